@@ -1,0 +1,26 @@
+# GoogleTest: Debian's library natively; built from Debian's sources for Windows, where
+# every test program runs under Wine through CMAKE_CROSSCOMPILING_EMULATOR.
+if(CMAKE_CROSSCOMPILING)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+else()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
+# kesmora_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>])
+function(kesmora_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest_main)
+  if(CMAKE_CROSSCOMPILING)
+    # One Wine start per program: starting Wine once per test case would cost minutes.
+    add_test(NAME ${name} COMMAND ${name})
+    if(ARG_LABELS)
+      set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+  else()
+    gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+endfunction()

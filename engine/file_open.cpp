@@ -1,0 +1,54 @@
+#include "engine/file_open.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+std::FILE* rejectFolder(std::FILE* file) {
+    if (!file) return nullptr;
+#if !defined(_WIN32)
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
+        std::fclose(file);
+        return nullptr;
+    }
+#endif
+    return file;
+}
+
+}  // namespace
+
+std::FILE* openForReading(const char* path) { return rejectFolder(std::fopen(path, "rb")); }
+
+std::FILE* openForUpdate(const char* path) { return rejectFolder(std::fopen(path, "r+b")); }
+
+std::FILE* createExclusive(const char* path) {
+#if defined(_WIN32)
+    const int fd = _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd < 0) return nullptr;
+    std::FILE* file = _fdopen(fd, "wb");
+    if (!file) _close(fd);
+#else
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) ::close(fd);
+#endif
+    return file;
+}
+
+int seekFile(std::FILE* file, std::uint64_t offset) {
+#if defined(_WIN32)
+    return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET);
+#else
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET);
+#endif
+}

@@ -1,0 +1,82 @@
+// Making the new executable: the first free "<exe>.NNN.exe", a byte-for-byte copy of the target.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/file_open.h"
+#include "engine/messages.h"
+#include "engine/patcher.h"
+
+namespace {
+
+constexpr int kLastSerial = 998;
+constexpr std::size_t kCopyBlock = 1 << 20;
+
+// Copies what is left of `from` into `to`; false on any read or write error.
+bool copyRest(std::FILE* from, std::FILE* to) {
+    std::unique_ptr<unsigned char[]> block(new unsigned char[kCopyBlock]);
+    for (;;) {
+        const std::size_t got = std::fread(block.get(), 1, kCopyBlock, from);
+        if (got > 0 && std::fwrite(block.get(), 1, got, to) != got) return false;
+        if (got < kCopyBlock) return !std::ferror(from);
+    }
+}
+
+}  // namespace
+
+bool Patcher::createNewExe() {
+    // ".NNN.exe" and the terminating NUL: every candidate fills the buffer exactly.
+    std::string candidate(std::strlen(exeName) + 9, '\0');
+    for (int serial = 0; serial <= kLastSerial; ++serial) {
+        std::snprintf(&candidate[0], candidate.size(), "%s.%03d.exe", exeName, serial);
+        std::FILE* probe = openForReading(candidate.c_str());
+        if (probe) {
+            std::fclose(probe);
+            continue;
+        }
+        newExeName = new char[candidate.size()];
+        std::memcpy(newExeName, candidate.c_str(), candidate.size());
+        ownsNewExeName = true;
+        // Exclusive creation: a name that exists but cannot be read is never truncated.
+        newExeFile = createExclusive(newExeName);
+        return true;
+    }
+    return false;
+}
+
+bool Patcher::copyExe() {
+    if (!exeFile || !newExeFile) {
+        report(msg::kCopyFailed);
+        error = true;
+        return false;
+    }
+    if (!copyRest(exeFile, newExeFile)) {
+        report(msg::kCopyFailed);
+        error = true;
+        return false;
+    }
+    return true;
+}
+
+void Patcher::prepareNewExe() {
+    if (!createNewExe()) {
+        report(msg::kNoFreeName);
+        error = true;
+        return;
+    }
+    const bool created = newExeFile != nullptr;
+    bool copied = copyExe();
+    if (newExeFile) {
+        // The close writes out the last buffered bytes: a full disk may show only here.
+        const bool closed = std::fclose(newExeFile) == 0;
+        newExeFile = nullptr;
+        if (copied && !closed) {
+            report(msg::kCopyFailed);
+            error = true;
+            copied = false;
+        }
+    }
+    // An incomplete copy is of no use to anyone and may hold much of a full disk.
+    if (created && !copied) std::remove(newExeName);
+}

@@ -1,0 +1,87 @@
+#include "engine/patcher.h"
+
+#include <cstring>
+#include <new>
+
+#include "engine/file_open.h"
+#include "engine/messages.h"
+#include "engine/report.h"
+
+namespace {
+
+char* copyText(const char* text) {
+    const std::size_t length = std::strlen(text);
+    char* copy = new char[length + 1];
+    std::memcpy(copy, text, length + 1);
+    return copy;
+}
+
+}  // namespace
+
+Patcher::Patcher(const char* exeName, const char* patchFilePath, const char* sectionName,
+                 ReportFn report)
+    : report(report ? report : printToConsole) {
+    this->sectionName = copyText(sectionName);
+    ownsSectionName = true;
+
+    exeFile = openForReading(exeName);
+    if (!exeFile) {
+        this->report(msg::kTargetNotFound, exeName);
+        error = true;
+        return;
+    }
+    this->exeName = copyText(exeName);
+    ownsExeName = true;
+
+    if (!patchFilePath) {
+        this->report(msg::kNoPatchFile);
+        error = true;
+        return;
+    }
+    loadPatchFile(patchFilePath);
+}
+
+Patcher::~Patcher() {
+    if (ownsSectionName) delete[] sectionName;
+    if (ownsExeName) delete[] exeName;
+    releasePatches();
+    if (ownsNewExeName) delete[] newExeName;
+    if (exeFile) std::fclose(exeFile);
+    if (newExeFile) std::fclose(newExeFile);
+}
+
+void Patcher::releasePatches() {
+    if (ownsPatches) delete[] patches;
+    ownsPatches = false;
+    patches = nullptr;
+    std::vector<unsigned char>().swap(patchBytes);
+}
+
+void Patcher::loadPatchFile(const char* path) {
+    TextStream stream;
+    if (!stream.open(path)) {
+        report(msg::kPatchFileNotFound, path);
+        error = true;
+        return;
+    }
+    getNumberOfPatches(stream);
+    if (patchCount <= 0) {
+        if (sectionName[0] != '\0') {
+            report(msg::kNoDataInSection, sectionName, path);
+        } else {
+            report(msg::kNoSectionSelected, path);
+        }
+        error = true;
+        return;
+    }
+    patches = new (std::nothrow) Patch[patchCount]();
+    if (!patches) {
+        report(msg::kOutOfMemory, sectionName, path);
+        error = true;
+        return;
+    }
+    ownsPatches = true;
+    // applyPatch makes the new executable before it looks at the error flag.
+    readPatches(stream);
+    applyPatch();
+}

@@ -1,0 +1,25 @@
+#include "engine/report.h"
+
+#include <cstdio>
+
+std::string formatMessage(const char* format, std::va_list args) {
+    std::va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length <= 0) return std::string();
+    std::string text(static_cast<std::size_t>(length), '\0');
+    std::vsnprintf(&text[0], text.size() + 1, format, args);
+    return text;
+}
+
+int printToConsole(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    const std::string text = formatMessage(format, args);
+    va_end(args);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/text_stream.h"
+
+// Section rules shared by the patch file and the custom offsets file.
+//
+// A header starts at any '['; its name runs to the next ']' and at most 9 characters of it
+// are kept (past 9, one more character is read and dropped). Names compare exactly, case
+// included, and the first matching header wins.
+
+// Reads from the stream's position to the header named `section`. True: the stream stands
+// at the start of the line after the header (or at the end of the file, failed, when that
+// line has no newline). False: the file ended first, and the stream has failed.
+bool findSection(TextStream& stream, const char* section);
+
+// Counts the lines of a section body from the stream's position up to the next '[' or the
+// end of the file: a newline counts when the character before it, inside the body, is
+// neither a newline nor a NUL byte.
+std::int32_t countBodyLines(TextStream& stream);
+
+// Counts the lines of the body of `section`, reading from the start of the file. Found: the
+// count, with the stream cleared and back at the start. Missing: -1, with the stream failed
+// at the end of the file.
+std::int32_t countSectionLines(TextStream& stream, const char* section);

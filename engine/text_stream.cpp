@@ -1,0 +1,65 @@
+#include "engine/text_stream.h"
+
+#include <cstring>
+
+#include "engine/file_open.h"
+
+TextStream::~TextStream() { close(); }
+
+bool TextStream::open(const char* path) {
+    close();
+    file_ = openForReading(path);
+    if (!file_) return false;
+    path_ = path;
+    buffer_ = new unsigned char[kBufferSize];
+    pos_ = end_ = buffer_;
+    failed_ = false;
+    return true;
+}
+
+void TextStream::close() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    delete[] buffer_;
+    buffer_ = nullptr;
+    pos_ = end_ = nullptr;
+}
+
+bool TextStream::rewind() {
+    if (!file_ || seekFile(file_, 0) != 0) return false;
+    pos_ = end_ = buffer_;
+    return true;
+}
+
+void TextStream::fill(std::size_t count) {
+    if (!file_) return;
+    std::size_t available = static_cast<std::size_t>(end_ - pos_);
+    if (available >= count) return;
+    std::memmove(buffer_, pos_, available);
+    pos_ = buffer_;
+    end_ = buffer_ + available;
+    while (available < count) {
+        const std::size_t got = std::fread(buffer_ + available, 1, kBufferSize - available, file_);
+        if (got == 0) break;
+        available += got;
+        end_ = buffer_ + available;
+    }
+}
+
+int TextStream::getNearEnd() {
+    fill(2);
+    if (pos_ == end_) {
+        failed_ = true;
+        return EOF;
+    }
+    const unsigned char c = *pos_++;
+    if (c == '\r' && pos_ != end_ && *pos_ == '\n') return *pos_++;
+    return c;
+}
+
+int TextStream::peek() {
+    fill(2);
+    if (pos_ == end_) return EOF;
+    if (pos_[0] == '\r' && end_ - pos_ >= 2 && pos_[1] == '\n') return '\n';
+    return pos_[0];
+}

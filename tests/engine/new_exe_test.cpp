@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/patcher.h"
+#include "support/patcher_fixture.h"
+
+namespace {
+
+using testing_support::exists;
+using testing_support::readFile;
+using testing_support::recordMessage;
+using testing_support::writeFile;
+using Messages = std::vector<std::string>;
+
+class NewExeTest : public testing_support::PatcherFixture {
+protected:
+    // Runs a job whose one patch matches, and returns the messages.
+    Messages run() {
+        testing_support::recordedMessages().clear();
+        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
+        return messages();
+    }
+    void take(int serial) { writeFile(newExe(serial), "taken"); }
+    std::string path = patchFile("[S]\n" + lineAt(0x10, "\x01"));
+};
+
+TEST_F(NewExeTest, UsesTheLowestFreeSerial) {
+    struct Case {
+        std::vector<int> taken;
+        int expected;
+    };
+    const Case cases[] = {{{}, 0}, {{0, 1}, 2}, {{1}, 0}, {{0, 1, 2, 3, 4, 5, 6, 7, 8}, 9},
+                          {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 10}};
+    for (const Case& c : cases) {
+        for (int serial = 0; serial < 12; ++serial) std::filesystem::remove(newExe(serial));
+        for (int serial : c.taken) take(serial);
+        EXPECT_EQ(run(), Messages{successMessage(c.expected)});
+        EXPECT_EQ(readFile(newExe(c.expected)), patched(0x10, "\x01"));
+        for (int serial : c.taken) EXPECT_EQ(readFile(newExe(serial)), "taken");
+    }
+}
+
+TEST_F(NewExeTest, WritesThreeDigitsUpTo998AndNeverTries999) {
+    for (int serial = 0; serial < 99; ++serial) take(serial);
+    EXPECT_EQ(run(), Messages{successMessage(99)});
+    EXPECT_EQ(run(), Messages{successMessage(100)});
+    for (int serial = 101; serial <= 998; ++serial) take(serial);
+
+    EXPECT_EQ(run(), Messages{"Error creating backup file"});
+    EXPECT_FALSE(exists(exe() + ".999.exe"));
+    EXPECT_EQ(readFile(newExe(998)), "taken");
+}
+
+TEST_F(NewExeTest, AnEmptyFileTakesItsName) {
+    writeFile(newExe(0), "");
+    EXPECT_EQ(run(), Messages{successMessage(1)});
+    EXPECT_EQ(readFile(newExe(0)), "");
+}
+
+TEST_F(NewExeTest, EachJobMakesANewFile) {
+    run();
+    run();
+    EXPECT_EQ(readFile(newExe(0)), patched(0x10, "\x01"));
+    EXPECT_EQ(readFile(newExe(1)), patched(0x10, "\x01"));
+    EXPECT_EQ(readFile(exe()), target);
+}
+
+TEST_F(NewExeTest, CopiesEveryByteValueUnchanged) {
+    // Past the copy's block size too, with CR, LF and 0x1A at every block boundary.
+    target = testing_support::patternBytes(3 * 1024 * 1024 + 17);
+    writeFile(exe(), target);
+    path = patchFile("[S]\n" + lineAt(0x300001, "\x0D\x0A\x1A"));
+    EXPECT_EQ(run(), Messages{successMessage(0)});
+    EXPECT_EQ(readFile(newExe(0)), patched(0x300001, "\x0D\x0A\x1A"));
+}
+
+TEST_F(NewExeTest, AnEmptyTargetGivesAnEmptyCopy) {
+    writeFile(exe(), "");
+    path = patchFile("[S]\n0 0  \n");
+    EXPECT_EQ(run(), Messages{successMessage(0)});
+    EXPECT_EQ(readFile(newExe(0)), "");
+}
+
+TEST_F(NewExeTest, ANameThatCannotBeCreatedStopsTheCopy) {
+    std::filesystem::create_directory(newExe(0));
+    EXPECT_EQ(run(), Messages{"Error copying data to new executable"});
+    EXPECT_TRUE(std::filesystem::is_directory(newExe(0)));
+    EXPECT_FALSE(exists(newExe(1)));
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/patcher.h"
+#include "support/patcher_fixture.h"
+
+namespace {
+
+using testing_support::hexOf;
+using testing_support::readFile;
+using testing_support::recordMessage;
+using Messages = std::vector<std::string>;
+
+class PatchPassesTest : public testing_support::PatcherFixture {};
+
+TEST_F(PatchPassesTest, NothingIsWrittenUnlessEveryPatchMatches) {
+    struct Case {
+        const char* what;
+        std::string lines;
+        int failing;
+    };
+    // A line at 0x10 whose second old byte is wrong.
+    std::string old = target.substr(0x10, 2);
+    old[1] ^= 1;
+    const std::string wrong = "10 2 " + hexOf(old) + " AABB\n";
+    const Case cases[] = {
+        {"first patch", wrong + lineAt(0x20, "\x01"), 1},
+        {"last patch", lineAt(0x20, "\x01") + lineAt(0x30, "\x02") + wrong, 3},
+        {"past the end of the file", lineAt(0x20, "\x01") + "FFF 2 " + hexOf(target.substr(0xFFF, 1)) + "00 0000\n", 2},
+        {"offset far beyond the file", "FFFFFFFF 1 00 01\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::recordedMessages().clear();
+        std::filesystem::remove(newExe(0));
+        const std::string path = patchFile("[S]\n" + c.lines);
+        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
+        EXPECT_TRUE(patcher.hasError());
+        EXPECT_EQ(messages(), (Messages{"Patch " + std::to_string(c.failing) +
+                                            ": patch did not match data from file",
+                                        "Failed to apply patch"}));
+        EXPECT_EQ(readFile(newExe(0)), target);
+    }
+}
+
+TEST_F(PatchPassesTest, APatchOfNoBytesMatchesAndWritesNothing) {
+    const std::string path = patchFile("[S]\n10 0  \n" + lineAt(0x11, "\x01"));
+    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
+    EXPECT_EQ(messages(), Messages{successMessage(0)});
+    EXPECT_EQ(readFile(newExe(0)), patched(0x11, "\x01"));
+}
+
+class EditsTest : public testing_support::PatcherFixture {
+protected:
+    // The main patch writes 11 22 at 0x40.
+    std::string path = patchFile("[S]\n" + lineAt(0x40, "\x11\x22"));
+    std::string main = patched(0x40, "\x11\x22");
+};
+
+TEST_F(EditsTest, AreVerifiedAgainstTheMainPatchAndWrittenOnTopQuietly) {
+    const unsigned char old1[] = {0x11, 0x22}, new1[] = {0x33, 0x44};
+    const unsigned char old2[] = {static_cast<unsigned char>(target[0x80])}, new2[] = {0x55};
+    const Patch edits[] = {{0x40, old1, new1, 2}, {0x80, old2, new2, 1}};
+    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
+    patcher.applyEdits(edits, 2, true);
+
+    EXPECT_FALSE(patcher.hasError());
+    EXPECT_EQ(messages(), Messages{successMessage(0)});
+    std::string expected = patched(0x40, "\x33\x44");
+    expected[0x80] = 0x55;
+    EXPECT_EQ(readFile(newExe(0)), expected);
+}
+
+TEST_F(EditsTest, AMismatchWritesNoEditAndNamesTheRecord) {
+    // Record 1 matches the target but not what the main patch left there.
+    const unsigned char fine[] = {static_cast<unsigned char>(target[0x80])}, any[] = {0x55};
+    const unsigned char stale[] = {static_cast<unsigned char>(target[0x40])};
+    const Patch edits[] = {{0x80, fine, any, 1}, {0x40, stale, any, 1}};
+    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
+    patcher.applyEdits(edits, 2, true);
+
+    EXPECT_TRUE(patcher.hasError());
+    EXPECT_EQ(messages(),
+              (Messages{successMessage(0), "Patch 2: patch did not match data from file"}));
+    EXPECT_EQ(readFile(newExe(0)), main);
+}
+
+TEST_F(EditsTest, NoRecordsStillReportSuccessUnlessQuiet) {
+    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
+    patcher.applyEdits(nullptr, 0, true);
+    EXPECT_EQ(messages(), Messages{successMessage(0)});
+    patcher.applyEdits(nullptr, 0, false);
+    EXPECT_EQ(messages(), (Messages{successMessage(0), successMessage(0)}));
+    EXPECT_FALSE(patcher.hasError());
+    EXPECT_EQ(readFile(newExe(0)), main);
+}
+
+}  // namespace

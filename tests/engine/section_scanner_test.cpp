@@ -1,0 +1,83 @@
+#include "engine/section_scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/test_files.h"
+
+namespace {
+
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+struct CountCase {
+    const char* what;
+    std::string text;
+    const char* section;
+    int expected;  // -1: section not found
+};
+
+class SectionScannerTest : public ::testing::Test {
+protected:
+    TextStream& open(const std::string& text) {
+        writeFile(dir.file("data.ini"), text);
+        EXPECT_TRUE(stream.open(dir.file("data.ini").c_str()));
+        return stream;
+    }
+    TempDir dir;
+    TextStream stream;
+};
+
+TEST_F(SectionScannerTest, CountsTheLinesOfTheWantedSection) {
+    const CountCase cases[] = {
+        {"plain", "[US 1.02D]\na\nb\n", "US 1.02D", 2},
+        {"header in the middle of a line", "junk [US 1.02D] trailing words\na\n", "US 1.02D", 1},
+        {"missing", "[UK 1.02E]\na\n", "US 1.02D", -1},
+        {"letter case differs", "[us 1.02d]\na\n", "US 1.02D", -1},
+        {"9 characters match a longer header", "[ABCDEFGHIJK]\na\nb\n", "ABCDEFGHI", 2},
+        {"10 characters never match", "[ABCDEFGHIJ]\na\n", "ABCDEFGHIJ", -1},
+        {"a second '[' is a name character", "[[US 1.02D]\na\n", "US 1.02D", -1},
+        {"the 9 characters after '[[' are the name", "[[US 1.02D]\na\n", "[US 1.02D", 1},
+        {"file ends inside the header", "[US 1.02D", "US 1.02D", -1},
+        {"header on the last line, no newline", "x\n[US 1.02D]", "US 1.02D", 0},
+        {"empty name", "[]\na\n", "", 1},
+        {"first of two sections of the same name", "[S]\na\n[S]\nb\nc\n", "S", 1},
+        {"empty lines do not count", "[S]\n\na\n\n\nb\n", "S", 2},
+        {"a line of spaces counts", "[S]\na\n   \n", "S", 2},
+        {"a last line without newline does not count", "[S]\na\nb", "S", 1},
+        {"'[' in a line ends the body", "[S]\na\nb [T]\nc\n", "S", 1},
+        {"body ends at the next header", "[S]\na\n[T]\nb\nc\n", "S", 1},
+        {"CR LF ends lines like LF", "[S]\r\na\r\n\r\nb\r\n", "S", 2},
+        {"a lone CR is an ordinary character", "[S]\na\rb\n", "S", 1},
+        {"a NUL before the newline does not count", std::string("[S]\na\0\nb\n", 9), "S", 1},
+        {"a newline first in the body does not count", "[S] x\n\na\n", "S", 1},
+    };
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextStream& s = open(c.text);
+        EXPECT_EQ(countSectionLines(s, c.section), c.expected);
+        if (c.expected >= 0) {
+            EXPECT_FALSE(s.failed());
+            EXPECT_EQ(s.get(), static_cast<unsigned char>(c.text[0])) << "back at the start";
+        } else {
+            EXPECT_TRUE(s.failed());
+        }
+        s.close();
+    }
+}
+
+TEST_F(SectionScannerTest, FindSectionStopsAtTheStartOfTheNextLine) {
+    TextStream& s = open("[A]\nx\n[B] rest of the line\nfirst\n");
+    ASSERT_TRUE(findSection(s, "B"));
+    EXPECT_EQ(s.get(), 'f');
+}
+
+TEST_F(SectionScannerTest, AHeaderCutAtTheTenthCharacterGoesOnAfterIt) {
+    // The 10th name character, here '[', is dropped, so it starts no header of its own.
+    TextStream& s = open("[ABCDEFGHI[C]\n[C]\nz\n");
+    ASSERT_TRUE(findSection(s, "C"));
+    EXPECT_EQ(s.get(), 'z');
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#include "support/patcher_fixture.h"
+
+#include <cstdio>
+
+namespace testing_support {
+
+std::string hexOf(const std::string& bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (unsigned char b : bytes) {
+        text += digits[b >> 4];
+        text += digits[b & 15];
+    }
+    return text;
+}
+
+PatcherFixture::PatcherFixture() : target(patternBytes(4096)) {
+    recordedMessages().clear();
+    writeFile(exe(), target);
+}
+
+std::string PatcherFixture::newExe(int serial) const {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%03d.exe", serial);
+    return exe() + suffix;
+}
+
+std::string PatcherFixture::patchFile(const std::string& text) {
+    writeFile(dir.file("patchData.ini"), text);
+    return dir.file("patchData.ini");
+}
+
+std::string PatcherFixture::lineAt(std::uint32_t offset, const std::string& replacement) const {
+    char head[32];
+    std::snprintf(head, sizeof head, "%X %zu ", static_cast<unsigned>(offset), replacement.size());
+    return head + hexOf(target.substr(offset, replacement.size())) + " " + hexOf(replacement) + "\n";
+}
+
+std::string PatcherFixture::patched(std::uint32_t offset, const std::string& replacement) const {
+    std::string bytes = target;
+    bytes.replace(offset, replacement.size(), replacement);
+    return bytes;
+}
+
+std::string PatcherFixture::successMessage(int serial) const {
+    const std::string name = newExe(serial);
+    return "Patch successfully applied!\n\nPatched file saved as: " + name + "\n\nMove " + name +
+           " into your Kesmora directory and run it instead of Kesmora.exe";
+}
+
+}  // namespace testing_support

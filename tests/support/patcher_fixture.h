@@ -1,0 +1,39 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/recorder.h"
+#include "support/test_files.h"
+
+namespace testing_support {
+
+// Upper-case hexadecimal digits of `bytes`, two per byte.
+std::string hexOf(const std::string& bytes);
+
+// A folder holding "Kesmora.exe" (4 KiB of every byte value) and room for a patch file.
+// Messages go to the recorder, which starts empty.
+class PatcherFixture : public ::testing::Test {
+protected:
+    PatcherFixture();
+
+    std::string exe() const { return dir.file("Kesmora.exe"); }
+    // "<folder>/Kesmora.exe.NNN.exe"
+    std::string newExe(int serial) const;
+    // Writes the patch file and returns its path.
+    std::string patchFile(const std::string& text);
+    // A patch line for `replacement` at `offset`, whose old bytes are the target's.
+    std::string lineAt(std::uint32_t offset, const std::string& replacement) const;
+    // The target with `replacement` written at `offset`.
+    std::string patched(std::uint32_t offset, const std::string& replacement) const;
+    std::string successMessage(int serial) const;
+    const std::vector<std::string>& messages() const { return recordedMessages(); }
+
+    TempDir dir;
+    std::string target;
+};
+
+}  // namespace testing_support
