@@ -1,0 +1,54 @@
+#include "job/custom_offsets.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/section_scanner.h"
+#include "engine/text_stream.h"
+#include "job/job_messages.h"
+
+namespace {
+
+constexpr std::size_t kOffsetField = 8;
+
+// The next body line that the count counts (it ends in a newline and its last character is
+// neither a newline nor a NUL), without its newline. False when the file ends first.
+bool readCountedLine(TextStream& stream, std::string& line) {
+    for (;;) {
+        line.clear();
+        int c;
+        while ((c = stream.get()) != '\n') {
+            if (stream.failed()) return false;
+            line.push_back(static_cast<char>(c));
+        }
+        if (!line.empty() && line.back() != '\0') return true;
+    }
+}
+
+}  // namespace
+
+bool readCustomOffsets(Patch* records, const char* fileName, const char* section,
+                       std::int32_t maxCount, ReportFn report) {
+    TextStream stream;
+    if (!stream.open(fileName)) {
+        report(msg::kNoOffsetFile, fileName);
+        return false;
+    }
+    const std::int32_t count = countSectionLines(stream, section);
+    if (count < 0 || !findSection(stream, section)) {
+        report(msg::kNoOffsetSection, fileName, section);
+        return false;
+    }
+    if (count > maxCount) {
+        report(msg::kTooManyOffsets, count, maxCount);
+        return false;
+    }
+    std::string line;
+    for (std::int32_t k = 0; k < count && readCountedLine(stream, line); ++k) {
+        unsigned int offset = 0;
+        if (std::sscanf(line.substr(0, kOffsetField).c_str(), "%x", &offset) == 1) {
+            records[k].offset = offset;
+        }
+    }
+    return true;
+}

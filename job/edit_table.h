@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/patch.h"
+#include "job/selections.h"
+
+inline constexpr int kEditCount = 8;
+
+// The eight edit records of a job. Their byte strings are constant tables, except record 6's
+// world-map bytes, which live here, so the records stay valid as long as this object.
+struct EditRecords {
+    Patch records[kEditCount];
+    unsigned char worldMapBytes[4];
+};
+
+// The built-in records: default offsets, and old bytes equal to new bytes, as the main patch
+// leaves them. The Big5 edition (version 4) has its own record 7 bytes.
+void buildDefaultEdits(EditRecords& edits, std::int32_t version);
+
+// Sets the new bytes of the records from the resolution and the world-map choice; offsets,
+// sizes and old bytes stay as they are.
+void applySelections(EditRecords& edits, const Selections& selections);
+
+// `value` as 8 lower-case hexadecimal digits, least significant byte first: 40000 gives
+// "409c0000".
+std::string toLittleEndianHex(std::int32_t value);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The player's choices, as one patch job reads them.
+struct Selections {
+    std::int32_t resolution;  // 0 640x480, 1 800x600, 2 1024x768, 3 1280x1024, 4 1600x1200
+    std::int32_t version;     // 0 US 1.02D, 1 UK 1.02E, 2 GR 1.02D, 3 FR 1.02D, 4 Big5, -1 custom
+    bool slowWorldMap;
+    std::int32_t worldMapValue;
+};
+
+inline constexpr std::int32_t kCustomVersion = -1;
+inline constexpr std::int32_t kBig5Version = 4;
+inline constexpr std::int32_t kDefaultWorldMapValue = 40000;
+// Section names hold at most this many characters.
+inline constexpr std::size_t kMaxSectionName = 9;
+
+// The dialog keeps these up to date; a patch job reads them once, when it starts.
+extern std::int32_t g_resolution;
+extern std::int32_t g_version;
+extern std::uint8_t g_slowWorldMap;
+extern std::int32_t g_worldMapValue;
+
+Selections currentSelections();
+
+// Any version other than the five editions selects the section typed by hand.
+inline bool isCustomVersion(std::int32_t version) { return version < 0 || version > kBig5Version; }
+
+// The section of an edition: "US 1.02D", "UK 1.02E", "GR 1.02D", "FR 1.02D" or "BIG5" for
+// versions 0 to 4; any other version names the custom section, cut to 9 characters.
+std::string sectionNameFor(std::int32_t version, const std::string& customSection);
