@@ -6,6 +6,7 @@
 
 #include "engine/file_open.h"
 #include "engine/messages.h"
+#include "engine/new_exe_name.h"
 #include "engine/patcher.h"
 
 namespace {
@@ -25,24 +26,30 @@ bool copyRest(std::FILE* from, std::FILE* to) {
 
 }  // namespace
 
-bool Patcher::createNewExe() {
+std::string firstFreeNewExeName(const char* exeName) {
     // ".NNN.exe" and the terminating NUL: every candidate fills the buffer exactly.
     std::string candidate(std::strlen(exeName) + 9, '\0');
     for (int serial = 0; serial <= kLastSerial; ++serial) {
         std::snprintf(&candidate[0], candidate.size(), "%s.%03d.exe", exeName, serial);
         std::FILE* probe = openForReading(candidate.c_str());
-        if (probe) {
-            std::fclose(probe);
-            continue;
+        if (!probe) {
+            candidate.pop_back();
+            return candidate;
         }
-        newExeName = new char[candidate.size()];
-        std::memcpy(newExeName, candidate.c_str(), candidate.size());
-        ownsNewExeName = true;
-        // Exclusive creation: a name that exists but cannot be read is never truncated.
-        newExeFile = createExclusive(newExeName);
-        return true;
+        std::fclose(probe);
     }
-    return false;
+    return std::string();
+}
+
+bool Patcher::createNewExe() {
+    const std::string name = firstFreeNewExeName(exeName);
+    if (name.empty()) return false;
+    newExeName = new char[name.size() + 1];
+    std::memcpy(newExeName, name.c_str(), name.size() + 1);
+    ownsNewExeName = true;
+    // Exclusive creation: a name that exists but cannot be read is never truncated.
+    newExeFile = createExclusive(newExeName);
+    return true;
 }
 
 bool Patcher::copyExe() {
