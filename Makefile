@@ -2,10 +2,10 @@
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-BUILD_PACKAGES := cmake make g++ libgtest-dev googletest
+BUILD_PACKAGES := cmake make g++ libgtest-dev googletest libcli11-dev
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 wine64
 
-.PHONY: all build native windows sanitize test test-native test-sanitize test-windows deps deps-windows clean
+.PHONY: all build native windows sanitize test test-native test-sanitize test-windows deps deps-windows demo clean
 
 all: build
 
@@ -39,6 +39,18 @@ test-windows: windows
 	tools/with-wine ctest --preset windows -j $(JOBS)
 
 test: test-native test-sanitize test-windows
+
+# A fresh sample game folder in build/demo, patched by the command-line front end.
+DEMO := build/demo
+demo: deps
+	cmake --preset native >/dev/null
+	cmake --build --preset native -j $(JOBS) --target kesmora-patch make-sample-game
+	@rm -rf $(DEMO) && mkdir -p $(DEMO)
+	@build/native/sample/make-sample-game $(DEMO)
+	@echo '$$ cd $(DEMO) && kesmora-patch --edition auto --resolution 1280x1024 --slow-world-map'
+	@cd $(DEMO) && ../native/kesmora-patch --edition auto --resolution 1280x1024 --slow-world-map
+	@echo "$$(cd $(DEMO) && cmp -l Kesmora.exe Kesmora.exe.000.exe | wc -l) bytes differ between" \
+	      "$(DEMO)/Kesmora.exe and $(DEMO)/Kesmora.exe.000.exe."
 
 clean:
 	rm -rf build dist
