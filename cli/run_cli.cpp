@@ -61,8 +61,9 @@ int listEditions(const PatchJobInputs& inputs, const TargetImage& target, Consol
     std::vector<JobCheck> checks;
     if (!checkSections(inputs, target, console, checks)) return kExitJobFailed;
     // The listing is what was asked for, so --quiet does not hold it back.
-    for (const JobCheck& check : checks)
+    for (const JobCheck& check : checks) {
         out << sectionLine(check) << std::endl;
+    }
     return kExitSuccess;
 }
 
@@ -94,8 +95,9 @@ int detectEdition(PatchJobInputs& inputs, const TargetImage& target, Console& co
             break;
     }
     console.failure(formatText(cliMsg::kNoneMatches, inputs.patchFilePath, inputs.exeName));
-    for (const JobCheck& check : checks)
+    for (const JobCheck& check : checks) {
         console.failure("  " + sectionLine(check));
+    }
     return kExitJobFailed;
 }
 
@@ -114,8 +116,9 @@ int checkGivenEdition(const PatchJobInputs& inputs, const TargetImage& target, C
         default:
             break;
     }
-    for (const std::string& message : chosen.messages)
+    for (const std::string& message : chosen.messages) {
         console.failure(message);
+    }
     return kExitJobFailed;
 }
 
