@@ -1,9 +1,9 @@
 // Making the new executable: the first free "<exe>.NNN.exe", a byte-for-byte copy of the target.
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
+#include "engine/file_copy.h"
 #include "engine/file_open.h"
 #include "engine/messages.h"
 #include "engine/new_exe_name.h"
@@ -12,17 +12,6 @@
 namespace {
 
 constexpr int kLastSerial = 998;
-constexpr std::size_t kCopyBlock = 1 << 20;
-
-// Copies what is left of `from` into `to`; false on any read or write error.
-bool copyRest(std::FILE* from, std::FILE* to) {
-    std::unique_ptr<unsigned char[]> block(new unsigned char[kCopyBlock]);
-    for (;;) {
-        const std::size_t got = std::fread(block.get(), 1, kCopyBlock, from);
-        if (got > 0 && std::fwrite(block.get(), 1, got, to) != got) return false;
-        if (got < kCopyBlock) return !std::ferror(from);
-    }
-}
 
 }  // namespace
 
@@ -58,7 +47,7 @@ bool Patcher::copyExe() {
         error = true;
         return false;
     }
-    if (!copyRest(exeFile, newExeFile)) {
+    if (!copyFileData(exeFile, newExeFile)) {
         report(msg::kCopyFailed);
         error = true;
         return false;
