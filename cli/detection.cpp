@@ -5,7 +5,7 @@
 #include "engine/section_scanner.h"
 #include "engine/text_stream.h"
 
-bool checkEverySection(const PatchJobInputs& inputs, const TargetImage& target,
+bool checkEverySection(const PatchJobInputs& inputs, const TargetFile& target,
                        std::vector<JobCheck>& checks, ReportFn report) {
     TextStream stream;
     if (!stream.open(inputs.patchFilePath)) {

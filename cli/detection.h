@@ -10,7 +10,7 @@
 // editions is tried as that edition (with its edit bytes), any other as a custom section.
 // Sections without a name are left out: the job cannot select them. False, after reporting
 // the engine's message through `report`, when the patch file cannot be opened.
-bool checkEverySection(const PatchJobInputs& inputs, const TargetImage& target,
+bool checkEverySection(const PatchJobInputs& inputs, const TargetFile& target,
                        std::vector<JobCheck>& checks, ReportFn report);
 
 // What detection makes of the checks. Exactly one match wins, even beside sections that the

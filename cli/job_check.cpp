@@ -1,12 +1,11 @@
 #include "cli/job_check.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 #include "cli/cli_messages.h"
 #include "cli/message_capture.h"
 #include "cli/text_format.h"
-#include "engine/file_open.h"
 #include "engine/messages.h"
 #include "engine/patch_list.h"
 #include "engine/patch_verify.h"
@@ -14,23 +13,79 @@
 
 namespace {
 
-ByteReader readerOver(const std::string& bytes) {
-    return [&bytes](std::uint64_t offset, unsigned char* into, std::size_t size) {
-        if (offset > bytes.size() || size > bytes.size() - offset) return false;
-        std::memcpy(into, bytes.data() + offset, size);
+ByteReader readerOver(const TargetFile& target) {
+    return [&target](std::uint64_t offset, unsigned char* into, std::size_t size) {
+        return target.read(offset, into, size);
+    };
+}
+
+// Lays `writes`, in list order, over `bytes`, which were read at `offset`.
+void overlay(std::uint64_t offset, unsigned char* bytes, std::size_t size,
+             const std::vector<const Patch*>& writes) {
+    const std::uint64_t end = offset + size;
+    for (const Patch* write : writes) {
+        const std::uint64_t from = std::max<std::uint64_t>(write->offset, offset);
+        const std::uint64_t to = std::min<std::uint64_t>(std::uint64_t(write->offset) + write->size, end);
+        if (from >= to) continue;
+        std::memcpy(bytes + (from - offset), write->newBytes + (from - write->offset), to - from);
+    }
+}
+
+std::vector<const Patch*> pointersTo(const Patch* patches, std::size_t count) {
+    std::vector<const Patch*> pointers;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (patches[i].size > 0) pointers.push_back(&patches[i]);
+    }
+    return pointers;
+}
+
+// Reads the target as it will be once the main patch is written: what the edits verify.
+ByteReader readerAfter(const TargetFile& target, const PatchList& main) {
+    return [&target, writes = pointersTo(main.patches.data(), main.patches.size())](
+               std::uint64_t offset, unsigned char* into, std::size_t size) {
+        if (!target.read(offset, into, size)) return false;
+        overlay(offset, into, size, writes);
         return true;
     };
 }
 
-// The write pass on bytes in memory: every record's new bytes, in list order.
-void writeInto(std::string& bytes, const Patch* patches, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        const Patch& patch = patches[i];
-        if (patch.size <= 0) continue;
-        const std::size_t size = static_cast<std::size_t>(patch.size);
-        if (bytes.size() < patch.offset + size) bytes.resize(patch.offset + size, '\0');
-        std::memcpy(&bytes[patch.offset], patch.newBytes, size);
+// The number of bytes in which the finished file would differ from the target. The writes
+// are grouped into runs of overlapping ranges; each run is read once and written over in
+// list order, the edits last.
+std::size_t countChangedBytes(const TargetFile& target, const PatchList& main,
+                              const EditRecords& edits) {
+    std::vector<const Patch*> writes = pointersTo(main.patches.data(), main.patches.size());
+    for (const Patch* edit : pointersTo(edits.records, kEditCount)) writes.push_back(edit);
+    std::vector<std::size_t> byOffset(writes.size());
+    for (std::size_t i = 0; i < byOffset.size(); ++i) byOffset[i] = i;
+    std::stable_sort(byOffset.begin(), byOffset.end(), [&writes](std::size_t a, std::size_t b) {
+        return writes[a]->offset < writes[b]->offset;
+    });
+
+    std::size_t changed = 0;
+    std::vector<unsigned char> before, after;
+    for (std::size_t first = 0; first < byOffset.size();) {
+        const std::uint64_t start = writes[byOffset[first]]->offset;
+        std::uint64_t end = start;
+        std::size_t last = first;
+        for (; last < byOffset.size() && writes[byOffset[last]]->offset <= end; ++last) {
+            const Patch* write = writes[byOffset[last]];
+            end = std::max<std::uint64_t>(end, std::uint64_t(write->offset) + write->size);
+        }
+        std::vector<std::size_t> run(byOffset.begin() + first, byOffset.begin() + last);
+        std::sort(run.begin(), run.end());
+        std::vector<const Patch*> runWrites;
+        for (std::size_t index : run) runWrites.push_back(writes[index]);
+
+        const std::size_t size = static_cast<std::size_t>(end - start);
+        before.assign(size, 0);
+        target.read(start, before.data(), size);
+        after = before;
+        overlay(start, after.data(), size, runWrites);
+        for (std::size_t k = 0; k < size; ++k) changed += before[k] != after[k];
+        first = last;
     }
+    return changed;
 }
 
 bool coveredByEdits(std::uint64_t at, const EditRecords& edits) {
@@ -71,17 +126,8 @@ bool holdsMainPatch(const PatchList& list, const EditRecords& edits, const ByteR
     return changes && firstMismatch(runs.data(), static_cast<std::int32_t>(runs.size()), read) < 0;
 }
 
-std::size_t countDifferences(const std::string& a, const std::string& b) {
-    std::size_t count = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
-    const std::size_t common = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < common; ++i) {
-        if (a[i] != b[i]) ++count;
-    }
-    return count;
-}
-
-JobCheck::Outcome verify(const PatchList& list, const EditRecords& edits, const std::string& target,
-                         JobCheck& check) {
+JobCheck::Outcome verify(const PatchList& list, const EditRecords& edits,
+                         const TargetFile& target, JobCheck& check) {
     const std::int32_t mainMismatch = firstMismatch(
         list.patches.data(), static_cast<std::int32_t>(list.patches.size()), readerOver(target));
     if (mainMismatch >= 0) {
@@ -93,20 +139,18 @@ JobCheck::Outcome verify(const PatchList& list, const EditRecords& edits, const 
         MessageCapture::report(msg::kApplyFailed);
         return JobCheck::Outcome::mainMismatch;
     }
-    std::string patched = target;
-    writeInto(patched, list.patches.data(), list.patches.size());
-    const std::int32_t editMismatch = firstMismatch(edits.records, kEditCount, readerOver(patched));
+    const std::int32_t editMismatch =
+        firstMismatch(edits.records, kEditCount, readerAfter(target, list));
     if (editMismatch >= 0) {
         check.failingPatch = editMismatch;
         MessageCapture::report(msg::kMismatch, editMismatch + 1);
         return JobCheck::Outcome::editMismatch;
     }
-    writeInto(patched, edits.records, kEditCount);
-    check.bytesChanged = countDifferences(target, patched);
+    check.bytesChanged = countChangedBytes(target, list, edits);
     return JobCheck::Outcome::matches;
 }
 
-JobCheck::Outcome runSteps(const PatchJobInputs& inputs, const TargetImage& target,
+JobCheck::Outcome runSteps(const PatchJobInputs& inputs, const TargetFile& target,
                            JobCheck& check) {
     if (check.section.empty()) {
         MessageCapture::report(msg::kNoCustomSection);
@@ -117,7 +161,7 @@ JobCheck::Outcome runSteps(const PatchJobInputs& inputs, const TargetImage& targ
                       MessageCapture::report)) {
         return JobCheck::Outcome::fails;
     }
-    if (!target.readable) {
+    if (!target.readable()) {
         MessageCapture::report(msg::kTargetNotFound, inputs.exeName);
         return JobCheck::Outcome::fails;
     }
@@ -126,26 +170,12 @@ JobCheck::Outcome runSteps(const PatchJobInputs& inputs, const TargetImage& targ
                        MessageCapture::report, list)) {
         return JobCheck::Outcome::fails;
     }
-    return verify(list, edits, target.bytes, check);
+    return verify(list, edits, target, check);
 }
 
 }  // namespace
 
-TargetImage readTarget(const char* exeName) {
-    TargetImage target;
-    std::FILE* file = openForReading(exeName);
-    if (!file) return target;
-    char block[64 * 1024];
-    std::size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
-        target.bytes.append(block, got);
-    target.readable = !std::ferror(file);
-    std::fclose(file);
-    if (!target.readable) target.bytes.clear();
-    return target;
-}
-
-JobCheck checkJob(const PatchJobInputs& inputs, const TargetImage& target) {
+JobCheck checkJob(const PatchJobInputs& inputs, const TargetFile& target) {
     JobCheck check;
     MessageCapture capture;
     check.section = sectionNameFor(inputs.selections.version, inputs.customSection);

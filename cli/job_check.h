@@ -5,15 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/target_file.h"
 #include "job/patch_job.h"
-
-// The target executable's bytes, read once and never written.
-struct TargetImage {
-    bool readable = false;
-    std::string bytes;
-};
-
-TargetImage readTarget(const char* exeName);
 
 // What a patch job would do, found on the target's bytes without creating or changing a file.
 struct JobCheck {
@@ -35,7 +28,7 @@ struct JobCheck {
 // offsets, target, patch file, main patch, edits) on `target`, with the same reading of the
 // data files and the same verification, and writes nothing. `inputs.report` is not used: the
 // job's messages are kept in the result instead.
-JobCheck checkJob(const PatchJobInputs& inputs, const TargetImage& target);
+JobCheck checkJob(const PatchJobInputs& inputs, const TargetFile& target);
 
 // The check's outcome in a few words, for listings: "matches", "patch 2 of the main patch does
 // not match", or the job's first message.

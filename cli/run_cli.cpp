@@ -42,9 +42,9 @@ std::string sectionLine(const JobCheck& check) {
 }
 
 // Every section of the patch file, checked against the target. False after telling why.
-bool checkSections(const PatchJobInputs& inputs, const TargetImage& target, Console& console,
+bool checkSections(const PatchJobInputs& inputs, const TargetFile& target, Console& console,
                    std::vector<JobCheck>& checks) {
-    if (!target.readable) {
+    if (!target.readable()) {
         console.failure(formatText(msg::kTargetNotFound, inputs.exeName));
         return false;
     }
@@ -56,7 +56,7 @@ bool checkSections(const PatchJobInputs& inputs, const TargetImage& target, Cons
     return true;
 }
 
-int listEditions(const PatchJobInputs& inputs, const TargetImage& target, Console& console,
+int listEditions(const PatchJobInputs& inputs, const TargetFile& target, Console& console,
                  std::ostream& out) {
     std::vector<JobCheck> checks;
     if (!checkSections(inputs, target, console, checks)) return kExitJobFailed;
@@ -69,7 +69,7 @@ int listEditions(const PatchJobInputs& inputs, const TargetImage& target, Consol
 
 // Finds the one section whose job would succeed and points `inputs` at it. Otherwise tells
 // why and returns the exit status.
-int detectEdition(PatchJobInputs& inputs, const TargetImage& target, Console& console,
+int detectEdition(PatchJobInputs& inputs, const TargetFile& target, Console& console,
                   JobCheck& chosen) {
     std::vector<JobCheck> checks;
     if (!checkSections(inputs, target, console, checks)) return kExitJobFailed;
@@ -103,7 +103,7 @@ int detectEdition(PatchJobInputs& inputs, const TargetImage& target, Console& co
 
 // Checks the job of the edition given. Tells why and returns the exit status when it would
 // not succeed.
-int checkGivenEdition(const PatchJobInputs& inputs, const TargetImage& target, Console& console,
+int checkGivenEdition(const PatchJobInputs& inputs, const TargetFile& target, Console& console,
                       JobCheck& chosen) {
     chosen = checkJob(inputs, target);
     switch (chosen.outcome) {
@@ -125,7 +125,7 @@ int checkGivenEdition(const PatchJobInputs& inputs, const TargetImage& target, C
 int patch(const CliOptions& options, std::ostream& out, std::ostream& err) {
     Console console(out, err, options.quiet);
     PatchJobInputs inputs = jobInputs(options);
-    const TargetImage target = readTarget(inputs.exeName);
+    const TargetFile target(inputs.exeName);
     if (options.listEditions) return listEditions(inputs, target, console, out);
 
     JobCheck chosen;
