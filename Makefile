@@ -5,7 +5,7 @@ MAKEFLAGS += --no-print-directory
 BUILD_PACKAGES := cmake make g++ libgtest-dev googletest libcli11-dev
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 wine64
 
-.PHONY: all build native windows sanitize test test-native test-sanitize test-windows deps deps-windows demo clean
+.PHONY: all build native windows sanitize test test-native test-sanitize test-windows deps deps-windows demo bench clean
 
 all: build
 
@@ -51,6 +51,15 @@ demo: deps
 	@cd $(DEMO) && ../native/kesmora-patch --edition auto --resolution 1280x1024 --slow-world-map
 	@echo "$$(cd $(DEMO) && cmp -l Kesmora.exe Kesmora.exe.000.exe | wc -l) bytes differ between" \
 	      "$(DEMO)/Kesmora.exe and $(DEMO)/Kesmora.exe.000.exe."
+
+# Speed and memory: the job beside cp, xdelta3 and bspatch, then the readers' micro-benchmarks.
+BENCH_PACKAGES := hyperfine xdelta3 bsdiff time libbenchmark-dev
+bench: deps
+	@tools/install-deps $(BENCH_PACKAGES)
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKESMORA_BENCH=ON -DKESMORA_TESTS=OFF >/dev/null
+	cmake --build build/bench -j $(JOBS) --target kesmora-patch make-bench-case readers_bench
+	bench/run-bench build/bench build/bench
+	build/bench/bench/readers_bench
 
 clean:
 	rm -rf build dist

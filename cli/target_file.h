@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/read_window.h"
+
 // The target executable, open for reading only. Checks read just the bytes they compare, so a
 // target of any size costs next to no memory.
 class TargetFile {
@@ -19,4 +21,5 @@ public:
 
 private:
     std::FILE* file_;
+    mutable ReadWindow window_;
 };

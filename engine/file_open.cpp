@@ -1,5 +1,6 @@
 #include "engine/file_open.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -50,5 +51,45 @@ int seekFile(std::FILE* file, std::uint64_t offset) {
     return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET);
 #else
     return fseeko(file, static_cast<off_t>(offset), SEEK_SET);
+#endif
+}
+
+// POSIX reads and writes at a position in one call, past the stream's buffer, so that a pass
+// over many patches costs one system call per patch instead of several.
+std::size_t readAt(std::FILE* file, std::uint64_t offset, void* into, std::size_t size) {
+#if defined(_WIN32)
+    if (seekFile(file, offset) != 0) return 0;
+    const std::size_t got = std::fread(into, 1, size, file);
+    std::clearerr(file);
+    return got;
+#else
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = pread(fileno(file), static_cast<char*>(into) + got, size - got,
+                                static_cast<off_t>(offset + got));
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) continue;
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+#endif
+}
+
+bool writeAt(std::FILE* file, std::uint64_t offset, const void* from, std::size_t size) {
+#if defined(_WIN32)
+    return seekFile(file, offset) == 0 && std::fwrite(from, 1, size, file) == size &&
+           std::fflush(file) == 0;
+#else
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pwrite(fileno(file), static_cast<const char*>(from) + done, size - done,
+                                 static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 #endif
 }

@@ -19,3 +19,9 @@ std::FILE* createExclusive(const char* path);
 
 // Seeks to an absolute byte offset, beyond 2 GiB too. 0 on success, like fseek.
 int seekFile(std::FILE* file, std::uint64_t offset);
+
+// Reads `size` bytes at `offset`; the number read, fewer at the end of the file or on an error.
+std::size_t readAt(std::FILE* file, std::uint64_t offset, void* into, std::size_t size);
+
+// Writes `size` bytes at `offset`; false on any error. Nothing stays buffered in the stream.
+bool writeAt(std::FILE* file, std::uint64_t offset, const void* from, std::size_t size);

@@ -1,13 +1,12 @@
 // The verify and write passes over the new executable.
-#include <cstdio>
-#include <cstring>
 #include <algorithm>
-#include <vector>
+#include <cstdio>
 
 #include "engine/file_open.h"
 #include "engine/messages.h"
 #include "engine/patch_verify.h"
 #include "engine/patcher.h"
+#include "engine/read_window.h"
 
 void Patcher::applyPatch() {
     prepareNewExe();
@@ -48,12 +47,10 @@ bool Patcher::processPatches(bool write, bool edits) {
 }
 
 bool Patcher::verifyPatches() {
-    const ByteReader readNewExe = [this](std::uint64_t offset, unsigned char* into,
-                                         std::size_t size) {
-        const bool read =
-            seekFile(exeFile, offset) == 0 && std::fread(into, 1, size, exeFile) == size;
-        std::clearerr(exeFile);
-        return read;
+    ReadWindow window(exeFile);
+    const ByteReader readNewExe = [&window](std::uint64_t offset, unsigned char* into,
+                                            std::size_t size) {
+        return window.read(offset, into, size);
     };
     const std::int32_t failing = firstMismatch(patches, patchCount, readNewExe);
     if (failing < 0) return true;
@@ -68,11 +65,10 @@ bool Patcher::writePatches() {
         const Patch& patch = patches[i];
         if (patch.size <= 0) continue;
         const std::size_t size = static_cast<std::size_t>(patch.size);
-        written = seekFile(exeFile, patch.offset) == 0 &&
-                  std::fwrite(patch.newBytes, 1, size, exeFile) == size;
+        written = writeAt(exeFile, patch.offset, patch.newBytes, size);
     }
-    // Success is reported only for bytes that have left our buffers.
-    if (written && std::fflush(exeFile) == 0) return true;
+    // Success is reported only for bytes that have reached the file.
+    if (written) return true;
     report(msg::kWriteFailed, newExeName);
     error = true;
     discardNewExe();

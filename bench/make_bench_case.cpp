@@ -1,0 +1,125 @@
+// make-bench-case FOLDER SIZE LINES: a synthetic job for the benchmarks. Kesmora.exe of SIZE
+// pseudo-random bytes, patchData.ini whose [US 1.02D] section has LINES patch lines spread
+// evenly over the file, and customOffsets.ini with that section empty. The edit sites already
+// hold what the edits verify, and no patch line changes them, so the whole job succeeds.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct EditSite {
+    std::uint32_t offset;
+    std::vector<unsigned char> bytes;
+};
+
+const std::vector<EditSite> kEditSites = {
+    {0xBB108, {0x18}},
+    {0xBB14C, {0x90, 0x00, 0x00, 0x00}},
+    {0xBB151, {0xC0, 0x00, 0x00, 0x00}},
+    {0xBB15C, {0x85, 0x01, 0x00, 0x00}},
+    {0xBB164, {0x20, 0x01, 0x00, 0x00}},
+    {0xBB16C, {0x22, 0x01, 0x00, 0x00}},
+    {0xBB1D1, {0x00, 0x00, 0x00, 0x01}},
+    {0xB025D, {0xE9, 0x6A, 0xAF}},
+};
+
+std::uint64_t state = 0x9E3779B97F4A7C15ull;
+std::uint64_t nextRandom() {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+}
+
+bool touchesEditSite(std::uint64_t from, std::uint64_t to) {
+    for (const EditSite& site : kEditSites) {
+        if (from < site.offset + site.bytes.size() && site.offset < to) return true;
+    }
+    return false;
+}
+
+// The bytes at [offset, offset + size), streamed: the generator never holds the whole file.
+void fill(std::vector<unsigned char>& block, std::uint64_t offset) {
+    for (std::size_t i = 0; i < block.size(); i += 8) {
+        const std::uint64_t word = nextRandom();
+        for (std::size_t k = 0; k < 8 && i + k < block.size(); ++k) {
+            block[i + k] = static_cast<unsigned char>(word >> (8 * k));
+        }
+    }
+    for (const EditSite& site : kEditSites) {
+        for (std::size_t k = 0; k < site.bytes.size(); ++k) {
+            const std::uint64_t at = site.offset + k;
+            if (at >= offset && at < offset + block.size()) block[at - offset] = site.bytes[k];
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: make-bench-case FOLDER SIZE LINES\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const std::uint64_t size = std::strtoull(argv[2], nullptr, 10);
+    const std::uint64_t lines = std::strtoull(argv[3], nullptr, 10);
+    if (size < 0xBC000 || size > 0xFFFFFFFFull || lines == 0 || lines > size) {
+        std::fprintf(stderr, "make-bench-case: SIZE must hold the edit sites (>= 770048 bytes, "
+                             "< 4 GiB), 1 <= LINES <= SIZE\n");
+        return 2;
+    }
+
+    std::FILE* exe = std::fopen((folder + "/Kesmora.exe").c_str(), "wb");
+    std::FILE* patch = std::fopen((folder + "/patchData.ini").c_str(), "wb");
+    std::FILE* offsets = std::fopen((folder + "/customOffsets.ini").c_str(), "wb");
+    if (!exe || !patch || !offsets) {
+        std::fprintf(stderr, "make-bench-case: cannot write into %s\n", folder.c_str());
+        return 1;
+    }
+    std::fputs("[US 1.02D]\n", offsets);
+    std::fputs("[US 1.02D]\n", patch);
+
+    // Lines at every stride-th byte, up to 4 bytes each; a line that would touch an edit site
+    // moves past it.
+    const std::uint64_t stride = size / lines;
+    const std::uint64_t width = std::min<std::uint64_t>(4, stride);
+    std::uint64_t nextLine = 0;
+    std::uint64_t written = 0;
+    std::vector<unsigned char> block(1 << 20);
+    for (std::uint64_t offset = 0; offset < size; offset += block.size()) {
+        block.resize(static_cast<std::size_t>(std::min<std::uint64_t>(block.capacity(), size - offset)));
+        fill(block, offset);
+        const std::uint64_t blockEnd = offset + block.size();
+        for (; written < lines; ++written) {
+            std::uint64_t at = nextLine;
+            while (touchesEditSite(at, at + width)) ++at;
+            if (at >= blockEnd) break;
+            if (at + width > blockEnd) {  // each line within one block
+                nextLine = blockEnd;
+                break;
+            }
+            std::fprintf(patch, "%08X %u ", static_cast<unsigned>(at), static_cast<unsigned>(width));
+            for (std::uint64_t k = 0; k < width; ++k) std::fprintf(patch, "%02X", block[at - offset + k]);
+            std::fputc(' ', patch);
+            for (std::uint64_t k = 0; k < width; ++k) {
+                std::fprintf(patch, "%02X", static_cast<unsigned>(block[at - offset + k] ^ 0xFF));
+            }
+            std::fputc('\n', patch);
+            nextLine = std::max(at + width, (written + 1) * stride);
+        }
+        std::fwrite(block.data(), 1, block.size(), exe);
+    }
+    const bool ok = written == lines && std::fclose(exe) == 0 && std::fclose(patch) == 0 &&
+                    std::fclose(offsets) == 0;
+    if (!ok) {
+        std::fprintf(stderr, "make-bench-case: wrote %llu of %llu lines\n",
+                     static_cast<unsigned long long>(written), static_cast<unsigned long long>(lines));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+// Reads a file at many scattered offsets through one small block that it keeps: a patch list
+// in offset order costs one read per block rather than one per patch, and a list in any other
+// order no more than one per patch.
+class ReadWindow {
+public:
+    explicit ReadWindow(std::FILE* file) : file_(file) {}
+
+    // `size` bytes at `offset`; false when fewer are there.
+    bool read(std::uint64_t offset, unsigned char* into, std::size_t size);
+
+private:
+    static constexpr std::size_t kAlign = 4096;
+    static constexpr std::size_t kBlock = 2 * kAlign;
+
+    std::FILE* file_;
+    std::vector<unsigned char> block_;
+    std::uint64_t start_ = 0;
+};
