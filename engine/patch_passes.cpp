@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/block_writer.h"
 #include "engine/file_open.h"
 #include "engine/messages.h"
 #include "engine/patch_verify.h"
@@ -60,15 +61,13 @@ bool Patcher::verifyPatches() {
 }
 
 bool Patcher::writePatches() {
-    bool written = true;
-    for (std::int32_t i = 0; i < patchCount && written; ++i) {
+    BlockWriter writer(exeFile);
+    for (std::int32_t i = 0; i < patchCount; ++i) {
         const Patch& patch = patches[i];
-        if (patch.size <= 0) continue;
-        const std::size_t size = static_cast<std::size_t>(patch.size);
-        written = writeAt(exeFile, patch.offset, patch.newBytes, size);
+        if (patch.size > 0) writer.write(patch.offset, patch.newBytes, static_cast<std::size_t>(patch.size));
     }
     // Success is reported only for bytes that have reached the file.
-    if (written) return true;
+    if (writer.flush()) return true;
     report(msg::kWriteFailed, newExeName);
     error = true;
     discardNewExe();

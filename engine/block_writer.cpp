@@ -1,0 +1,57 @@
+#include "engine/block_writer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/file_open.h"
+
+void BlockWriter::write(std::uint64_t offset, const unsigned char* bytes, std::size_t size) {
+    if (size == 0) return;
+    const std::uint64_t start = offset - offset % kAlign;
+    const bool fitsABlock = offset - start + size <= kBlock;
+    const bool sameBlock = (single_ || !block_.empty()) && start == start_;
+    if (fitsABlock && sameBlock) {
+        gather(offset, bytes, size);
+        return;
+    }
+    flush();
+    if (!fitsABlock) {
+        ok_ = writeAt(file_, offset, bytes, size) && ok_;
+        return;
+    }
+    single_ = bytes;
+    singleOffset_ = offset;
+    singleSize_ = size;
+    start_ = start;
+}
+
+void BlockWriter::gather(std::uint64_t offset, const unsigned char* bytes, std::size_t size) {
+    if (block_.empty()) {
+        // A second string in the block: read the block, then lay in the waiting one.
+        block_.resize(kBlock);
+        block_.resize(readAt(file_, start_, block_.data(), kBlock));
+        const std::size_t at = static_cast<std::size_t>(singleOffset_ - start_);
+        if (at + singleSize_ > block_.size()) block_.resize(at + singleSize_);
+        std::memcpy(block_.data() + at, single_, singleSize_);
+        dirtyFrom_ = at;
+        dirtyTo_ = at + singleSize_;
+        single_ = nullptr;
+    }
+    const std::size_t at = static_cast<std::size_t>(offset - start_);
+    if (at + size > block_.size()) block_.resize(at + size);
+    std::memcpy(block_.data() + at, bytes, size);
+    dirtyFrom_ = std::min(dirtyFrom_, at);
+    dirtyTo_ = std::max(dirtyTo_, at + size);
+}
+
+bool BlockWriter::flush() {
+    if (single_) {
+        ok_ = writeAt(file_, singleOffset_, single_, singleSize_) && ok_;
+        single_ = nullptr;
+    } else if (!block_.empty()) {
+        ok_ = writeAt(file_, start_ + dirtyFrom_, block_.data() + dirtyFrom_, dirtyTo_ - dirtyFrom_) &&
+              ok_;
+        block_.clear();
+    }
+    return ok_;
+}
