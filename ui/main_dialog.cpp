@@ -21,11 +21,16 @@ struct SelectionCommand {
 };
 
 const SelectionCommand kSelectionCommands[] = {
-    {IDC_RES_640X480, &g_resolution, 0},   {IDC_RES_800X600, &g_resolution, 1},
-    {IDC_RES_1024X768, &g_resolution, 2},  {IDC_RES_1280X1024, &g_resolution, 3},
-    {IDC_RES_1600X1200, &g_resolution, 4}, {IDC_US_102D, &g_version, 0},
-    {IDC_UK_102E, &g_version, 1},          {IDC_GR_102D, &g_version, 2},
-    {IDC_FR_102D, &g_version, 3},          {IDC_BIG5, &g_version, kBig5Version},
+    {IDC_RES_640X480, &g_resolution, 0},
+    {IDC_RES_800X600, &g_resolution, 1},
+    {IDC_RES_1024X768, &g_resolution, 2},
+    {IDC_RES_1280X1024, &g_resolution, 3},
+    {IDC_RES_1600X1200, &g_resolution, 4},
+    {IDC_US_102D, &g_version, 0},
+    {IDC_UK_102E, &g_version, 1},
+    {IDC_GR_102D, &g_version, 2},
+    {IDC_FR_102D, &g_version, 3},
+    {IDC_BIG5, &g_version, kBig5Version},
     {IDC_CUSTOM_VERSION, &g_version, kCustomVersion},
 };
 
@@ -51,8 +56,7 @@ void runPatchJob() {
 
 void setDefaultSelections() {
     windowSystem::setDlgItemText(g_hDialog, IDC_CUSTOM_SECTION, ui::kDefaultCustomSection);
-    windowSystem::checkRadioButton(g_hDialog, IDC_RES_640X480, IDC_RES_1600X1200,
-                                   IDC_RES_1024X768);
+    windowSystem::checkRadioButton(g_hDialog, IDC_RES_640X480, IDC_RES_1600X1200, IDC_RES_1024X768);
     windowSystem::checkRadioButton(g_hDialog, IDC_CUSTOM_VERSION, IDC_UK_102E, IDC_US_102D);
     g_version = kDefaultVersion;
     g_resolution = kDefaultResolution;
@@ -93,4 +97,6 @@ void onWorldMapScroll(int scrollCode) {
     showWorldMapValue();
 }
 
-void quitProgram() { windowSystem::postQuitMessage(0); }
+void quitProgram() {
+    windowSystem::postQuitMessage(0);
+}

@@ -37,8 +37,8 @@ EditFixture::EditFixture() : target(patternBytes(4096)) {
     }
     char head[32];
     std::snprintf(head, sizeof head, "%X 4 ", static_cast<unsigned>(kMainPatchOffset));
-    mainPatchLine = head + hexOf(target.substr(kMainPatchOffset, 4)) + " " + kMainPatchNewBytes +
-                    "\n";
+    mainPatchLine =
+        head + hexOf(target.substr(kMainPatchOffset, 4)) + " " + kMainPatchNewBytes + "\n";
 }
 
 std::string EditFixture::withMainPatch() const {

@@ -7,11 +7,14 @@ State& state() {
     return current;
 }
 
-void reset() { state() = State(); }
+void reset() {
+    state() = State();
+}
 
 std::vector<std::string> messageTexts() {
     std::vector<std::string> texts;
-    for (const MessageBoxCall& call : state().messageBoxes) texts.push_back(call.text);
+    for (const MessageBoxCall& call : state().messageBoxes)
+        texts.push_back(call.text);
     return texts;
 }
 
@@ -40,21 +43,32 @@ void setDlgItemInt(WindowHandle dialog, int id, std::int32_t value) {
 }
 
 void checkRadioButton(WindowHandle dialog, int firstId, int lastId, int checkId) {
-    for (int id = firstId; id <= lastId; ++id) state().checked[{dialog, id}] = id == checkId;
+    for (int id = firstId; id <= lastId; ++id)
+        state().checked[{dialog, id}] = id == checkId;
 }
 
-void enableWindow(WindowHandle window, bool enable) { state().enabled[window] = enable; }
+void enableWindow(WindowHandle window, bool enable) {
+    state().enabled[window] = enable;
+}
 
-std::int32_t trackbarPosition(WindowHandle trackbar) { return state().trackbarPositions[trackbar]; }
+std::int32_t trackbarPosition(WindowHandle trackbar) {
+    return state().trackbarPositions[trackbar];
+}
 
 void setTrackbarPosition(WindowHandle trackbar, std::int32_t position) {
     state().trackbarPositions[trackbar] = position;
 }
 
-void postQuitMessage(int exitCode) { state().quitExitCodes.push_back(exitCode); }
+void postQuitMessage(int exitCode) {
+    state().quitExitCodes.push_back(exitCode);
+}
 
-void showAboutBox(WindowHandle owner) { state().aboutBoxOwners.push_back(owner); }
+void showAboutBox(WindowHandle owner) {
+    state().aboutBoxOwners.push_back(owner);
+}
 
-std::vector<std::string> programArguments() { return state().arguments; }
+std::vector<std::string> programArguments() {
+    return state().arguments;
+}
 
 }  // namespace windowSystem

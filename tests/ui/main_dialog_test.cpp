@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "support/test_files.h"
-#include "ui/control_ids.h"
 #include "support/dialog_fixture.h"
 #include "support/edit_fixture.h"
+#include "support/test_files.h"
+#include "ui/control_ids.h"
 
 namespace {
 
@@ -154,8 +154,8 @@ TEST_F(MainDialogTest, PatchRunsTheWholeJobOnTheDialogsChoices) {
     EXPECT_EQ(box.caption, "Kesmora Patcher");
     EXPECT_EQ(box.type, 0x40u);
     // 800x600 in records 0 to 5, the world-map value 40000 in record 6, record 7 unchanged.
-    const std::string expected = fixture.withEdits({"0C", "3C000000", "50000000", "DD000000",
-                                                    "78000000", "7A000000", "409C0000", "E96AAF"});
+    const std::string expected = fixture.withEdits(
+        {"0C", "3C000000", "50000000", "DD000000", "78000000", "7A000000", "409C0000", "E96AAF"});
     EXPECT_EQ(readFile(dir.file("Kesmora.exe.000.exe")), expected);
     EXPECT_EQ(readFile(dir.file("Kesmora.exe")), fixture.target);
 }
