@@ -1,6 +1,7 @@
 #include "ui/main_dialog.h"
 
 #include <cstdint>
+#include <string>
 
 #include "job/do_patch.h"
 #include "job/selections.h"
@@ -47,7 +48,7 @@ void toggleSlowWorldMap() {
     windowSystem::enableWindow(g_hTrackbar, g_slowWorldMap == 1);
 }
 
-void runPatchJob() {
+void patchWithTheChosenFile() {
     const std::string patchFile = choosePatchFile(windowSystem::programArguments());
     doPatch(patchFile.c_str());
 }
@@ -69,7 +70,7 @@ void setDefaultSelections() {
 void onMainDialogCommand(int commandId) {
     switch (commandId) {
         case IDC_PATCH:
-            runPatchJob();
+            patchWithTheChosenFile();
             return;
         case IDC_QUIT:
             quitProgram();

@@ -20,6 +20,12 @@ using testing_support::writeFile;
 using MainDialogTest = DialogFixture;
 
 TEST_F(MainDialogTest, StartUpSelectsUs1024x768AndShowsTheValueAJobWouldUse) {
+    g_resolution = 4;
+    g_version = -1;
+    // The world-map choice is not start-up's to make: it stays as it is.
+    g_slowWorldMap = 1;
+    state().enabled[g_hTrackbar] = true;
+
     setDefaultSelections();
 
     EXPECT_EQ(text(IDC_CUSTOM_SECTION), "other");
@@ -33,11 +39,10 @@ TEST_F(MainDialogTest, StartUpSelectsUs1024x768AndShowsTheValueAJobWouldUse) {
     EXPECT_TRUE(checked(IDC_US_102D));
     EXPECT_EQ(g_resolution, 2);
     EXPECT_EQ(g_version, 0);
-    // The world-map choice itself is left alone: off, slider disabled, value 40000, which the
-    // thumb (40000 / 2000) and the label show.
-    EXPECT_EQ(g_slowWorldMap, 0);
-    EXPECT_FALSE(sliderEnabled());
+    EXPECT_EQ(g_slowWorldMap, 1);
+    EXPECT_TRUE(sliderEnabled());
     EXPECT_EQ(state().checked.count({g_hDialog, IDC_SLOW_WORLD_MAP}), 0u);
+    // The thumb (40000 / 2000) and the label show the value that a job would use.
     EXPECT_EQ(g_worldMapValue, 40000);
     EXPECT_EQ(thumb(), 20);
     EXPECT_EQ(text(IDC_WORLD_MAP_VALUE), "40000");

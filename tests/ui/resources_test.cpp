@@ -225,7 +225,16 @@ Dialog readDialog(const std::vector<std::uint8_t>& bytes) {
 constexpr std::uint32_t kShown = WS_CHILD | WS_VISIBLE;
 constexpr std::uint32_t kPushLikeRadio = kShown | BS_AUTORADIOBUTTON | BS_PUSHLIKE;
 
-void expectFont(const Dialog& dialog) {
+// The frame and font of a dialog: no extended style, menu or class of its own, and the
+// 8 point "MS Shell Dlg" in normal weight, upright, in the default character set.
+void expectDialog(const Dialog& dialog, std::uint32_t style, std::vector<int> size,
+                  const char* title) {
+    EXPECT_EQ(dialog.style, style);
+    EXPECT_EQ(dialog.exStyle, 0u);
+    EXPECT_EQ(dialog.size, size);
+    EXPECT_EQ(dialog.menu, "");
+    EXPECT_EQ(dialog.className, "");
+    EXPECT_EQ(dialog.title, title);
     EXPECT_EQ(dialog.pointSize, 8);
     EXPECT_EQ(dialog.weight, FW_NORMAL);
     EXPECT_EQ(dialog.italic, 0);
@@ -237,89 +246,59 @@ TEST_F(ResourcesTest, TheMainDialogHasItsNineteenControlsInTemplateOrder) {
     const Dialog dialog = readDialog(resource(MAKEINTRESOURCEA(5), IDD_MAIN));
 
     // Not WS_VISIBLE: the dialog is shown once its slider and defaults are in place.
-    EXPECT_EQ(dialog.style,
-              static_cast<std::uint32_t>(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME |
-                                         DS_CENTER | DS_SETFONT | DS_FIXEDSYS));
-    EXPECT_EQ(dialog.exStyle, 0u);
-    EXPECT_EQ(dialog.size, (std::vector<int>{283, 98}));
-    EXPECT_EQ(dialog.menu, "");
-    EXPECT_EQ(dialog.className, "");
-    EXPECT_EQ(dialog.title, "Kesmora Patcher");
-    expectFont(dialog);
+    expectDialog(
+        dialog,
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT | DS_FIXEDSYS,
+        {283, 98}, "Kesmora Patcher");
+    // clang-format off
     const std::vector<Control> expected = {
-        {1001,
-         "BUTTON",
-         "&Patch",
-         kShown | BS_DEFPUSHBUTTON | BS_CENTER | WS_TABSTOP,
-         0,
-         {81, 76, 50, 14}},
-        {1005,
-         "BUTTON",
-         "Slow Down World Map",
-         kShown | BS_AUTOCHECKBOX | WS_TABSTOP,
-         0,
-         {95, 20, 87, 10}},
-        {1013, "BUTTON", "Resolution", kShown | BS_GROUPBOX | WS_GROUP, 0, {7, 7, 71, 84}},
-        {1006, "BUTTON", "640x480", kPushLikeRadio, 0, {14, 20, 58, 10}},
-        {1007, "BUTTON", "800x600", kPushLikeRadio, 0, {14, 34, 58, 10}},
-        {1008, "BUTTON", "1024x768", kPushLikeRadio, 0, {14, 48, 58, 10}},
-        {1009, "BUTTON", "1280x1024", kPushLikeRadio, 0, {14, 62, 58, 10}},
-        {1010, "BUTTON", "1600x1200", kPushLikeRadio, 0, {14, 76, 58, 10}},
-        {1014, "BUTTON", "World Map", kShown | BS_GROUPBOX, 0, {81, 7, 121, 69}},
-        {1011,
-         "STATIC",
-         "20000",
-         kShown | SS_LEFTNOWORDWRAP | SS_CENTERIMAGE | WS_GROUP,
-         0,
-         {161, 42, 38, 15}},
-        {1002, "BUTTON", "&Quit", kShown | BS_PUSHBUTTON | WS_TABSTOP, 0, {151, 77, 50, 14}},
-        {1015, "BUTTON", "Version", kShown | BS_GROUPBOX | WS_GROUP, 0, {205, 7, 71, 84}},
-        {1020, "BUTTON", "US 1.02D", kPushLikeRadio, 0, {212, 16, 58, 10}},
-        {1021, "BUTTON", "GR 1.02D", kPushLikeRadio, 0, {212, 40, 58, 10}},
-        {1022, "BUTTON", "FR 1.02D", kPushLikeRadio, 0, {212, 52, 58, 10}},
-        {1023, "BUTTON", "UK 1.02E", kPushLikeRadio, 0, {212, 28, 58, 10}},
-        {1017, "BUTTON", "Radio1", kShown | BS_AUTORADIOBUTTON, 0, {213, 78, 10, 10}},
-        {1016, "EDIT", "", kShown | WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 0, {226, 76, 44, 12}},
-        {1019, "BUTTON", "Big5", kPushLikeRadio, 0, {212, 64, 58, 10}},
+        {1001, "BUTTON", "&Patch", kShown | BS_DEFPUSHBUTTON | BS_CENTER | WS_TABSTOP, 0,
+                                                                             {81, 76, 50, 14}},
+        {1005, "BUTTON", "Slow Down World Map", kShown | BS_AUTOCHECKBOX | WS_TABSTOP, 0,
+                                                                             {95, 20, 87, 10}},
+        {1013, "BUTTON", "Resolution", kShown | BS_GROUPBOX | WS_GROUP, 0,   {7, 7, 71, 84}},
+        {1006, "BUTTON", "640x480", kPushLikeRadio, 0,                       {14, 20, 58, 10}},
+        {1007, "BUTTON", "800x600", kPushLikeRadio, 0,                       {14, 34, 58, 10}},
+        {1008, "BUTTON", "1024x768", kPushLikeRadio, 0,                      {14, 48, 58, 10}},
+        {1009, "BUTTON", "1280x1024", kPushLikeRadio, 0,                     {14, 62, 58, 10}},
+        {1010, "BUTTON", "1600x1200", kPushLikeRadio, 0,                     {14, 76, 58, 10}},
+        {1014, "BUTTON", "World Map", kShown | BS_GROUPBOX, 0,               {81, 7, 121, 69}},
+        {1011, "STATIC", "20000", kShown | SS_LEFTNOWORDWRAP | SS_CENTERIMAGE | WS_GROUP, 0,
+                                                                             {161, 42, 38, 15}},
+        {1002, "BUTTON", "&Quit", kShown | BS_PUSHBUTTON | WS_TABSTOP, 0,    {151, 77, 50, 14}},
+        {1015, "BUTTON", "Version", kShown | BS_GROUPBOX | WS_GROUP, 0,      {205, 7, 71, 84}},
+        {1020, "BUTTON", "US 1.02D", kPushLikeRadio, 0,                      {212, 16, 58, 10}},
+        {1021, "BUTTON", "GR 1.02D", kPushLikeRadio, 0,                      {212, 40, 58, 10}},
+        {1022, "BUTTON", "FR 1.02D", kPushLikeRadio, 0,                      {212, 52, 58, 10}},
+        {1023, "BUTTON", "UK 1.02E", kPushLikeRadio, 0,                      {212, 28, 58, 10}},
+        {1017, "BUTTON", "Radio1", kShown | BS_AUTORADIOBUTTON, 0,           {213, 78, 10, 10}},
+        {1016, "EDIT", "", kShown | WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP, 0,
+                                                                             {226, 76, 44, 12}},
+        {1019, "BUTTON", "Big5", kPushLikeRadio, 0,                          {212, 64, 58, 10}},
     };
+    // clang-format on
     EXPECT_EQ(dialog.controls, expected);
 }
 
 TEST_F(ResourcesTest, TheAboutBoxHasOkItsTextTheTitleAndTheCredit) {
     const Dialog dialog = readDialog(resource(MAKEINTRESOURCEA(5), IDD_ABOUT));
 
-    EXPECT_EQ(dialog.style,
-              static_cast<std::uint32_t>(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU |
-                                         DS_CENTER | DS_SETFONT | DS_FIXEDSYS));
-    EXPECT_EQ(dialog.exStyle, 0u);
-    EXPECT_EQ(dialog.size, (std::vector<int>{197, 151}));
-    EXPECT_EQ(dialog.menu, "");
-    EXPECT_EQ(dialog.className, "");
-    EXPECT_EQ(dialog.title, "About Kesmora Patcher");
-    expectFont(dialog);
+    expectDialog(
+        dialog,
+        WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_CENTER | DS_SETFONT | DS_FIXEDSYS,
+        {197, 151}, "About Kesmora Patcher");
     const std::uint32_t noId = 0xFFFFFFFF;
+    // clang-format off
     const std::vector<Control> expected = {
-        {IDOK, "BUTTON", "OK", kShown | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, {72, 130, 50, 14}},
-        {1014,
-         "EDIT",
-         "",
-         kShown | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | WS_VSCROLL |
-             WS_TABSTOP,
-         WS_EX_STATICEDGE,
-         {7, 20, 183, 85}},
-        {noId,
-         "STATIC",
-         "Kesmora Patcher",
-         kShown | SS_CENTER | SS_CENTERIMAGE | WS_GROUP,
-         0,
-         {7, 7, 183, 13}},
-        {noId,
-         "STATIC",
-         "The Kesmora Patcher maintainers\nhttps://kesmora-patcher.example/",
-         kShown | SS_CENTER | WS_GROUP,
-         0,
-         {7, 109, 183, 19}},
+        {IDOK, "BUTTON", "OK", kShown | BS_DEFPUSHBUTTON | WS_TABSTOP, 0,    {72, 130, 50, 14}},
+        {1014, "EDIT", "", kShown | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL |
+                               WS_VSCROLL | WS_TABSTOP, WS_EX_STATICEDGE,    {7, 20, 183, 85}},
+        {noId, "STATIC", "Kesmora Patcher", kShown | SS_CENTER | SS_CENTERIMAGE | WS_GROUP, 0,
+                                                                             {7, 7, 183, 13}},
+        {noId, "STATIC", "The Kesmora Patcher maintainers\nhttps://kesmora-patcher.example/",
+                         kShown | SS_CENTER | WS_GROUP, 0,                   {7, 109, 183, 19}},
     };
+    // clang-format on
     EXPECT_EQ(dialog.controls, expected);
 }
 
