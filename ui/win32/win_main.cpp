@@ -44,6 +44,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     g_hInstance = instance;
     HWND dialog =
         CreateDialogParamA(nullptr, MAKEINTRESOURCEA(IDD_MAIN), nullptr, mainDialogProc, 0);
+    // Without its window the program could never be quit: end at once. A missing slider or
+    // accelerator table only costs the world-map slider or F1.
+    if (!dialog) return 0;
     g_hDialog = dialog;
     g_hTrackbar = createTrackbar(dialog, kSliderX, kSliderY, kSliderWidth, kSliderHeight,
                                  kSliderMinimum, kSliderMaximum);
