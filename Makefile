@@ -4,8 +4,14 @@ MAKEFLAGS += --no-print-directory
 
 BUILD_PACKAGES := cmake make g++ libgtest-dev googletest libcli11-dev
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 wine64
+# The dialog's end-to-end tests: a virtual X server, and Wine's fonts to draw the dialog with.
+E2E_PACKAGES := xvfb fonts-wine
 
-.PHONY: all build native windows sanitize test test-native test-sanitize test-windows deps deps-windows demo bench clean
+VERSION := $(shell sed -n 's/^project.KesmoraPatcher VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+DIST_ZIP := dist/KesmoraPatcher-$(VERSION)-win64.zip
+
+.PHONY: all build native windows sanitize test test-native test-sanitize test-windows deps \
+	deps-windows demo bench screenshot dist icon clean
 
 all: build
 
@@ -13,7 +19,7 @@ deps:
 	@tools/install-deps $(BUILD_PACKAGES)
 
 deps-windows: deps
-	@tools/install-deps $(WINDOWS_PACKAGES)
+	@tools/install-deps $(WINDOWS_PACKAGES) $(E2E_PACKAGES)
 
 native: deps
 	cmake --preset native >/dev/null
@@ -60,6 +66,28 @@ bench: deps
 	cmake --build build/bench -j $(JOBS) --target kesmora-patch make-bench-case readers_bench
 	bench/run-bench build/bench build/bench
 	build/bench/bench/readers_bench
+
+# The README's picture of the dialog, as the end-to-end tests see it under Xvfb.
+screenshot: windows
+	@tools/install-deps imagemagick
+	ctest --preset windows -L e2e
+	convert build/win/tests/kesmora-dialog.bmp docs/dialog.png
+
+# What players download: the program and a readme for them, with Windows line ends.
+dist: windows
+	@tools/install-deps zip binutils-mingw-w64-x86-64
+	rm -rf dist/stage && mkdir -p dist/stage
+	x86_64-w64-mingw32-strip -o dist/stage/KesmoraPatcher.exe build/win/KesmoraPatcher.exe
+	sed 's/$$/\r/' docs/player-readme.txt > dist/stage/README.txt
+	rm -f $(DIST_ZIP)
+	cd dist/stage && zip -q -X ../$(notdir $(DIST_ZIP)) KesmoraPatcher.exe README.txt
+	rm -rf dist/stage
+	@echo "$(DIST_ZIP)"
+
+# Redraws the program's icon from the picture in tools/make-icon.
+icon:
+	@tools/install-deps python3
+	tools/make-icon ui/win32/kesmora_patcher.ico
 
 clean:
 	rm -rf build dist

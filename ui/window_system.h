@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
-// The window system as the dialog and the patch job see it: a few calls, with windows and
-// modules as opaque handles. ui/win32/ implements them over user32 and comctl32 (the only
-// code that includes windows.h); native tests link a fake that records what it is asked.
+// The window system as the dialog and the patch job see it: a few calls, with windows as
+// opaque handles. ui/win32/ implements them over user32 and comctl32 (the only code that
+// includes windows.h); native tests link a fake that records what it is asked.
 using WindowHandle = void*;
 
 // The main dialog: owner of every message box; the patch job reads its custom section edit.
@@ -18,5 +20,30 @@ int messageBox(WindowHandle owner, const char* text, const char* caption, unsign
 // GetDlgItemTextA with a buffer of `bufferSize` characters: at most bufferSize - 1 of the
 // control's characters.
 std::string getDlgItemText(WindowHandle dialog, int id, int bufferSize);
+
+// SetDlgItemTextA.
+void setDlgItemText(WindowHandle dialog, int id, const char* text);
+
+// SetDlgItemInt, signed: the control shows `value` in decimal, with a minus sign if negative.
+void setDlgItemInt(WindowHandle dialog, int id, std::int32_t value);
+
+// CheckRadioButton: checks `checkId` and clears the other buttons from firstId to lastId.
+void checkRadioButton(WindowHandle dialog, int firstId, int lastId, int checkId);
+
+// EnableWindow.
+void enableWindow(WindowHandle window, bool enable);
+
+// The trackbar's position (TBM_GETPOS) and moving it there with a redraw (TBM_SETPOS).
+std::int32_t trackbarPosition(WindowHandle trackbar);
+void setTrackbarPosition(WindowHandle trackbar, std::int32_t position);
+
+// PostQuitMessage: the message loop ends at its next fetch.
+void postQuitMessage(int exitCode);
+
+// The About box, modal, owned by `owner`; returns once it has been closed.
+void showAboutBox(WindowHandle owner);
+
+// The process's arguments as the runtime split its command line; the first is the program.
+std::vector<std::string> programArguments();
 
 }  // namespace windowSystem

@@ -12,7 +12,6 @@
 #include "support/fake_window_system.h"
 #include "support/test_files.h"
 #include "ui/control_ids.h"
-#include "ui/show_message.h"
 #include "ui/window_system.h"
 
 namespace {
@@ -49,7 +48,7 @@ protected:
         g_worldMapValue = value;
     }
     void typeCustomSection(const std::string& text) {
-        fakeWindowSystem::controlTexts()[IDC_CUSTOM_SECTION] = text;
+        fakeWindowSystem::state().texts[{g_hDialog, IDC_CUSTOM_SECTION}] = text;
     }
     Messages patch() {
         doPatch("patchData.ini");
@@ -109,7 +108,7 @@ TEST_F(PatchJobTest, ASuccessfulJobShowsOneMessageAndWritesMainPatchAndEdits) {
         select(c.version, c.resolution, c.slow, c.value);
 
         EXPECT_EQ(patch(), Messages{kSuccess});
-        const fakeWindowSystem::MessageBoxCall& box = fakeWindowSystem::messageBoxes().at(0);
+        const fakeWindowSystem::MessageBoxCall& box = fakeWindowSystem::state().messageBoxes.at(0);
         EXPECT_EQ(box.owner, g_hDialog);
         EXPECT_EQ(box.caption, "Kesmora Patcher");
         EXPECT_EQ(box.type, 0x40u);
@@ -167,13 +166,6 @@ TEST_F(PatchJobTest, JobsThatStopBeforeTheMainPatchMakeNoFile) {
     writeFile("customOffsets.ini", "[US 1.02D]\n1\n2\n3\n4\n5\n6\n7\n8\n9\n");
     EXPECT_EQ(patch(), Messages{"9 offsets found, but only 8 patches found to edit"});
     EXPECT_FALSE(exists("Kesmora.exe.000.exe"));
-}
-
-TEST(ShowMessageTest, ShowsTheWholeTextHoweverLong) {
-    fakeWindowSystem::reset();
-    const std::string path(5000, 'p');
-    showMessage("Could not find file: %s", path.c_str());
-    ASSERT_EQ(fakeWindowSystem::messageTexts(), Messages{"Could not find file: " + path});
 }
 
 }  // namespace

@@ -2,39 +2,73 @@
 
 namespace fakeWindowSystem {
 
-std::vector<MessageBoxCall>& messageBoxes() {
-    static std::vector<MessageBoxCall> calls;
-    return calls;
+State& state() {
+    static State current;
+    return current;
 }
 
-std::map<int, std::string>& controlTexts() {
-    static std::map<int, std::string> texts;
-    return texts;
+void reset() {
+    state() = State();
 }
 
 std::vector<std::string> messageTexts() {
     std::vector<std::string> texts;
-    for (const MessageBoxCall& call : messageBoxes()) texts.push_back(call.text);
+    for (const MessageBoxCall& call : state().messageBoxes)
+        texts.push_back(call.text);
     return texts;
-}
-
-void reset() {
-    messageBoxes().clear();
-    controlTexts().clear();
 }
 
 }  // namespace fakeWindowSystem
 
 namespace windowSystem {
 
+using fakeWindowSystem::state;
+
 int messageBox(WindowHandle owner, const char* text, const char* caption, unsigned type) {
-    fakeWindowSystem::messageBoxes().push_back({owner, text, caption, type});
+    state().messageBoxes.push_back({owner, text, caption, type});
     return 1;  // IDOK
 }
 
-std::string getDlgItemText(WindowHandle, int id, int bufferSize) {
+std::string getDlgItemText(WindowHandle dialog, int id, int bufferSize) {
     if (bufferSize <= 0) return std::string();
-    return fakeWindowSystem::controlTexts()[id].substr(0, static_cast<std::size_t>(bufferSize - 1));
+    return state().texts[{dialog, id}].substr(0, static_cast<std::size_t>(bufferSize - 1));
+}
+
+void setDlgItemText(WindowHandle dialog, int id, const char* text) {
+    state().texts[{dialog, id}] = text;
+}
+
+void setDlgItemInt(WindowHandle dialog, int id, std::int32_t value) {
+    state().texts[{dialog, id}] = std::to_string(value);
+}
+
+void checkRadioButton(WindowHandle dialog, int firstId, int lastId, int checkId) {
+    for (int id = firstId; id <= lastId; ++id)
+        state().checked[{dialog, id}] = id == checkId;
+}
+
+void enableWindow(WindowHandle window, bool enable) {
+    state().enabled[window] = enable;
+}
+
+std::int32_t trackbarPosition(WindowHandle trackbar) {
+    return state().trackbarPositions[trackbar];
+}
+
+void setTrackbarPosition(WindowHandle trackbar, std::int32_t position) {
+    state().trackbarPositions[trackbar] = position;
+}
+
+void postQuitMessage(int exitCode) {
+    state().quitExitCodes.push_back(exitCode);
+}
+
+void showAboutBox(WindowHandle owner) {
+    state().aboutBoxOwners.push_back(owner);
+}
+
+std::vector<std::string> programArguments() {
+    return state().arguments;
 }
 
 }  // namespace windowSystem

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/window_system.h"
 
-// A window system for native tests: it records what it is asked and serves control texts.
+// A window system for native tests: it keeps the state that real controls would keep (texts,
+// check marks, enabled flags, slider positions) and records the calls that have no state.
 namespace fakeWindowSystem {
 
 struct MessageBoxCall {
@@ -16,11 +19,23 @@ struct MessageBoxCall {
     unsigned type;
 };
 
-std::vector<MessageBoxCall>& messageBoxes();
-// The texts of dialog controls, by control identifier.
-std::map<int, std::string>& controlTexts();
+using Control = std::pair<WindowHandle, int>;  // dialog, control identifier
+
+struct State {
+    std::vector<MessageBoxCall> messageBoxes;
+    std::map<Control, std::string> texts;
+    std::map<Control, bool> checked;
+    std::map<WindowHandle, bool> enabled;
+    std::map<WindowHandle, std::int32_t> trackbarPositions;
+    std::vector<int> quitExitCodes;            // one per posted quit message
+    std::vector<WindowHandle> aboutBoxOwners;  // one per About box shown
+    std::vector<std::string> arguments;        // the program's argument vector
+};
+
+State& state();
+void reset();
+
 // The texts of the message boxes shown so far, in order.
 std::vector<std::string> messageTexts();
-void reset();
 
 }  // namespace fakeWindowSystem

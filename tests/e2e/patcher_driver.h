@@ -1,0 +1,74 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// Runs KesmoraPatcher.exe as a child process and works its windows the way a player does,
+// through the messages that the mouse and the keyboard produce. Clicks, typing and slider keys
+// are sent to the control, so each has been handled when the call returns; F1, Enter and
+// Escape are posted, because only the program's message loops turn them into commands.
+class PatcherDriver {
+public:
+    // Starts `program` with `folder` as its working folder and `arguments` after its own name
+    // on the command line, and waits until its main dialog is shown (see dialog()).
+    PatcherDriver(const std::string& program, const std::string& folder,
+                  const std::string& arguments);
+    // Ends the program if a test left it running.
+    ~PatcherDriver();
+    PatcherDriver(const PatcherDriver&) = delete;
+    PatcherDriver& operator=(const PatcherDriver&) = delete;
+
+    // The main dialog; null when it did not appear.
+    HWND dialog() const { return dialog_; }
+    HWND control(int id) const { return GetDlgItem(dialog_, id); }
+    // The slider, which has no identifier.
+    HWND slider() const;
+
+    // The left button pressed and released at the middle of a control.
+    void click(int id) { clickWindow(control(id)); }
+    void clickWindow(HWND window) const;
+    // The slider's thumb pressed, moved `distance` pixels to the right (in steps) and released.
+    void dragSliderThumb(int distance) const;
+    // A key pressed and released on a control.
+    void sendKey(HWND window, UINT virtualKey) const;
+    // A key pressed and released on whatever has the keyboard focus in the program.
+    void postKey(UINT virtualKey) const;
+    // Clicks an edit, empties it with End and Backspace, and types `text`.
+    void typeInto(int id, const std::string& text) const;
+
+    std::string text(HWND window) const;
+    std::string text(int id) const { return text(control(id)); }
+    bool isChecked(int id) const;
+    int sliderPosition() const;
+
+    // Clicks Patch and answers each message box with OK until the job has ended; returns the
+    // boxes' texts in order (and a note in place of a box that never came).
+    std::vector<std::string> patch();
+
+    // The open About box, or null; waiting for it to appear or to close, false on time-out.
+    HWND aboutBox() const;
+    HWND waitForAboutBox() const;
+    bool waitUntilAboutBoxCloses() const;
+
+    // The close box of a window: the system command that clicking it sends.
+    void clickCloseBox(HWND window) const;
+    // Waits for the program to end: its exit code, or -1 when it does not end in time.
+    int waitForExit();
+
+    // A 24-bit BMP of the main dialog as it is on screen, caption and frame included.
+    bool saveScreenshot(const std::string& path) const;
+
+private:
+    // A dialog of the program with that title and owner, visible or not yet shown.
+    HWND findDialog(const char* title, HWND owner, bool mustBeVisible = true) const;
+    HWND messageBox(bool mustBeVisible = true) const {
+        return findDialog("Kesmora Patcher", dialog_, mustBeVisible);
+    }
+    // After a message box has closed: the job's next box, or null once the job has ended.
+    HWND nextMessageBox() const;
+
+    PROCESS_INFORMATION process_{};
+    HWND dialog_ = nullptr;
+};

@@ -1,0 +1,29 @@
+#include "ui/patch_file_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(PatchFileChoiceTest, TheLastArgumentAfterTheProgramsOwnPathElsePatchDataIni) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* patchFile;
+    };
+    const Case cases[] = {
+        {{}, "patchData.ini"},
+        {{"KesmoraPatcher.exe"}, "patchData.ini"},
+        {{"KesmoraPatcher.exe", "mine.ini"}, "mine.ini"},
+        {{"KesmoraPatcher.exe", "first.ini", "C:\\My Patches\\last one.ini"},
+         "C:\\My Patches\\last one.ini"},
+        {{"KesmoraPatcher.exe", ""}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.size());
+        EXPECT_EQ(choosePatchFile(c.arguments), c.patchFile);
+    }
+}
+
+}  // namespace

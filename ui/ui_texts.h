@@ -1,0 +1,18 @@
+#pragma once
+
+// The texts the dialog code puts on screen itself, written once. The labels of the controls
+// are in the resource script.
+namespace ui {
+
+// What the custom section edit holds until the player types a section name.
+inline constexpr const char* kDefaultCustomSection = "other";
+
+inline constexpr const char* kAboutText =
+    "There are too many bugs with higher resolutions\r\n"
+    "  in kesmora to be able to play with this patch.\r\n"
+    "\r\n"
+    " Updates can probably be found at the following\r\n"
+    "    https://kesmora-patcher.example/\r\n"
+    "    https://kesmora-patcher.example/patch-data/";
+
+}  // namespace ui

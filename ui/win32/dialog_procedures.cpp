@@ -1,0 +1,66 @@
+// The procedures of the main dialog and the About box: they unpack window messages and hand
+// them on; the work is in ui/main_dialog.cpp.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
+
+#include "ui/control_ids.h"
+#include "ui/main_dialog.h"
+#include "ui/ui_texts.h"
+#include "ui/win32/dialog_shell.h"
+#include "ui/world_map_slider.h"
+
+static_assert(kScrollLineUp == TB_LINEUP && kScrollLineDown == TB_LINEDOWN &&
+                  kScrollPageUp == TB_PAGEUP && kScrollPageDown == TB_PAGEDOWN &&
+                  kScrollThumbPosition == TB_THUMBPOSITION && kScrollThumbTrack == TB_THUMBTRACK,
+              "the slider's scroll codes are the trackbar's");
+
+namespace {
+
+// The program's icon as the window's big and then its small icon, each loaded afresh.
+void setIcons(HWND window) {
+    SendMessageA(window, WM_SETICON, ICON_BIG,
+                 reinterpret_cast<LPARAM>(LoadIconA(g_hInstance, MAKEINTRESOURCEA(IDI_APP_ICON))));
+    SendMessageA(window, WM_SETICON, ICON_SMALL,
+                 reinterpret_cast<LPARAM>(LoadIconA(g_hInstance, MAKEINTRESOURCEA(IDI_APP_ICON))));
+}
+
+}  // namespace
+
+INT_PTR CALLBACK mainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG:
+            setIcons(window);
+            return TRUE;
+        case WM_CLOSE:
+            // The window stays; the process ends when the message loop does.
+            quitProgram();
+            return TRUE;
+        case WM_COMMAND:
+            // Every notification of a control counts as its command.
+            onMainDialogCommand(LOWORD(wParam));
+            return TRUE;
+        case WM_HSCROLL:
+            // The slider is the dialog's only source of horizontal scrolling.
+            onWorldMapScroll(LOWORD(wParam));
+            return TRUE;
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK aboutDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG:
+            SetDlgItemTextA(window, IDC_ABOUT_TEXT, ui::kAboutText);
+            setIcons(window);
+            return TRUE;
+        case WM_CLOSE:
+            EndDialog(window, 0);
+            return FALSE;
+        case WM_COMMAND:
+            // OK and Enter end the box; Escape's cancel command does not.
+            if (LOWORD(wParam) == IDOK) EndDialog(window, 0);
+            return FALSE;
+    }
+    return FALSE;
+}

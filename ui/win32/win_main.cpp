@@ -1,0 +1,58 @@
+// The entry point: the main dialog, its slider and defaults, and the message loop.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
+
+#include "ui/control_ids.h"
+#include "ui/main_dialog.h"
+#include "ui/win32/dialog_shell.h"
+#include "ui/world_map_slider.h"
+
+HINSTANCE g_hInstance = nullptr;
+
+namespace {
+
+constexpr int kSliderX = 140;
+constexpr int kSliderY = 70;
+constexpr int kSliderWidth = 85;
+constexpr int kSliderHeight = 50;
+
+// Without IsDialogMessage: keys go to the focused control, and F1 through the accelerators.
+void runMessageLoop(HWND dialog, HACCEL accelerators) {
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (TranslateAcceleratorA(dialog, accelerators, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+}  // namespace
+
+HWND createTrackbar(HWND parent, int x, int y, int width, int height, WORD minimum, WORD maximum) {
+    InitCommonControls();
+    HWND trackbar =
+        CreateWindowExA(0, TRACKBAR_CLASSA, "Trackbar Control", WS_CHILD | WS_VISIBLE | WS_DISABLED,
+                        x, y, width, height, parent, nullptr, g_hInstance, nullptr);
+    SendMessageA(trackbar, TBM_SETRANGE, TRUE, MAKELPARAM(minimum, maximum));
+    SendMessageA(trackbar, TBM_SETPAGESIZE, 0, kSliderPageSize);
+    SetFocus(trackbar);
+    return trackbar;
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    g_hInstance = instance;
+    HWND dialog =
+        CreateDialogParamA(nullptr, MAKEINTRESOURCEA(IDD_MAIN), nullptr, mainDialogProc, 0);
+    // Without its window the program could never be quit: end at once. A missing slider or
+    // accelerator table only costs the world-map slider or F1.
+    if (!dialog) return 0;
+    g_hDialog = dialog;
+    g_hTrackbar = createTrackbar(dialog, kSliderX, kSliderY, kSliderWidth, kSliderHeight,
+                                 kSliderMinimum, kSliderMaximum);
+    setDefaultSelections();
+    HACCEL accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
+    ShowWindow(dialog, showCommand);
+    runMessageLoop(dialog, accelerators);
+    return 0;
+}

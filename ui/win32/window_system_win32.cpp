@@ -1,0 +1,71 @@
+// The window-system interface over user32 and comctl32, ANSI throughout.
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "ui/control_ids.h"
+#include "ui/win32/dialog_shell.h"
+#include "ui/window_system.h"
+
+namespace {
+
+HWND toWindow(WindowHandle handle) {
+    return static_cast<HWND>(handle);
+}
+
+}  // namespace
+
+namespace windowSystem {
+
+int messageBox(WindowHandle owner, const char* text, const char* caption, unsigned type) {
+    return MessageBoxA(toWindow(owner), text, caption, type);
+}
+
+std::string getDlgItemText(WindowHandle dialog, int id, int bufferSize) {
+    if (bufferSize <= 0) return std::string();
+    std::vector<char> buffer(static_cast<std::size_t>(bufferSize), '\0');
+    const UINT length = GetDlgItemTextA(toWindow(dialog), id, buffer.data(), bufferSize);
+    return std::string(buffer.data(), length);
+}
+
+void setDlgItemText(WindowHandle dialog, int id, const char* text) {
+    SetDlgItemTextA(toWindow(dialog), id, text);
+}
+
+void setDlgItemInt(WindowHandle dialog, int id, std::int32_t value) {
+    SetDlgItemInt(toWindow(dialog), id, static_cast<UINT>(value), TRUE);
+}
+
+void checkRadioButton(WindowHandle dialog, int firstId, int lastId, int checkId) {
+    CheckRadioButton(toWindow(dialog), firstId, lastId, checkId);
+}
+
+void enableWindow(WindowHandle window, bool enable) {
+    EnableWindow(toWindow(window), enable);
+}
+
+std::int32_t trackbarPosition(WindowHandle trackbar) {
+    return static_cast<std::int32_t>(SendMessageA(toWindow(trackbar), TBM_GETPOS, 0, 0));
+}
+
+void setTrackbarPosition(WindowHandle trackbar, std::int32_t position) {
+    SendMessageA(toWindow(trackbar), TBM_SETPOS, TRUE, position);
+}
+
+void postQuitMessage(int exitCode) {
+    PostQuitMessage(exitCode);
+}
+
+void showAboutBox(WindowHandle owner) {
+    DialogBoxParamA(g_hInstance, MAKEINTRESOURCEA(IDD_ABOUT), toWindow(owner), aboutDialogProc, 0);
+}
+
+std::vector<std::string> programArguments() {
+    // The runtime's split of the command line, ANSI.
+    return std::vector<std::string>(__argv, __argv + __argc);
+}
+
+}  // namespace windowSystem
