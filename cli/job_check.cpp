@@ -55,33 +55,44 @@ ByteReader readerAfter(const TargetFile& target, const PatchList& main) {
 std::size_t countChangedBytes(const TargetFile& target, const PatchList& main,
                               const EditRecords& edits) {
     std::vector<const Patch*> writes = pointersTo(main.patches.data(), main.patches.size());
+    const std::size_t mainCount = writes.size();
     for (const Patch* edit : pointersTo(edits.records, kEditCount)) writes.push_back(edit);
-    std::vector<std::size_t> byOffset(writes.size());
-    for (std::size_t i = 0; i < byOffset.size(); ++i) byOffset[i] = i;
-    std::stable_sort(byOffset.begin(), byOffset.end(), [&writes](std::size_t a, std::size_t b) {
+    const auto offsetOrder = [&writes](std::size_t a, std::size_t b) {
         return writes[a]->offset < writes[b]->offset;
-    });
+    };
+    // Main patches usually come in offset order already; the few edits are put in their
+    // places after it, behind writes at the same offset, which come first in list order.
+    std::vector<std::size_t> byOffset(mainCount);
+    for (std::size_t i = 0; i < mainCount; ++i) byOffset[i] = i;
+    if (!std::is_sorted(byOffset.begin(), byOffset.end(), offsetOrder)) {
+        std::stable_sort(byOffset.begin(), byOffset.end(), offsetOrder);
+    }
+    for (std::size_t i = mainCount; i < writes.size(); ++i) {
+        byOffset.insert(std::upper_bound(byOffset.begin(), byOffset.end(), i, offsetOrder), i);
+    }
 
     std::size_t changed = 0;
     std::vector<unsigned char> before, after;
+    std::vector<const Patch*> run;
     for (std::size_t first = 0; first < byOffset.size();) {
         const std::uint64_t start = writes[byOffset[first]]->offset;
         std::uint64_t end = start;
         std::size_t last = first;
-        for (; last < byOffset.size() && writes[byOffset[last]]->offset <= end; ++last) {
+        for (; last < byOffset.size() && (last == first || writes[byOffset[last]]->offset < end);
+             ++last) {
             const Patch* write = writes[byOffset[last]];
             end = std::max<std::uint64_t>(end, std::uint64_t(write->offset) + write->size);
         }
-        std::vector<std::size_t> run(byOffset.begin() + first, byOffset.begin() + last);
-        std::sort(run.begin(), run.end());
-        std::vector<const Patch*> runWrites;
-        for (std::size_t index : run) runWrites.push_back(writes[index]);
+        // The run's writes in list order, which is index order.
+        std::sort(byOffset.begin() + first, byOffset.begin() + last);
+        run.clear();
+        for (std::size_t k = first; k < last; ++k) run.push_back(writes[byOffset[k]]);
 
         const std::size_t size = static_cast<std::size_t>(end - start);
         before.assign(size, 0);
         target.read(start, before.data(), size);
         after = before;
-        overlay(start, after.data(), size, runWrites);
+        overlay(start, after.data(), size, run);
         for (std::size_t k = 0; k < size; ++k) changed += before[k] != after[k];
         first = last;
     }

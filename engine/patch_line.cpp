@@ -2,7 +2,8 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstdio>
+
+#include "engine/hex_number.h"
 
 namespace {
 
@@ -106,8 +107,8 @@ const char* readPatchLine(TextStream& stream, Patch& patch, std::vector<unsigned
         case Field::missing: return "the line is missing";
         case Field::ok: break;
     }
-    unsigned int offset = 0;
-    if (std::sscanf(scratch.c_str(), "%x", &offset) != 1) return "the offset is not a hexadecimal number";
+    std::uint32_t offset = 0;
+    if (!parseHex(scratch.c_str(), offset)) return "the offset is not a hexadecimal number";
 
     std::int64_t count = 0;
     if (!readCount(stream, count)) return "the byte count is missing or not a number";

@@ -1,8 +1,8 @@
 #include "job/custom_offsets.h"
 
-#include <cstdio>
 #include <string>
 
+#include "engine/hex_number.h"
 #include "engine/section_scanner.h"
 #include "engine/text_stream.h"
 #include "job/job_messages.h"
@@ -45,10 +45,7 @@ bool readCustomOffsets(Patch* records, const char* fileName, const char* section
     }
     std::string line;
     for (std::int32_t k = 0; k < count && readCountedLine(stream, line); ++k) {
-        unsigned int offset = 0;
-        if (std::sscanf(line.substr(0, kOffsetField).c_str(), "%x", &offset) == 1) {
-            records[k].offset = offset;
-        }
+        parseHex(line.substr(0, kOffsetField).c_str(), records[k].offset);
     }
     return true;
 }

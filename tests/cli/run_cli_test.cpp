@@ -11,6 +11,7 @@
 #include "cli/cli_messages.h"
 #include "cli_run.h"
 #include "sample/sample_game.h"
+#include "support/patcher_fixture.h"
 #include "support/test_files.h"
 
 namespace {
@@ -323,6 +324,32 @@ TEST_F(RunCliTest, ADryRunWritesNothingAndSaysWhatWouldBeWritten) {
     const CliRun patched = runKesmoraPatch({"-n", "-e", "Kesmora.exe.001.exe"});
     EXPECT_EQ(patched.status, 3);
     EXPECT_EQ(folderChanges(afterJob, snapshot()), std::vector<std::string>{});
+}
+
+TEST_F(RunCliTest, ADryRunCountsTheBytesOfOverlappingPatchesInAnyOrder) {
+    useSample(US);
+    const std::string target = readFile("Kesmora.exe");
+    const auto line = [&target](unsigned offset, const std::string& newBytes) {
+        char head[32];
+        std::snprintf(head, sizeof head, "%08X %zu ", offset, newBytes.size());
+        return head + testing_support::hexOf(target.substr(offset, newBytes.size())) + " " +
+               testing_support::hexOf(newBytes) + "\n";
+    };
+    // The second line puts one of the first line's bytes back as it was, the third comes
+    // before both, the fourth touches the first's end and changes nothing.
+    const std::string extra = line(0x3010, "\x01\x02\x03\x04") +
+                              line(0x3012, target.substr(0x3012, 1) + "\x09") +
+                              line(0x3000, "\xAA") + line(0x3014, target.substr(0x3014, 1));
+    writeFile("patchData.ini",
+              replaced(sample::patchDataText(), "[US 1.02D]\n", "[US 1.02D]\n" + extra));
+
+    const CliRun dryRun = runKesmoraPatch({"-n", "-E", "us", "-r", "640x480"});
+    ASSERT_EQ(runKesmoraPatch({"-E", "us", "-r", "640x480"}).status, 0);
+    const std::size_t changed =
+        differingBytes(readFile("Kesmora.exe"), readFile("Kesmora.exe.000.exe"));
+    EXPECT_NE(dryRun.out.find("changing " + std::to_string(changed) + " bytes."),
+              std::string::npos)
+        << dryRun.out;
 }
 
 }  // namespace

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <cstdint>
+
+// Reads a hexadecimal number from the start of `text` as the formatted-input conversion "%x"
+// does: leading whitespace skipped, an optional sign and 0x or 0X prefix, digits in either
+// case, up to the first character that is not a digit; the value taken modulo 2^32. False,
+// with `value` untouched, when no digit is there.
+bool parseHex(const char* text, std::uint32_t& value);
