@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "support/fault_injection.h"
 #include "support/test_files.h"
 
 namespace {
@@ -79,5 +80,18 @@ TEST_F(SectionScannerTest, AHeaderCutAtTheTenthCharacterGoesOnAfterIt) {
     ASSERT_TRUE(findSection(s, "C"));
     EXPECT_EQ(s.get(), 'z');
 }
+
+#if !defined(_WIN32)
+TEST_F(SectionScannerTest, AStreamThatCannotGoBackStaysFailedAfterTheCount) {
+    // A pipe: once counted, the section cannot be read again, and a later one of the same name
+    // must not be taken for it.
+    const std::string path = dir.file("data.fifo");
+    testing_support::FifoFeed feed(path, "[S]\na\n[T]\n[S]\nb\nc\n");
+    ASSERT_TRUE(stream.open(path.c_str()));
+    EXPECT_EQ(countSectionLines(stream, "S"), 1);
+    EXPECT_TRUE(stream.failed());
+    EXPECT_FALSE(findSection(stream, "S"));
+}
+#endif
 
 }  // namespace
