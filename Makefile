@@ -2,10 +2,15 @@
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-BUILD_PACKAGES := cmake make g++ libgtest-dev googletest
+BUILD_PACKAGES := cmake make g++ libgtest-dev googletest valgrind
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 wine64
+FUZZ_PACKAGES := clang libclang-rt-14-dev llvm-14
+# Seconds per fuzz target: a smoke run in `make test`, a long run in `make fuzz`.
+FUZZ_SMOKE_SECONDS ?= 60
+FUZZ_SECONDS ?= 600
 
-.PHONY: all build native windows sanitize test test-native test-sanitize test-windows deps deps-windows clean
+.PHONY: all build native windows sanitize fuzz-build fuzz test test-native test-sanitize test-fuzz \
+	test-windows deps deps-windows deps-fuzz clean
 
 all: build
 
@@ -14,6 +19,9 @@ deps:
 
 deps-windows: deps
 	@tools/install-deps $(WINDOWS_PACKAGES)
+
+deps-fuzz: deps
+	@tools/install-deps $(FUZZ_PACKAGES)
 
 native: deps
 	cmake --preset native >/dev/null
@@ -27,7 +35,15 @@ windows: deps-windows
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows -j $(JOBS)
 
+fuzz-build: deps-fuzz
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+
 build: native windows
+
+# The fuzz targets one after the other, $(FUZZ_SECONDS) s each; fails on any finding.
+fuzz: fuzz-build
+	tools/run-fuzzers $(FUZZ_SECONDS)
 
 test-native: native
 	ctest --preset native -j $(JOBS)
@@ -35,10 +51,13 @@ test-native: native
 test-sanitize: sanitize
 	ctest --preset sanitize -j $(JOBS)
 
+test-fuzz: fuzz-build
+	tools/run-fuzzers $(FUZZ_SMOKE_SECONDS)
+
 test-windows: windows
 	tools/with-wine ctest --preset windows -j $(JOBS)
 
-test: test-native test-sanitize test-windows
+test: test-native test-sanitize test-fuzz test-windows
 
 clean:
 	rm -rf build dist
