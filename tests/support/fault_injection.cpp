@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "support/recorder.h"
 
@@ -86,8 +87,33 @@ int skipChild(const std::string& why) {
     return kSkippedExitCode;
 }
 
+// Becomes root of a user namespace of its own, in which the process may mount: the way in
+// for a user without the privilege, where the system allows it.
+std::string ownUserNamespace() {
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return failure("unshare(CLONE_NEWUSER)");
+    const std::pair<const char*, std::string> maps[] = {
+        {"/proc/self/setgroups", "deny"},
+        {"/proc/self/uid_map", "0 " + std::to_string(uid) + " 1"},
+        {"/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"},
+    };
+    for (const auto& [file, text] : maps) {
+        const int fd = ::open(file, O_WRONLY);
+        const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) ==
+                                            static_cast<ssize_t>(text.size());
+        if (fd >= 0) ::close(fd);
+        if (!written) return failure(std::string("writing ") + file);
+    }
+    return std::string();
+}
+
 std::string privateMounts() {
-    if (unshare(CLONE_NEWNS) != 0) return failure("unshare(CLONE_NEWNS)");
+    if (unshare(CLONE_NEWNS) != 0) {
+        const std::string why = failure("unshare(CLONE_NEWNS)");
+        const std::string alternative = ownUserNamespace();
+        if (!alternative.empty()) return why + "; " + alternative;
+    }
     // Without this, mounts below would also appear in the parent's namespace.
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
         return failure("making / private");

@@ -30,8 +30,9 @@ ChildOutcome runInChild(const std::function<int()>& body);
 // For a body that cannot make its fault here: the reason becomes the outcome's one message.
 int skipChild(const std::string& why);
 
-// In a child: mounts of its own, which vanish with it. Each returns an empty text on success,
-// else why not: mounting needs privileges that a machine may withhold, even from root.
+// In a child: mounts of its own, which vanish with it, as root or else as root of a user
+// namespace of its own. Each returns an empty text on success, else why not: a machine may
+// withhold both ways, even from root.
 std::string privateMounts();
 // `folder` bound onto itself, read-only: root cannot write into it either.
 std::string mountReadOnly(const std::string& folder);
