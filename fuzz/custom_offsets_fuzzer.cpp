@@ -17,13 +17,18 @@ const char* const kSections[] = {"US 1.02D", "UK 1.02E", "GR 1.02D", "FR 1.02D",
 const std::int32_t kRecordCounts[] = {8, 2};
 const unsigned char kBytes[] = {0x55, 0x66, 0x77, 0x88};
 
-constexpr std::uint32_t builtInOffset(std::int32_t k) { return 0xA5A50000u + static_cast<std::uint32_t>(k); }
+constexpr std::uint32_t builtInOffset(std::int32_t k) {
+    return 0xA5A50000u + static_cast<std::uint32_t>(k);
+}
 
 void runOne(const std::string& path, const char* section, std::int32_t count) {
     std::unique_ptr<Patch[]> records(new Patch[static_cast<std::size_t>(count)]);
-    for (std::int32_t k = 0; k < count; ++k) records[k] = Patch{builtInOffset(k), kBytes, kBytes + 1, 4};
+    for (std::int32_t k = 0; k < count; ++k) {
+        records[k] = Patch{builtInOffset(k), kBytes, kBytes + 1, 4};
+    }
     fuzzMessages().clear();
-    const bool read = readCustomOffsets(records.get(), path.c_str(), section, count, recordFuzzMessage);
+    const bool read =
+        readCustomOffsets(records.get(), path.c_str(), section, count, recordFuzzMessage);
     require(fuzzMessages().size() == (read ? 0u : 1u));
     for (std::int32_t k = 0; k < count; ++k) {
         const Patch& record = records[k];
@@ -38,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::string path = fuzzPath("customOffsets.ini");
     writeWhole(path, data, size);
     for (const char* section : kSections) {
-        for (std::int32_t count : kRecordCounts) runOne(path, section, count);
+        for (std::int32_t count : kRecordCounts) {
+            runOne(path, section, count);
+        }
     }
     return 0;
 }

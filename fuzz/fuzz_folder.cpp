@@ -41,7 +41,9 @@ const std::string& fuzzFolder() {
     return *folder;
 }
 
-std::string fuzzPath(const char* name) { return fuzzFolder() + "/" + name; }
+std::string fuzzPath(const char* name) {
+    return fuzzFolder() + "/" + name;
+}
 
 void writeWhole(const std::string& path, const std::uint8_t* data, std::size_t size) {
     std::FILE* file = std::fopen(path.c_str(), "wb");

@@ -26,12 +26,16 @@ struct Job {
     std::string target;
 
     Job() {
-        for (int i = 0; i < 256; ++i) target.push_back(static_cast<char>(i * 7));
+        for (int i = 0; i < 256; ++i) {
+            target.push_back(static_cast<char>(i * 7));
+        }
         writeWhole(exe, reinterpret_cast<const std::uint8_t*>(target.data()), target.size());
     }
 };
 
-bool isSuccess(const std::string& message) { return message.rfind(kSuccessStart, 0) == 0; }
+bool isSuccess(const std::string& message) {
+    return message.rfind(kSuccessStart, 0) == 0;
+}
 
 void runOne(const Job& job, const char* section) {
     fuzzMessages().clear();
@@ -45,7 +49,9 @@ void runOne(const Job& job, const char* section) {
     const std::vector<std::string>& messages = fuzzMessages();
     require(!messages.empty());
     std::size_t successes = 0;
-    for (const std::string& m : messages) successes += isSuccess(m) ? 1 : 0;
+    for (const std::string& m : messages) {
+        successes += isSuccess(m) ? 1 : 0;
+    }
     require(successes == (failed ? 0u : 1u));
     require(failed || isSuccess(messages.back()));
 
@@ -68,6 +74,7 @@ void runOne(const Job& job, const char* section) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Job job;
     writeWhole(job.patchFile, data, size);
-    for (const char* section : kSections) runOne(job, section);
+    for (const char* section : kSections)
+        runOne(job, section);
     return 0;
 }

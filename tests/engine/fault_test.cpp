@@ -38,7 +38,9 @@ void limitFileSize(rlim_t bytes) {
 }
 
 // A child's exit code: 1 when the job ended with its error flag set.
-int errorCode(const Patcher& patcher) { return patcher.hasError() ? 1 : 0; }
+int errorCode(const Patcher& patcher) {
+    return patcher.hasError() ? 1 : 0;
+}
 
 // The names in a folder, sorted.
 std::vector<std::string> namesIn(const fs::path& folder) {
@@ -190,9 +192,12 @@ TEST_F(TargetFaultTest, ATargetThatIsNoProgramEndsWithAMessage) {
         std::vector<std::string> left;  // the folder's names afterwards
     };
     const Case cases[] = {
-        {"a folder named Kesmora.exe", true, {"Kesmora.exe not found."},
+        {"a folder named Kesmora.exe",
+         true,
+         {"Kesmora.exe not found."},
          {"Kesmora.exe", "patchData.ini"}},
-        {"an empty file", false,
+        {"an empty file",
+         false,
          {"Patch 1: patch did not match data from file", "Failed to apply patch"},
          {"Kesmora.exe", "Kesmora.exe.000.exe", "patchData.ini"}},
     };

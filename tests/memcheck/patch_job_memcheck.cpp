@@ -19,7 +19,9 @@ using Messages = std::vector<std::string>;
 
 // The edits go where customOffsets.ini puts them, inside the 4 KiB target: record k at
 // 0x800 + 0x20 k.
-std::uint32_t editOffset(int k) { return 0x800 + 0x20 * static_cast<std::uint32_t>(k); }
+std::uint32_t editOffset(int k) {
+    return 0x800 + 0x20 * static_cast<std::uint32_t>(k);
+}
 
 class PatchJobMemcheck : public testing_support::PatcherFixture {
 protected:
@@ -75,16 +77,17 @@ TEST_F(PatchJobMemcheck, AWholeJobPatchesAndEdits) {
 TEST_F(PatchJobMemcheck, EveryKindOfFailureReleasesWhatItTook) {
     struct Case {
         const char* what;
-        const char* file;  // rewritten for the case
-        std::string text;  // empty: the file is removed
+        const char* file;     // rewritten for the case
+        std::string text;     // empty: the file is removed
         std::string message;  // the last one
     };
     const Case cases[] = {
         {"no custom offsets file", "customOffsets.ini", "",
          "Could not find offset file data \"customOffsets.ini\""},
-        {"a malformed patch line", "patchData.ini", "[US 1.02D]\n" + lineAt(0x10, "\x01") + "20 1 7 01\n",
-         "Invalid patch line 2 in section [US 1.02D] of file patchData.ini: the old bytes are fewer "
-         "than the byte count"},
+        {"a malformed patch line", "patchData.ini",
+         "[US 1.02D]\n" + lineAt(0x10, "\x01") + "20 1 7 01\n",
+         "Invalid patch line 2 in section [US 1.02D] of file patchData.ini: the old bytes are "
+         "fewer than the byte count"},
         {"a main patch that does not match", "patchData.ini", "[US 1.02D]\n10 1 00 01\n",
          "Failed to apply patch"},
         {"an edit that does not match", "Kesmora.exe", testing_support::patternBytes(4096),

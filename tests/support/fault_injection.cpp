@@ -26,7 +26,9 @@ namespace {
 
 constexpr int kSkippedExitCode = 77;
 
-std::string failure(const std::string& call) { return call + ": " + std::strerror(errno); }
+std::string failure(const std::string& call) {
+    return call + ": " + std::strerror(errno);
+}
 
 void writeAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -40,7 +42,9 @@ void writeAll(int fd, const char* data, std::size_t size) {
 
 }  // namespace
 
-bool ChildOutcome::skipped() const { return exited && exitCode == kSkippedExitCode; }
+bool ChildOutcome::skipped() const {
+    return exited && exitCode == kSkippedExitCode;
+}
 
 ChildOutcome runInChild(const std::function<int()>& body) {
     int channel[2];
@@ -53,7 +57,9 @@ ChildOutcome runInChild(const std::function<int()>& body) {
         recordedMessages().clear();
         const int code = body();
         // Each message ends with a NUL; messages never hold one.
-        for (const std::string& m : recordedMessages()) writeAll(channel[1], m.c_str(), m.size() + 1);
+        for (const std::string& m : recordedMessages()) {
+            writeAll(channel[1], m.c_str(), m.size() + 1);
+        }
         ::close(channel[1]);
         std::_Exit(code);
     }
@@ -100,8 +106,8 @@ std::string ownUserNamespace() {
     };
     for (const auto& [file, text] : maps) {
         const int fd = ::open(file, O_WRONLY);
-        const bool written = fd >= 0 && ::write(fd, text.data(), text.size()) ==
-                                            static_cast<ssize_t>(text.size());
+        const bool written =
+            fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
         if (fd >= 0) ::close(fd);
         if (!written) return failure(std::string("writing ") + file);
     }
