@@ -25,6 +25,7 @@ namespace testing_support {
 namespace {
 
 constexpr int kSkippedExitCode = 77;
+constexpr int kExceptionExitCode = 125;
 
 std::string failure(const std::string& call) {
     return call + ": " + std::strerror(errno);
@@ -55,7 +56,14 @@ ChildOutcome runInChild(const std::function<int()>& body) {
     if (child == 0) {
         ::close(channel[0]);
         recordedMessages().clear();
-        const int code = body();
+        int code;
+        // Nothing may escape into the test framework, which would go on running tests here.
+        try {
+            code = body();
+        } catch (const std::exception& e) {
+            recordedMessages().push_back(std::string("exception in the child: ") + e.what());
+            code = kExceptionExitCode;
+        }
         // Each message ends with a NUL; messages never hold one.
         for (const std::string& m : recordedMessages()) {
             writeAll(channel[1], m.c_str(), m.size() + 1);
