@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-BUILD_PACKAGES := cmake make g++ libgtest-dev googletest valgrind
+BUILD_PACKAGES := cmake make g++ libgtest-dev googletest libcli11-dev valgrind
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 wine64
 FUZZ_PACKAGES := clang libclang-rt-14-dev llvm-14
 # Seconds per fuzz target: a smoke run in `make test`, a long run in `make fuzz`.
@@ -10,7 +10,7 @@ FUZZ_SMOKE_SECONDS ?= 60
 FUZZ_SECONDS ?= 600
 
 .PHONY: all build native windows sanitize fuzz-build fuzz test test-native test-sanitize test-fuzz \
-	test-windows deps deps-windows deps-fuzz clean
+	test-windows deps deps-windows deps-fuzz demo clean
 
 all: build
 
@@ -58,6 +58,18 @@ test-windows: windows
 	tools/with-wine ctest --preset windows -j $(JOBS)
 
 test: test-native test-sanitize test-fuzz test-windows
+
+# A fresh sample game folder in build/demo, patched by the command-line front end.
+DEMO := build/demo
+demo: deps
+	cmake --preset native >/dev/null
+	cmake --build --preset native -j $(JOBS) --target kesmora-patch make-sample-game
+	@rm -rf $(DEMO) && mkdir -p $(DEMO)
+	@build/native/sample/make-sample-game $(DEMO)
+	@echo '$$ cd $(DEMO) && kesmora-patch --edition auto --resolution 1280x1024 --slow-world-map'
+	@cd $(DEMO) && ../native/kesmora-patch --edition auto --resolution 1280x1024 --slow-world-map
+	@echo "$$(cd $(DEMO) && cmp -l Kesmora.exe Kesmora.exe.000.exe | wc -l) bytes differ between" \
+	      "$(DEMO)/Kesmora.exe and $(DEMO)/Kesmora.exe.000.exe."
 
 clean:
 	rm -rf build dist

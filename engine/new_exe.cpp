@@ -1,48 +1,44 @@
 // Making the new executable: the first free "<exe>.NNN.exe", a byte-for-byte copy of the target.
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
+#include "engine/file_copy.h"
 #include "engine/file_open.h"
 #include "engine/messages.h"
+#include "engine/new_exe_name.h"
 #include "engine/patcher.h"
 
 namespace {
 
 constexpr int kLastSerial = 998;
-constexpr std::size_t kCopyBlock = 1 << 20;
-
-// Copies what is left of `from` into `to`; false on any read or write error.
-bool copyRest(std::FILE* from, std::FILE* to) {
-    std::unique_ptr<unsigned char[]> block(new unsigned char[kCopyBlock]);
-    for (;;) {
-        const std::size_t got = std::fread(block.get(), 1, kCopyBlock, from);
-        if (got > 0 && std::fwrite(block.get(), 1, got, to) != got) return false;
-        if (got < kCopyBlock) return !std::ferror(from);
-    }
-}
 
 }  // namespace
 
-bool Patcher::createNewExe() {
+std::string firstFreeNewExeName(const char* exeName) {
     // ".NNN.exe" and the terminating NUL: every candidate fills the buffer exactly.
     std::string candidate(std::strlen(exeName) + 9, '\0');
     for (int serial = 0; serial <= kLastSerial; ++serial) {
         std::snprintf(&candidate[0], candidate.size(), "%s.%03d.exe", exeName, serial);
         std::FILE* probe = openForReading(candidate.c_str());
-        if (probe) {
-            std::fclose(probe);
-            continue;
+        if (!probe) {
+            candidate.pop_back();
+            return candidate;
         }
-        newExeName = new char[candidate.size()];
-        std::memcpy(newExeName, candidate.c_str(), candidate.size());
-        ownsNewExeName = true;
-        // Exclusive creation: a name that exists but cannot be read is never truncated.
-        newExeFile = createExclusive(newExeName);
-        return true;
+        std::fclose(probe);
     }
-    return false;
+    return std::string();
+}
+
+bool Patcher::createNewExe() {
+    const std::string name = firstFreeNewExeName(exeName);
+    if (name.empty()) return false;
+    newExeName = new char[name.size() + 1];
+    std::memcpy(newExeName, name.c_str(), name.size() + 1);
+    ownsNewExeName = true;
+    // Exclusive creation: a name that exists but cannot be read is never truncated.
+    newExeFile = createExclusive(newExeName);
+    return true;
 }
 
 bool Patcher::copyExe() {
@@ -51,7 +47,7 @@ bool Patcher::copyExe() {
         error = true;
         return false;
     }
-    if (!copyRest(exeFile, newExeFile)) {
+    if (!copyFileData(exeFile, newExeFile)) {
         report(msg::kCopyFailed);
         error = true;
         return false;

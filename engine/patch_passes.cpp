@@ -6,6 +6,7 @@
 
 #include "engine/file_open.h"
 #include "engine/messages.h"
+#include "engine/patch_verify.h"
 #include "engine/patcher.h"
 
 void Patcher::applyPatch() {
@@ -47,24 +48,18 @@ bool Patcher::processPatches(bool write, bool edits) {
 }
 
 bool Patcher::verifyPatches() {
-    std::vector<unsigned char> found;
-    for (std::int32_t i = 0; i < patchCount; ++i) {
-        const Patch& patch = patches[i];
-        if (patch.size <= 0) continue;
-        const std::size_t size = static_cast<std::size_t>(patch.size);
-        found.resize(size);
-        // A patch beyond the end of the file cannot match: fewer bytes come back.
-        const bool matches = seekFile(exeFile, patch.offset) == 0 &&
-                             std::fread(found.data(), 1, size, exeFile) == size &&
-                             std::memcmp(found.data(), patch.oldBytes, size) == 0;
+    const ByteReader readNewExe = [this](std::uint64_t offset, unsigned char* into,
+                                         std::size_t size) {
+        const bool read =
+            seekFile(exeFile, offset) == 0 && std::fread(into, 1, size, exeFile) == size;
         std::clearerr(exeFile);
-        if (!matches) {
-            report(msg::kMismatch, i + 1);
-            error = true;
-            return false;
-        }
-    }
-    return true;
+        return read;
+    };
+    const std::int32_t failing = firstMismatch(patches, patchCount, readNewExe);
+    if (failing < 0) return true;
+    report(msg::kMismatch, failing + 1);
+    error = true;
+    return false;
 }
 
 bool Patcher::writePatches() {

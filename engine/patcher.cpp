@@ -5,6 +5,7 @@
 
 #include "engine/file_open.h"
 #include "engine/messages.h"
+#include "engine/patch_list.h"
 #include "engine/report.h"
 
 namespace {
@@ -66,11 +67,7 @@ void Patcher::loadPatchFile(const char* path) {
     }
     getNumberOfPatches(stream);
     if (patchCount <= 0) {
-        if (sectionName[0] != '\0') {
-            report(msg::kNoDataInSection, sectionName, path);
-        } else {
-            report(msg::kNoSectionSelected, path);
-        }
+        reportNoPatchLines(sectionName, path, report);
         error = true;
         return;
     }

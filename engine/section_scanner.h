@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/text_stream.h"
 
@@ -14,6 +16,11 @@
 // at the start of the line after the header (or at the end of the file, failed, when that
 // line has no newline). False: the file ended first, and the stream has failed.
 bool findSection(TextStream& stream, const char* section);
+
+// The names of the sections that findSection can find, reading from the stream's position to
+// the end of the file: each header's name as findSection compares it (at most 9 characters,
+// up to a NUL byte), in file order, each name once. The stream has failed afterwards.
+std::vector<std::string> listSections(TextStream& stream);
 
 // Counts the lines of a section body from the stream's position up to the next '[' or the
 // end of the file: a newline counts when the character before it, inside the body, is

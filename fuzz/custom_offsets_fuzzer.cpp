@@ -1,18 +1,19 @@
-// readCustomOffsets over a fuzzed custom offsets file, for each of several section names and
-// two record counts. The records are exactly as many as it is told, so a write past them is a
-// finding; it must succeed without a message or fail with one and change nothing, and it must
-// never touch anything of a record but its offset.
+// readCustomOffsets over a fuzzed custom offsets file, for each of several section names (and a
+// few of the file's own) and two record counts. The records are exactly as many as it is told, so a
+// write past them is a finding; it must succeed without a message or fail with one and change
+// nothing, and it must never touch anything of a record but its offset.
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "fuzz/fuzz_folder.h"
+#include "fuzz/fuzz_support.h"
 #include "job/custom_offsets.h"
 
 namespace {
 
-const char* const kSections[] = {"US 1.02D", "UK 1.02E", "GR 1.02D", "FR 1.02D",
-                                 "BIG5",     "S",        "",         "ABCDEFGHI"};
 // The patch job's eight records, and a count that a short section already exceeds.
 const std::int32_t kRecordCounts[] = {8, 2};
 const unsigned char kBytes[] = {0x55, 0x66, 0x77, 0x88};
@@ -42,9 +43,13 @@ void runOne(const std::string& path, const char* section, std::int32_t count) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path = fuzzPath("customOffsets.ini");
     writeWhole(path, data, size);
-    for (const char* section : kSections) {
+    std::vector<std::string> sections(std::begin(kFixedSections), std::end(kFixedSections));
+    for (std::string& name : listedSections(path)) {
+        sections.push_back(std::move(name));
+    }
+    for (const std::string& section : sections) {
         for (std::int32_t count : kRecordCounts) {
-            runOne(path, section, count);
+            runOne(path, section.c_str(), count);
         }
     }
     return 0;

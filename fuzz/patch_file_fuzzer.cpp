@@ -1,20 +1,16 @@
 // The Patcher over a fuzzed patch file: the count and the read of one section, for each of
-// several section names, and then the copy and both passes for whatever reads cleanly. Each
-// job must end with a message, report success exactly when nothing failed, leave the target
-// alone and leave no patched byte behind a failure.
+// several section names and a few of the file's own, and then the copy and both passes for whatever
+// reads cleanly. Each job must end with a message, report success exactly when nothing failed,
+// leave the target alone and leave no patched byte behind a failure.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "engine/patcher.h"
-#include "fuzz/fuzz_folder.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
-// The five editions, a name typed by hand, the empty name, and a name of 9 characters, which
-// also matches longer header names.
-const char* const kSections[] = {"US 1.02D", "UK 1.02E", "GR 1.02D", "FR 1.02D",
-                                 "BIG5",     "S",        "",         "ABCDEFGHI"};
 const char kSuccessStart[] = "Patch successfully applied!";
 
 // A small fixed target: byte i is 7 × i (mod 256), the tests' pattern, so the seed corpus
@@ -74,7 +70,11 @@ void runOne(const Job& job, const char* section) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Job job;
     writeWhole(job.patchFile, data, size);
-    for (const char* section : kSections)
+    for (const char* section : kFixedSections) {
         runOne(job, section);
+    }
+    for (const std::string& section : listedSections(job.patchFile)) {
+        runOne(job, section.c_str());
+    }
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,25 +60,38 @@ class DiskFullTest : public testing_support::PatcherFixture {};
 TEST_F(DiskFullTest, AFailedCopyIsReportedAndRemoved) {
     struct Case {
         const char* what;
+        bool throughAPipe;
         std::size_t targetSize;
     };
-    // A small copy sits in the stream's buffer until the close writes it out; a larger one
-    // fails in the middle of the copy.
-    const Case cases[] = {{"the close fails", 1500}, {"a write fails", 64 * 1024}};
+    // A file is copied by the kernel. A target that comes through a pipe is copied through the
+    // stream's buffer instead: a large one fails in a write, a small one only when the close
+    // writes the buffer out.
+    const Case cases[] = {{"the kernel's copy fails", false, 64 * 1024},
+                          {"a write of the block copy fails", true, 64 * 1024},
+                          {"the close after the block copy fails", true, 1500}};
     const std::string path = patchFile("[S]\n" + lineAt(0x10, "\x01"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::string name = c.throughAPipe ? dir.file("Kesmora.pipe") : exe();
+        fs::remove(name);
         target = testing_support::patternBytes(c.targetSize);
-        writeFile(exe(), target);
+        std::unique_ptr<testing_support::FifoFeed> feed;
+        if (c.throughAPipe) {
+            feed = std::make_unique<testing_support::FifoFeed>(name, target);
+        } else {
+            writeFile(name, target);
+        }
         const ChildOutcome out = runInChild([&] {
             limitFileSize(1000);
-            Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
+            Patcher patcher(name.c_str(), path.c_str(), "S", recordMessage);
             return errorCode(patcher);
         });
         EXPECT_EQ(out.exitCode, 1);
         EXPECT_EQ(out.messages, Messages{kCopyFailed});
-        EXPECT_FALSE(exists(newExe(0)));
-        EXPECT_EQ(readFile(exe()), target);
+        EXPECT_FALSE(exists(name + ".000.exe"));
+        if (!c.throughAPipe) {
+            EXPECT_EQ(readFile(name), target);
+        }
     }
 }
 

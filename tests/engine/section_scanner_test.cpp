@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/fault_injection.h"
 #include "support/test_files.h"
@@ -79,6 +80,35 @@ TEST_F(SectionScannerTest, AHeaderCutAtTheTenthCharacterGoesOnAfterIt) {
     TextStream& s = open("[ABCDEFGHI[C]\n[C]\nz\n");
     ASSERT_TRUE(findSection(s, "C"));
     EXPECT_EQ(s.get(), 'z');
+}
+
+TEST_F(SectionScannerTest, ListsTheSectionsThatFindSectionFinds) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"in file order", "[US 1.02D]\na\n[UK 1.02E]\nb\n", {"US 1.02D", "UK 1.02E"}},
+        {"headers anywhere", "x [A] y [B]\nz[C]\n", {"A", "B", "C"}},
+        {"names cut to 9 characters", "[ABCDEFGHIJK]\n", {"ABCDEFGHI"}},
+        {"a dropped 10th '[' starts no header", "[ABCDEFGHI[C]\n", {"ABCDEFGHI"}},
+        {"a name listed once", "[S]\n[T]\n[S]\n", {"S", "T"}},
+        {"an empty name", "[]\na\n", {""}},
+        {"file ends inside a header", "[A]\n[B", {"A"}},
+        {"a name compares up to a NUL", std::string("[A\0B]\n[A]\n", 10), {"A"}},
+        {"no header", "plain text\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(listSections(open(c.text)), c.expected);
+        for (const std::string& name : c.expected) {
+            TextStream& s = open(c.text);
+            EXPECT_TRUE(findSection(s, name.c_str())) << name;
+            s.close();
+        }
+        stream.close();
+    }
 }
 
 #if !defined(_WIN32)

@@ -1,4 +1,4 @@
-#include "fuzz/fuzz_folder.h"
+#include "fuzz/fuzz_support.h"
 
 #include <unistd.h>
 
@@ -10,8 +10,12 @@
 #include <iterator>
 
 #include "engine/report.h"
+#include "engine/section_scanner.h"
+#include "engine/text_stream.h"
 
 namespace {
+
+constexpr std::size_t kListedSections = 3;
 
 std::string makeFolder() {
     const char* base = std::getenv("TMPDIR");
@@ -71,4 +75,22 @@ int recordFuzzMessage(const char* format, ...) {
     fuzzMessages().push_back(formatMessage(format, args));
     va_end(args);
     return 1;
+}
+
+std::vector<std::string> listedSections(const std::string& path) {
+    TextStream stream;
+    if (!stream.open(path.c_str())) return {};
+    std::vector<std::string> others;
+    for (const std::string& name : listSections(stream)) {
+        if (others.size() == kListedSections) break;
+        bool fixed = false;
+        for (const char* section : kFixedSections) {
+            fixed = fixed || name == section;
+        }
+        if (fixed) continue;
+        TextStream again;
+        require(again.open(path.c_str()) && findSection(again, name.c_str()));
+        others.push_back(name);
+    }
+    return others;
 }

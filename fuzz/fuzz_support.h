@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-// What the fuzz targets share: a private folder for the files of a job, and a report function
+// What the fuzz targets share: a private folder for the files of a job, a report function
 // that formats every message, so that a format and its arguments that disagree show up under
-// the sanitizers.
+// the sanitizers, and the section names to try.
 
 // The folder, made on first use under $TMPDIR, else /dev/shm (no disk wear), else /tmp, and
 // removed with everything in it when the process exits normally.
@@ -26,6 +26,16 @@ int recordFuzzMessage(const char* format, ...)
 #endif
     ;
 std::vector<std::string>& fuzzMessages();
+
+// The section names every input is read for: the five editions, a name typed by hand, the
+// empty name, and a name of 9 characters, which also matches longer header names.
+inline constexpr const char* kFixedSections[] = {"US 1.02D", "UK 1.02E", "GR 1.02D", "FR 1.02D",
+                                                 "BIG5",     "S",        "",         "ABCDEFGHI"};
+
+// Besides those, the first few other header names of the file at `path`, as listSections
+// gives them (the command line's edition detection tries each). Each must be one that
+// findSection finds, or the run stops with a finding.
+std::vector<std::string> listedSections(const std::string& path);
 
 // Stops the run with a finding when an invariant does not hold.
 inline void require(bool condition) {

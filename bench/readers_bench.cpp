@@ -1,0 +1,87 @@
+// Micro-benchmarks of the data-file readers: the patch file reader (lines per second) and the
+// custom offsets reader.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/patch_line.h"
+#include "engine/section_scanner.h"
+#include "engine/text_stream.h"
+#include "job/custom_offsets.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int quiet(const char*, ...) { return 0; }
+
+// A file in the temporary folder, removed at exit.
+class BenchFile {
+public:
+    BenchFile(const std::string& name, const std::string& text)
+        : path_((fs::temp_directory_path() / ("kesmora-bench-" + name)).string()) {
+        std::ofstream(path_, std::ios::binary) << text;
+    }
+    ~BenchFile() { fs::remove(path_); }
+    const char* path() const { return path_.c_str(); }
+
+private:
+    std::string path_;
+};
+
+// A few other sections first, as in a real file, then `lines` patch lines of 4 bytes each.
+std::string patchFileText(int lines) {
+    std::string text = "[UK 1.02E]\n00001000 1 00 01\n[GR 1.02D]\n00001000 1 00 01\n[US 1.02D]\n";
+    char line[64];
+    for (int i = 0; i < lines; ++i) {
+        std::snprintf(line, sizeof line, "%08X 4 8B45FC3D B8E0010A\n", static_cast<unsigned>(i * 8));
+        text += line;
+    }
+    return text;
+}
+
+void patchFileReader(benchmark::State& state) {
+    const int lines = static_cast<int>(state.range(0));
+    const BenchFile file("patchData-" + std::to_string(lines) + ".ini", patchFileText(lines));
+    std::vector<unsigned char> bytes;
+    std::string scratch;
+    for (auto _ : state) {
+        TextStream stream;
+        stream.open(file.path());
+        const std::int32_t count = countSectionLines(stream, "US 1.02D");
+        findSection(stream, "US 1.02D");
+        bytes.clear();
+        Patch patch{};
+        for (std::int32_t i = 0; i < count; ++i) {
+            if (readPatchLine(stream, patch, bytes, scratch)) state.SkipWithError("malformed line");
+        }
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(patchFileReader)->Arg(10)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+void customOffsetsReader(benchmark::State& state) {
+    // The wanted section last, behind many others.
+    std::string text;
+    const int sections = static_cast<int>(state.range(0));
+    for (int s = 0; s < sections; ++s) text += "[OTHER" + std::to_string(s) + "]\n000BB108\n";
+    text += "[US 1.02D]\n000BB108\n000BB14C\n000BB151\n000BB15C\n000BB164\n000BB16C\n000BB1D1\n000B025D\n";
+    const BenchFile file("customOffsets-" + std::to_string(sections) + ".ini", text);
+    for (auto _ : state) {
+        Patch records[8] = {};
+        if (!readCustomOffsets(records, file.path(), "US 1.02D", 8, quiet)) {
+            state.SkipWithError("section not read");
+        }
+        benchmark::DoNotOptimize(records);
+    }
+}
+BENCHMARK(customOffsetsReader)->Arg(5)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,53 @@
+#pragma once
+
+// Every text of the command line's own, written once. Arguments are noted beside each. The
+// job's and the engine's texts stay in job/job_messages.h and engine/messages.h.
+namespace cliMsg {
+
+inline constexpr const char* kUsage = R"(Usage: kesmora-patch [options]
+Makes a patched copy of the game's executable beside it (Kesmora.exe.000.exe, then .001, ...),
+after checking every byte that it changes. The executable itself is never written.
+
+  -e, --exe PATH          target executable            (default: Kesmora.exe)
+  -p, --patch-file PATH   patch file                   (default: patchData.ini)
+  -c, --offsets PATH      custom offsets file          (default: customOffsets.ini)
+  -r, --resolution WxH    640x480, 800x600, 1024x768, 1280x1024 or 1600x1200 (default: 1024x768)
+  -E, --edition NAME      us, uk, gr, fr, big5 (the dialog's five editions, any letter case, or
+                          their section names such as "US 1.02D"), any other section name (used
+                          as a custom section, cut to 9 characters), or auto (default: auto)
+  -w, --slow-world-map[=N]  slow the world map down, delay value N (default N: 40000)
+  -n, --dry-run           check everything, write nothing, say what would be written
+      --list-editions     list the patch file's sections and whether each matches the target
+  -q, --quiet             print nothing but errors
+  -h, --help
+  -V, --version
+
+Exit status: 0 success, 1 the job failed, 2 usage error, 3 the target is already patched.
+)";
+inline constexpr const char* kVersion = "kesmora-patch %s";      // version
+inline constexpr const char* kUsageError = "kesmora-patch: %s";  // what is wrong
+inline constexpr const char* kUsageHint = "Run 'kesmora-patch --help' to see the options.";
+inline constexpr const char* kBadResolution =
+    "--resolution: %s is not one of 640x480, 800x600, 1024x768, 1280x1024, 1600x1200";  // text
+
+inline constexpr const char* kDetected = "Detected edition: %s";             // section
+inline constexpr const char* kNoSections = "No sections found in %s";        // patch file
+inline constexpr const char* kNoneMatches = "No section of %s matches %s:";  // patch file, exe
+inline constexpr const char* kSeveralMatch =
+    "Several sections of %s match %s: %s. Choose one with --edition.";  // patch file, exe, list
+inline constexpr const char* kAlreadyPatched =
+    "%s already holds the main patch of %s: it has been patched before. Patch the original, "
+    "unpatched executable instead.";  // exe, section list
+inline constexpr const char* kDryRun =
+    "Dry run, nothing written: section [%s] of %s would make %s from %s, changing %llu "
+    "bytes.";  // section, patch file, new exe, exe, byte count
+
+// One section's line in --list-editions and in the no-match message.
+inline constexpr const char* kSectionLine = "[%s] %s";  // section, status
+inline constexpr const char* kStatusMatches = "matches";
+inline constexpr const char* kStatusAlreadyPatched = "already patched";
+inline constexpr const char* kStatusMainMismatch = "patch %i of the main patch does not match";
+inline constexpr const char* kStatusEditMismatch =
+    "edit %i does not match the bytes the main patch leaves";  // 1 to 8
+
+}  // namespace cliMsg

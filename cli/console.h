@@ -1,0 +1,33 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+// The command line's voice, one message per line: the success message and notes to standard
+// output, unless quiet; failures always to standard error.
+//
+// The job reports through a plain function without context, so the console that was made
+// last (and still lives) is the one that report() speaks through.
+class Console {
+public:
+    Console(std::ostream& out, std::ostream& err, bool quiet);
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    void note(const std::string& text);
+    void failure(const std::string& text);
+
+    // The job's ReportFn: its success message is a note, every other message a failure.
+    static int report(const char* format, ...)
+#if defined(__GNUC__)
+        __attribute__((format(printf, 1, 2)))
+#endif
+        ;
+
+private:
+    std::ostream& out_;
+    std::ostream& err_;
+    bool quiet_;
+    Console* previous_;
+};

@@ -1,0 +1,42 @@
+#include "cli/detection.h"
+
+#include "cli/edition.h"
+#include "engine/messages.h"
+#include "engine/section_scanner.h"
+#include "engine/text_stream.h"
+
+bool checkEverySection(const PatchJobInputs& inputs, const TargetFile& target,
+                       std::vector<JobCheck>& checks, ReportFn report) {
+    TextStream stream;
+    if (!stream.open(inputs.patchFilePath)) {
+        report(msg::kPatchFileNotFound, inputs.patchFilePath);
+        return false;
+    }
+    for (const std::string& section : listSections(stream)) {
+        if (section.empty()) continue;
+        const EditionChoice edition = editionOfSection(section);
+        PatchJobInputs tried = inputs;
+        tried.selections.version = edition.version;
+        tried.customSection = edition.customSection;
+        checks.push_back(checkJob(tried, target));
+    }
+    return true;
+}
+
+Detection decide(const std::vector<JobCheck>& checks) {
+    Detection detection;
+    std::vector<const JobCheck*> held;
+    for (const JobCheck& check : checks) {
+        if (check.outcome == JobCheck::Outcome::matches) detection.sections.push_back(&check);
+        if (check.outcome == JobCheck::Outcome::alreadyPatched) held.push_back(&check);
+    }
+    if (detection.sections.size() == 1) {
+        detection.kind = Detection::Kind::found;
+    } else if (detection.sections.size() > 1) {
+        detection.kind = Detection::Kind::severalMatch;
+    } else if (!held.empty()) {
+        detection.kind = Detection::Kind::alreadyPatched;
+        detection.sections = held;
+    }
+    return detection;
+}

@@ -1,0 +1,48 @@
+#include "cli/edition.h"
+
+#include <cctype>
+
+#include "job/selections.h"
+
+namespace {
+
+const char* const kShortNames[] = {"us", "uk", "gr", "fr", "big5"};
+
+bool equalIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+EditionChoice edition(std::int32_t version) {
+    return EditionChoice{false, version, {}};
+}
+
+EditionChoice custom(const std::string& section) {
+    return EditionChoice{false, kCustomVersion, section};
+}
+
+}  // namespace
+
+EditionChoice parseEdition(const std::string& text) {
+    if (equalIgnoringCase(text, "auto")) return EditionChoice{};
+    for (std::int32_t version = 0; version <= kBig5Version; ++version) {
+        if (equalIgnoringCase(text, kShortNames[version]) ||
+            equalIgnoringCase(text, sectionNameFor(version, std::string()))) {
+            return edition(version);
+        }
+    }
+    return custom(text);
+}
+
+EditionChoice editionOfSection(const std::string& section) {
+    for (std::int32_t version = 0; version <= kBig5Version; ++version) {
+        if (section == sectionNameFor(version, std::string())) return edition(version);
+    }
+    return custom(section);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Which edition a job patches, as the command line names it.
+struct EditionChoice {
+    bool automatic = true;  // find the one section whose bytes match the target
+    // Otherwise, as the dialog's selection: 0 to 4 the five editions, kCustomVersion a section
+    // named by hand in `customSection`.
+    std::int32_t version = 0;
+    std::string customSection;
+};
+
+// --edition: "auto", the five editions' short names (us, uk, gr, fr, big5) or section names in
+// any letter case, else a custom section of that name.
+EditionChoice parseEdition(const std::string& text);
+
+// A section of the patch file as detection tries it: the edition whose section name it is
+// (compared exactly, as the data files compare), else a custom section.
+EditionChoice editionOfSection(const std::string& section);

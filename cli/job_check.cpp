@@ -1,0 +1,201 @@
+#include "cli/job_check.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "cli/cli_messages.h"
+#include "cli/message_capture.h"
+#include "cli/text_format.h"
+#include "engine/messages.h"
+#include "engine/patch_list.h"
+#include "engine/patch_verify.h"
+#include "job/job_messages.h"
+
+namespace {
+
+ByteReader readerOver(const TargetFile& target) {
+    return [&target](std::uint64_t offset, unsigned char* into, std::size_t size) {
+        return target.read(offset, into, size);
+    };
+}
+
+// Lays `writes`, in list order, over `bytes`, which were read at `offset`.
+void overlay(std::uint64_t offset, unsigned char* bytes, std::size_t size,
+             const std::vector<const Patch*>& writes) {
+    const std::uint64_t end = offset + size;
+    for (const Patch* write : writes) {
+        const std::uint64_t from = std::max<std::uint64_t>(write->offset, offset);
+        const std::uint64_t to = std::min<std::uint64_t>(std::uint64_t(write->offset) + write->size, end);
+        if (from >= to) continue;
+        std::memcpy(bytes + (from - offset), write->newBytes + (from - write->offset), to - from);
+    }
+}
+
+std::vector<const Patch*> pointersTo(const Patch* patches, std::size_t count) {
+    std::vector<const Patch*> pointers;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (patches[i].size > 0) pointers.push_back(&patches[i]);
+    }
+    return pointers;
+}
+
+// Reads the target as it will be once the main patch is written: what the edits verify.
+ByteReader readerAfter(const TargetFile& target, const PatchList& main) {
+    return [&target, writes = pointersTo(main.patches.data(), main.patches.size())](
+               std::uint64_t offset, unsigned char* into, std::size_t size) {
+        if (!target.read(offset, into, size)) return false;
+        overlay(offset, into, size, writes);
+        return true;
+    };
+}
+
+// The number of bytes in which the finished file would differ from the target. The writes
+// are grouped into runs of overlapping ranges; each run is read once and written over in
+// list order, the edits last.
+std::size_t countChangedBytes(const TargetFile& target, const PatchList& main,
+                              const EditRecords& edits) {
+    std::vector<const Patch*> writes = pointersTo(main.patches.data(), main.patches.size());
+    for (const Patch* edit : pointersTo(edits.records, kEditCount)) writes.push_back(edit);
+    std::vector<std::size_t> byOffset(writes.size());
+    for (std::size_t i = 0; i < byOffset.size(); ++i) byOffset[i] = i;
+    std::stable_sort(byOffset.begin(), byOffset.end(), [&writes](std::size_t a, std::size_t b) {
+        return writes[a]->offset < writes[b]->offset;
+    });
+
+    std::size_t changed = 0;
+    std::vector<unsigned char> before, after;
+    for (std::size_t first = 0; first < byOffset.size();) {
+        const std::uint64_t start = writes[byOffset[first]]->offset;
+        std::uint64_t end = start;
+        std::size_t last = first;
+        for (; last < byOffset.size() && writes[byOffset[last]]->offset <= end; ++last) {
+            const Patch* write = writes[byOffset[last]];
+            end = std::max<std::uint64_t>(end, std::uint64_t(write->offset) + write->size);
+        }
+        std::vector<std::size_t> run(byOffset.begin() + first, byOffset.begin() + last);
+        std::sort(run.begin(), run.end());
+        std::vector<const Patch*> runWrites;
+        for (std::size_t index : run) runWrites.push_back(writes[index]);
+
+        const std::size_t size = static_cast<std::size_t>(end - start);
+        before.assign(size, 0);
+        target.read(start, before.data(), size);
+        after = before;
+        overlay(start, after.data(), size, runWrites);
+        for (std::size_t k = 0; k < size; ++k) changed += before[k] != after[k];
+        first = last;
+    }
+    return changed;
+}
+
+bool coveredByEdits(std::uint64_t at, const EditRecords& edits) {
+    for (const Patch& edit : edits.records) {
+        if (edit.size > 0 && at >= edit.offset && at < edit.offset + std::uint64_t(edit.size)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The main patch is there already: its new bytes at every record, and not all of them equal
+// to the old ones (a list that changes nothing cannot tell). Bytes that the edits rewrite are
+// left out, since a job puts its own choices there: without that, a file that this tool
+// patched would never count.
+bool holdsMainPatch(const PatchList& list, const EditRecords& edits, const ByteReader& read) {
+    // The records cut into the runs of bytes that no edit touches, each expected to read as
+    // its new bytes.
+    std::vector<Patch> runs;
+    bool changes = false;
+    for (const Patch& patch : list.patches) {
+        for (std::int32_t k = 0; k < patch.size;) {
+            if (coveredByEdits(std::uint64_t(patch.offset) + k, edits)) {
+                ++k;
+                continue;
+            }
+            std::int32_t end = k + 1;
+            while (end < patch.size && !coveredByEdits(std::uint64_t(patch.offset) + end, edits)) {
+                ++end;
+            }
+            const std::size_t size = static_cast<std::size_t>(end - k);
+            if (std::memcmp(patch.oldBytes + k, patch.newBytes + k, size) != 0) changes = true;
+            runs.push_back(Patch{patch.offset + static_cast<std::uint32_t>(k), patch.newBytes + k,
+                                 patch.newBytes + k, end - k});
+            k = end;
+        }
+    }
+    return changes && firstMismatch(runs.data(), static_cast<std::int32_t>(runs.size()), read) < 0;
+}
+
+JobCheck::Outcome verify(const PatchList& list, const EditRecords& edits,
+                         const TargetFile& target, JobCheck& check) {
+    const std::int32_t mainMismatch = firstMismatch(
+        list.patches.data(), static_cast<std::int32_t>(list.patches.size()), readerOver(target));
+    if (mainMismatch >= 0) {
+        check.failingPatch = mainMismatch;
+        if (holdsMainPatch(list, edits, readerOver(target))) {
+            return JobCheck::Outcome::alreadyPatched;
+        }
+        MessageCapture::report(msg::kMismatch, mainMismatch + 1);
+        MessageCapture::report(msg::kApplyFailed);
+        return JobCheck::Outcome::mainMismatch;
+    }
+    const std::int32_t editMismatch =
+        firstMismatch(edits.records, kEditCount, readerAfter(target, list));
+    if (editMismatch >= 0) {
+        check.failingPatch = editMismatch;
+        MessageCapture::report(msg::kMismatch, editMismatch + 1);
+        return JobCheck::Outcome::editMismatch;
+    }
+    check.bytesChanged = countChangedBytes(target, list, edits);
+    return JobCheck::Outcome::matches;
+}
+
+JobCheck::Outcome runSteps(const PatchJobInputs& inputs, const TargetFile& target,
+                           JobCheck& check) {
+    if (check.section.empty()) {
+        MessageCapture::report(msg::kNoCustomSection);
+        return JobCheck::Outcome::fails;
+    }
+    EditRecords edits;
+    if (!prepareEdits(edits, inputs.selections, check.section, inputs.offsetsPath,
+                      MessageCapture::report)) {
+        return JobCheck::Outcome::fails;
+    }
+    if (!target.readable()) {
+        MessageCapture::report(msg::kTargetNotFound, inputs.exeName);
+        return JobCheck::Outcome::fails;
+    }
+    PatchList list;
+    if (!loadPatchList(inputs.patchFilePath, check.section.c_str(), inputs.exeName,
+                       MessageCapture::report, list)) {
+        return JobCheck::Outcome::fails;
+    }
+    return verify(list, edits, target, check);
+}
+
+}  // namespace
+
+JobCheck checkJob(const PatchJobInputs& inputs, const TargetFile& target) {
+    JobCheck check;
+    MessageCapture capture;
+    check.section = sectionNameFor(inputs.selections.version, inputs.customSection);
+    check.outcome = runSteps(inputs, target, check);
+    check.messages = capture.messages();
+    return check;
+}
+
+std::string describeOutcome(const JobCheck& check) {
+    switch (check.outcome) {
+        case JobCheck::Outcome::matches:
+            return cliMsg::kStatusMatches;
+        case JobCheck::Outcome::alreadyPatched:
+            return cliMsg::kStatusAlreadyPatched;
+        case JobCheck::Outcome::mainMismatch:
+            return formatText(cliMsg::kStatusMainMismatch, check.failingPatch + 1);
+        case JobCheck::Outcome::editMismatch:
+            return formatText(cliMsg::kStatusEditMismatch, check.failingPatch + 1);
+        case JobCheck::Outcome::fails:
+            break;
+    }
+    return check.messages.empty() ? std::string() : check.messages.front();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/target_file.h"
+#include "job/patch_job.h"
+
+// What a patch job would do, found on the target's bytes without creating or changing a file.
+struct JobCheck {
+    enum class Outcome {
+        matches,         // the main patch and the edits would apply
+        alreadyPatched,  // the target holds the main patch's new bytes already
+        mainMismatch,    // a main patch record's old bytes are not there
+        editMismatch,    // an edit's old bytes are not where the main patch leaves them
+        fails,           // the job would stop before the verify pass (files, sections, lines)
+    };
+    Outcome outcome = Outcome::fails;
+    std::string section;
+    std::int32_t failingPatch = -1;     // the mismatching record's index, from 0
+    std::vector<std::string> messages;  // what the job would report, in order, when it fails
+    std::size_t bytesChanged = 0;       // bytes that would differ from the target's
+};
+
+// Runs the job's steps in the job's order (section name, edit records with their custom
+// offsets, target, patch file, main patch, edits) on `target`, with the same reading of the
+// data files and the same verification, and writes nothing. `inputs.report` is not used: the
+// job's messages are kept in the result instead.
+JobCheck checkJob(const PatchJobInputs& inputs, const TargetFile& target);
+
+// The check's outcome in a few words, for listings: "matches", "patch 2 of the main patch does
+// not match", or the job's first message.
+std::string describeOutcome(const JobCheck& check);

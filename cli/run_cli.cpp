@@ -1,0 +1,173 @@
+#include "cli/run_cli.h"
+
+#include <string>
+#include <vector>
+
+#include "cli/cli_messages.h"
+#include "cli/cli_options.h"
+#include "cli/console.h"
+#include "cli/detection.h"
+#include "cli/job_check.h"
+#include "cli/text_format.h"
+#include "engine/messages.h"
+#include "engine/new_exe_name.h"
+#include "job/patch_job.h"
+
+namespace {
+
+PatchJobInputs jobInputs(const CliOptions& options) {
+    PatchJobInputs inputs;
+    inputs.selections = Selections{options.resolution, options.edition.version,
+                                   options.slowWorldMap, options.worldMapValue};
+    inputs.customSection = options.edition.customSection;
+    inputs.exeName = options.exeName.c_str();
+    inputs.patchFilePath = options.patchFile.c_str();
+    inputs.offsetsPath = options.offsetsFile.c_str();
+    inputs.report = Console::report;
+    return inputs;
+}
+
+// "[US 1.02D], [UK 1.02E]"
+std::string sectionList(const std::vector<const JobCheck*>& checks) {
+    std::string list;
+    for (const JobCheck* check : checks) {
+        if (!list.empty()) list += ", ";
+        list += "[" + check->section + "]";
+    }
+    return list;
+}
+
+std::string sectionLine(const JobCheck& check) {
+    return formatText(cliMsg::kSectionLine, check.section.c_str(), describeOutcome(check).c_str());
+}
+
+// Every section of the patch file, checked against the target. False after telling why.
+bool checkSections(const PatchJobInputs& inputs, const TargetFile& target, Console& console,
+                   std::vector<JobCheck>& checks) {
+    if (!target.readable()) {
+        console.failure(formatText(msg::kTargetNotFound, inputs.exeName));
+        return false;
+    }
+    if (!checkEverySection(inputs, target, checks, Console::report)) return false;
+    if (checks.empty()) {
+        console.failure(formatText(cliMsg::kNoSections, inputs.patchFilePath));
+        return false;
+    }
+    return true;
+}
+
+int listEditions(const PatchJobInputs& inputs, const TargetFile& target, Console& console,
+                 std::ostream& out) {
+    std::vector<JobCheck> checks;
+    if (!checkSections(inputs, target, console, checks)) return kExitJobFailed;
+    // The listing is what was asked for, so --quiet does not hold it back.
+    for (const JobCheck& check : checks) {
+        out << sectionLine(check) << std::endl;
+    }
+    return kExitSuccess;
+}
+
+// Finds the one section whose job would succeed and points `inputs` at it. Otherwise tells
+// why and returns the exit status.
+int detectEdition(PatchJobInputs& inputs, const TargetFile& target, Console& console,
+                  JobCheck& chosen) {
+    std::vector<JobCheck> checks;
+    if (!checkSections(inputs, target, console, checks)) return kExitJobFailed;
+    const Detection detection = decide(checks);
+    switch (detection.kind) {
+        case Detection::Kind::found: {
+            chosen = *detection.sections.front();
+            const EditionChoice edition = editionOfSection(chosen.section);
+            inputs.selections.version = edition.version;
+            inputs.customSection = edition.customSection;
+            console.note(formatText(cliMsg::kDetected, chosen.section.c_str()));
+            return kExitSuccess;
+        }
+        case Detection::Kind::severalMatch:
+            console.failure(formatText(cliMsg::kSeveralMatch, inputs.patchFilePath, inputs.exeName,
+                                       sectionList(detection.sections).c_str()));
+            return kExitJobFailed;
+        case Detection::Kind::alreadyPatched:
+            console.failure(formatText(cliMsg::kAlreadyPatched, inputs.exeName,
+                                       sectionList(detection.sections).c_str()));
+            return kExitAlreadyPatched;
+        case Detection::Kind::noneMatches:
+            break;
+    }
+    console.failure(formatText(cliMsg::kNoneMatches, inputs.patchFilePath, inputs.exeName));
+    for (const JobCheck& check : checks) {
+        console.failure("  " + sectionLine(check));
+    }
+    return kExitJobFailed;
+}
+
+// Checks the job of the edition given. Tells why and returns the exit status when it would
+// not succeed.
+int checkGivenEdition(const PatchJobInputs& inputs, const TargetFile& target, Console& console,
+                      JobCheck& chosen) {
+    chosen = checkJob(inputs, target);
+    switch (chosen.outcome) {
+        case JobCheck::Outcome::matches:
+            return kExitSuccess;
+        case JobCheck::Outcome::alreadyPatched:
+            console.failure(formatText(cliMsg::kAlreadyPatched, inputs.exeName,
+                                       sectionList({&chosen}).c_str()));
+            return kExitAlreadyPatched;
+        default:
+            break;
+    }
+    for (const std::string& message : chosen.messages) {
+        console.failure(message);
+    }
+    return kExitJobFailed;
+}
+
+int patch(const CliOptions& options, std::ostream& out, std::ostream& err) {
+    Console console(out, err, options.quiet);
+    PatchJobInputs inputs = jobInputs(options);
+    const TargetFile target(inputs.exeName);
+    if (options.listEditions) return listEditions(inputs, target, console, out);
+
+    JobCheck chosen;
+    const int status = options.edition.automatic
+                           ? detectEdition(inputs, target, console, chosen)
+                           : checkGivenEdition(inputs, target, console, chosen);
+    if (status != kExitSuccess) return status;
+
+    const std::string newExeName = firstFreeNewExeName(inputs.exeName);
+    if (newExeName.empty()) {
+        console.failure(msg::kNoFreeName);
+        return kExitJobFailed;
+    }
+    if (options.dryRun) {
+        console.note(formatText(cliMsg::kDryRun, chosen.section.c_str(), inputs.patchFilePath,
+                                newExeName.c_str(), inputs.exeName,
+                                static_cast<unsigned long long>(chosen.bytesChanged)));
+        return kExitSuccess;
+    }
+    const PatchJobResult result = runPatchJob(inputs);
+    if (!result.succeeded) return kExitJobFailed;
+    console.note(result.newExeName);
+    return kExitSuccess;
+}
+
+}  // namespace
+
+int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CliOptions options;
+    std::string usageError;
+    if (!parseCliOptions(argc, argv, options, usageError)) {
+        err << formatText(cliMsg::kUsageError, usageError.c_str()) << '\n'
+            << cliMsg::kUsageHint << std::endl;
+        return kExitUsage;
+    }
+    if (options.help) {
+        out << cliMsg::kUsage << std::flush;
+        return kExitSuccess;
+    }
+    if (options.version) {
+        out << formatText(cliMsg::kVersion, KESMORA_VERSION) << std::endl;
+        return kExitSuccess;
+    }
+    return patch(options, out, err);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// The target executable, open for reading only. Checks read just the bytes they compare, so a
+// target of any size costs next to no memory.
+class TargetFile {
+public:
+    explicit TargetFile(const char* path);
+    ~TargetFile();
+    TargetFile(const TargetFile&) = delete;
+    TargetFile& operator=(const TargetFile&) = delete;
+
+    bool readable() const { return file_ != nullptr; }
+    // `size` bytes at `offset`; false when fewer are there.
+    bool read(std::uint64_t offset, unsigned char* into, std::size_t size) const;
+
+private:
+    std::FILE* file_;
+};

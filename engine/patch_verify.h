@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "engine/patch.h"
+
+// Where a verify pass reads: `size` bytes at `offset` into `into`. False when fewer bytes are
+// there (the offset lies at or near the end, or beyond it).
+using ByteReader = std::function<bool(std::uint64_t offset, unsigned char* into, std::size_t size)>;
+
+// The verify pass's comparison, whatever holds the bytes: each patch's old bytes, in list
+// order, against what `read` finds at its offset. A patch that reaches past the end does not
+// match; one of no bytes always does. The index of the first patch that does not match, or
+// -1 when they all do.
+std::int32_t firstMismatch(const Patch* patches, std::int32_t count, const ByteReader& read);

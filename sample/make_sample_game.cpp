@@ -1,0 +1,24 @@
+// make-sample-game FOLDER [EDITION]: writes the synthetic sample game folder.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "sample/sample_game.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: make-sample-game FOLDER [EDITION 0-4]\n");
+        return 2;
+    }
+    const int edition = argc == 3 ? std::atoi(argv[2]) : 0;
+    if (edition < 0 || edition >= sample::kEditionCount) {
+        std::fprintf(stderr, "make-sample-game: EDITION must be 0 to 4\n");
+        return 2;
+    }
+    if (!sample::writeSampleGame(argv[1], edition)) {
+        std::fprintf(stderr, "make-sample-game: cannot write into %s\n", argv[1]);
+        return 1;
+    }
+    std::printf("Sample game (%s) written to %s\n", sample::sectionName(edition), argv[1]);
+    return 0;
+}

@@ -1,0 +1,45 @@
+#include "cli_run.h"
+
+#include <filesystem>
+#include <sstream>
+
+#include "cli/run_cli.h"
+#include "support/test_files.h"
+
+namespace testing_support {
+
+CliRun runKesmoraPatch(const std::vector<std::string>& args) {
+    std::vector<const char*> argv{"kesmora-patch"};
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = runCli(static_cast<int>(argv.size()), argv.data(), out, err);
+    return CliRun{status, out.str(), err.str()};
+}
+
+FolderSnapshot folderSnapshot(const std::string& folder) {
+    FolderSnapshot files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files[entry.path().filename().string()] = readFile(entry.path().string());
+    }
+    return files;
+}
+
+std::vector<std::string> folderChanges(const FolderSnapshot& before, const FolderSnapshot& after) {
+    std::vector<std::string> changes;
+    for (const auto& file : after) {
+        const auto old = before.find(file.first);
+        if (old == before.end()) {
+            changes.push_back("added " + file.first);
+        } else if (old->second != file.second) {
+            changes.push_back("changed " + file.first);
+        }
+    }
+    for (const auto& file : before) {
+        if (!after.count(file.first)) changes.push_back("removed " + file.first);
+    }
+    return changes;
+}
+
+}  // namespace testing_support

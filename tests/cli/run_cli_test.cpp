@@ -1,0 +1,328 @@
+// The command line end to end in this process, over the sample game in a temporary folder.
+#include "cli/run_cli.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cli/cli_messages.h"
+#include "cli_run.h"
+#include "sample/sample_game.h"
+#include "support/test_files.h"
+
+namespace {
+
+using testing_support::CliRun;
+using testing_support::folderChanges;
+using testing_support::folderSnapshot;
+using testing_support::FolderSnapshot;
+using testing_support::readFile;
+using testing_support::runKesmoraPatch;
+using testing_support::writeFile;
+using Args = std::vector<std::string>;
+
+enum Edition { US, UK, GR, FR, BIG5 };
+
+std::string successMessage(const std::string& name) {
+    return "Patch successfully applied!\n\nPatched file saved as: " + name + "\n\nMove " + name +
+           " into your Kesmora directory and run it instead of Kesmora.exe\n";
+}
+
+const std::string kSucceeded = successMessage("Kesmora.exe.000.exe") + "Kesmora.exe.000.exe\n";
+const std::string kMainMismatch =
+    "Patch 1: patch did not match data from file\nFailed to apply patch\n";
+const std::string kAlreadyPatched =
+    "Kesmora.exe already holds the main patch of [US 1.02D]: it has been patched before. Patch "
+    "the original, unpatched executable instead.\n";
+
+// The lines of one section's body in a data file's text, up to the next header.
+std::string sectionBody(const std::string& text, const std::string& section) {
+    const std::size_t start = text.find("[" + section + "]\n") + section.size() + 3;
+    return text.substr(start, text.find('[', start) - start);
+}
+
+// `text` with `from` replaced by `to`, once.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
+std::size_t differingBytes(const std::string& a, const std::string& b) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        count += a[i] != b[i];
+    return count;
+}
+
+class RunCliTest : public ::testing::Test {
+protected:
+    RunCliTest() : cwd(dir.path()) {}
+
+    void useSample(Edition edition) {
+        ASSERT_TRUE(sample::writeSampleGame(dir.path().string(), edition));
+    }
+    // Edit 2 of the US edition moved off its site, so it cannot match.
+    static std::string offsetsMovingUsEdit2() {
+        return replaced(sample::customOffsetsText(), "[US 1.02D]\n",
+                        "[US 1.02D]\n000BB108\n00000010 moved\n");
+    }
+    FolderSnapshot snapshot() const { return folderSnapshot(dir.path().string()); }
+    void emptyFolder() const {
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            std::filesystem::remove(entry.path());
+        }
+    }
+
+    testing_support::TempDir dir;
+    testing_support::WorkingDirectory cwd;
+};
+
+TEST_F(RunCliTest, ExitStatusAndMessagesOfEachOutcome) {
+    struct Case {
+        const char* what;
+        Args args;
+        std::function<void()> setUp;
+        int status;
+        std::string out;
+        std::string err;
+        std::vector<std::string> changes = {};  // what the run does to the folder
+    };
+    const std::function<void()> none = [] {};
+    const std::vector<std::string> newFile{"added Kesmora.exe.000.exe"};
+    const Case cases[] = {
+        {"detected and patched",
+         {},
+         none,
+         0,
+         "Detected edition: US 1.02D\n" + kSucceeded,
+         "",
+         newFile},
+        {"edition given", {"-E", "us"}, none, 0, kSucceeded, "", newFile},
+        {"quiet", {"-q"}, none, 0, "", "", newFile},
+        {"help", {"--help"}, none, 0, cliMsg::kUsage, ""},
+        {"usage error",
+         {"Kesmora.exe"},
+         none,
+         2,
+         "",
+         "kesmora-patch: The following argument was not expected: Kesmora.exe\n"
+         "Run 'kesmora-patch --help' to see the options.\n"},
+        {"main patch does not match", {"-E", "uk"}, none, 1, "", kMainMismatch},
+        {"quiet still reports failures", {"-q", "-E", "uk"}, none, 1, "", kMainMismatch},
+        {"an edit does not match",
+         {"-E", "us"},
+         [] { writeFile("customOffsets.ini", offsetsMovingUsEdit2()); },
+         1,
+         "",
+         "Patch 2: patch did not match data from file\n"},
+        {"no custom offsets file",
+         {"-E", "us"},
+         [] { std::remove("customOffsets.ini"); },
+         1,
+         "",
+         "Could not find offset file data \"customOffsets.ini\"\n"},
+        {"empty custom section", {"-E", ""}, none, 1, "", "You must specify a section to use.\n"},
+        {"custom section cut to 9 characters",
+         {"-E", "US 1.02D and more"},
+         none,
+         1,
+         "",
+         "Unable to find version information in file \"customOffsets.ini\", section [US 1.02D ]\n"},
+        {"no target", {"-e", "Other.exe", "-E", "us"}, none, 1, "", "Other.exe not found.\n"},
+        {"no target, detecting", {"-e", "Other.exe"}, none, 1, "", "Other.exe not found.\n"},
+        {"no patch file",
+         {"-p", "none.ini", "-E", "us"},
+         none,
+         1,
+         "",
+         "Could not find file: none.ini\n"},
+        {"no patch file, detecting",
+         {"-p", "none.ini"},
+         none,
+         1,
+         "",
+         "Could not find file: none.ini\n"},
+        {"no section in the patch file",
+         {},
+         [] { writeFile("patchData.ini", "no headers\n"); },
+         1,
+         "",
+         "No sections found in patchData.ini\n"},
+        {"malformed patch line",
+         {"-E", "us"},
+         [] { writeFile("patchData.ini", "[US 1.02D]\n10 1 7 01\n"); },
+         1,
+         "",
+         "Invalid patch line 1 in section [US 1.02D] of file patchData.ini: the old bytes are "
+         "fewer than the byte count\n"},
+        {"already patched, detecting",
+         {},
+         [] { writeFile("Kesmora.exe", sample::mainPatchedBytes(US)); },
+         3,
+         "",
+         kAlreadyPatched},
+        {"already patched, edition given",
+         {"-E", "US 1.02D"},
+         [] { writeFile("Kesmora.exe", sample::mainPatchedBytes(US)); },
+         3,
+         "",
+         kAlreadyPatched},
+        {"every new file name taken",
+         {},
+         [] {
+             char name[32];
+             for (int serial = 0; serial <= 998; ++serial) {
+                 std::snprintf(name, sizeof name, "Kesmora.exe.%03d.exe", serial);
+                 writeFile(name, "");
+             }
+         },
+         1,
+         "Detected edition: US 1.02D\n",
+         "Error creating backup file\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyFolder();
+        useSample(US);
+        c.setUp();
+        const FolderSnapshot before = snapshot();
+
+        const CliRun run = runKesmoraPatch(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+        // A job that fails makes no file, unlike the dialog's.
+        EXPECT_EQ(folderChanges(before, snapshot()), c.changes);
+    }
+}
+
+TEST_F(RunCliTest, ListsEverySectionAndDetectsEachEdition) {
+    const char* const sections[] = {"US 1.02D", "UK 1.02E", "GR 1.02D", "FR 1.02D", "BIG5"};
+    for (Edition edition : {US, UK, GR, FR, BIG5}) {
+        SCOPED_TRACE(sections[edition]);
+        useSample(edition);
+        std::string listing;
+        for (Edition other : {US, UK, GR, FR, BIG5}) {
+            listing += "[" + std::string(sections[other]) + "] " +
+                       (other == edition ? "matches" : "patch 1 of the main patch does not match") +
+                       "\n";
+        }
+        const CliRun list = runKesmoraPatch({"--list-editions", "--quiet"});
+        EXPECT_EQ(list.status, 0);
+        EXPECT_EQ(list.out, listing);
+
+        const CliRun dryRun = runKesmoraPatch({"-n"});
+        EXPECT_EQ(dryRun.status, 0);
+        EXPECT_EQ(dryRun.out.substr(0, dryRun.out.find('\n')),
+                  "Detected edition: " + std::string(sections[edition]));
+    }
+}
+
+TEST_F(RunCliTest, WithoutAMatchEverySectionSaysWhatFailedFirst) {
+    useSample(US);
+    writeFile("patchData.ini", sample::patchDataText() + "[]\n[EMPTY]\n");
+    writeFile("customOffsets.ini",
+              replaced(offsetsMovingUsEdit2(), "[FR 1.02D]\n", "") + "[EMPTY]\n");
+    const FolderSnapshot before = snapshot();
+
+    const CliRun run = runKesmoraPatch({"-r", "1280x1024"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "No section of patchData.ini matches Kesmora.exe:\n"
+              "  [US 1.02D] edit 2 does not match the bytes the main patch leaves\n"
+              "  [UK 1.02E] patch 1 of the main patch does not match\n"
+              "  [GR 1.02D] patch 1 of the main patch does not match\n"
+              "  [FR 1.02D] Unable to find version information in file \"customOffsets.ini\", "
+              "section [FR 1.02D]\n"
+              "  [BIG5] patch 1 of the main patch does not match\n"
+              "  [EMPTY] No data found in section [EMPTY] of file patchData.ini\n");
+    EXPECT_EQ(folderChanges(before, snapshot()), std::vector<std::string>{});
+}
+
+TEST_F(RunCliTest, SeveralMatchingSectionsAskForAChoice) {
+    useSample(US);
+    const std::string usLines = sectionBody(sample::patchDataText(), "US 1.02D");
+    writeFile("patchData.ini", sample::patchDataText() + "[US COPY]\n" + usLines);
+    writeFile("customOffsets.ini", sample::customOffsetsText() + "[US COPY]\n");
+    const FolderSnapshot before = snapshot();
+
+    const CliRun several = runKesmoraPatch({});
+    EXPECT_EQ(several.status, 1);
+    EXPECT_EQ(several.err,
+              "Several sections of patchData.ini match Kesmora.exe: [US 1.02D], [US COPY]. Choose "
+              "one with --edition.\n");
+    EXPECT_EQ(folderChanges(before, snapshot()), std::vector<std::string>{});
+
+    const CliRun chosen = runKesmoraPatch({"--edition", "US COPY"});
+    EXPECT_EQ(chosen.status, 0);
+    EXPECT_EQ(chosen.out, kSucceeded);
+
+    // Alone in the patch file, a custom section is detected like an edition.
+    writeFile("patchData.ini", "[US COPY]\n" + usLines);
+    const CliRun alone = runKesmoraPatch({});
+    EXPECT_EQ(alone.status, 0);
+    EXPECT_EQ(alone.out, "Detected edition: US COPY\n" + successMessage("Kesmora.exe.001.exe") +
+                             "Kesmora.exe.001.exe\n");
+    EXPECT_EQ(readFile("Kesmora.exe.001.exe"), readFile("Kesmora.exe.000.exe"));
+}
+
+TEST_F(RunCliTest, AFilePatchedBeforeIsReportedAsSuch) {
+    useSample(US);
+    ASSERT_EQ(runKesmoraPatch({"-r", "1600x1200", "-w"}).status, 0);
+
+    // The edits have rewritten some of the main patch's bytes; the rest tells.
+    for (const Args& args :
+         {Args{"-e", "Kesmora.exe.000.exe"}, Args{"-e", "Kesmora.exe.000.exe", "-E", "us", "-n"}}) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const CliRun run = runKesmoraPatch(args);
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.err,
+                  "Kesmora.exe.000.exe already holds the main patch of [US 1.02D]: it has "
+                  "been patched before. Patch the original, unpatched executable "
+                  "instead.\n");
+    }
+    const CliRun list = runKesmoraPatch({"-e", "Kesmora.exe.000.exe", "--list-editions"});
+    EXPECT_EQ(list.out.substr(0, list.out.find('\n')), "[US 1.02D] already patched");
+
+    // Only part of the main patch there: a mismatch like any other.
+    std::string half = sample::mainPatchedBytes(US);
+    const std::string target = sample::targetBytes(US);
+    half.replace(0x2000, 2, target.substr(0x2000, 2));
+    writeFile("Half.exe", half);
+    const CliRun partly = runKesmoraPatch({"-e", "Half.exe", "-E", "us"});
+    EXPECT_EQ(partly.status, 1);
+    EXPECT_EQ(partly.err, "Patch 2: patch did not match data from file\nFailed to apply patch\n");
+}
+
+TEST_F(RunCliTest, ADryRunWritesNothingAndSaysWhatWouldBeWritten) {
+    useSample(US);
+    writeFile("Kesmora.exe.000.exe", "an earlier job's file");
+    const FolderSnapshot before = snapshot();
+
+    const CliRun dryRun = runKesmoraPatch({"--dry-run", "-r", "1280x1024", "-w"});
+    EXPECT_EQ(dryRun.status, 0);
+    EXPECT_EQ(folderChanges(before, snapshot()), std::vector<std::string>{});
+
+    const CliRun real = runKesmoraPatch({"-r", "1280x1024", "-w"});
+    ASSERT_EQ(real.status, 0);
+    const std::size_t changed =
+        differingBytes(readFile("Kesmora.exe"), readFile("Kesmora.exe.001.exe"));
+    EXPECT_EQ(dryRun.out,
+              "Detected edition: US 1.02D\nDry run, nothing written: section [US 1.02D] of "
+              "patchData.ini would make Kesmora.exe.001.exe from Kesmora.exe, changing " +
+                  std::to_string(changed) + " bytes.\n");
+
+    // Dry runs that would fail say how, and write nothing either.
+    const FolderSnapshot afterJob = snapshot();
+    const CliRun mismatch = runKesmoraPatch({"-n", "-E", "uk"});
+    EXPECT_EQ(mismatch.status, 1);
+    EXPECT_EQ(mismatch.err, kMainMismatch);
+    const CliRun patched = runKesmoraPatch({"-n", "-e", "Kesmora.exe.001.exe"});
+    EXPECT_EQ(patched.status, 3);
+    EXPECT_EQ(folderChanges(afterJob, snapshot()), std::vector<std::string>{});
+}
+
+}  // namespace

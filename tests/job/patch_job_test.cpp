@@ -1,0 +1,179 @@
+// Whole patch jobs as the Patch button runs them, over the sample game in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "job/do_patch.h"
+#include "job/selections.h"
+#include "sample/sample_game.h"
+#include "support/fake_window_system.h"
+#include "support/test_files.h"
+#include "ui/control_ids.h"
+#include "ui/show_message.h"
+#include "ui/window_system.h"
+
+namespace {
+
+using testing_support::exists;
+using testing_support::readFile;
+using testing_support::writeFile;
+using Messages = std::vector<std::string>;
+
+enum Edition { US, UK, GR, FR, BIG5 };
+
+const std::string kSuccess =
+    "Patch successfully applied!\n\nPatched file saved as: Kesmora.exe.000.exe\n\nMove "
+    "Kesmora.exe.000.exe into your Kesmora directory and run it instead of Kesmora.exe";
+const std::string kOffsetsMissingSection =
+    "Unable to find version information in file \"customOffsets.ini\", section [";
+
+class PatchJobTest : public ::testing::Test {
+protected:
+    PatchJobTest() : cwd(dir.path()) {
+        fakeWindowSystem::reset();
+        g_hDialog = reinterpret_cast<WindowHandle>(0x1234);
+    }
+
+    void useSample(Edition edition) {
+        ASSERT_TRUE(sample::writeSampleGame(dir.path().string(), edition));
+        target = sample::targetBytes(edition);
+    }
+    void select(std::int32_t version, std::int32_t resolution, bool slow = false,
+                std::int32_t value = kDefaultWorldMapValue) {
+        g_version = version;
+        g_resolution = resolution;
+        g_slowWorldMap = slow ? 1 : 0;
+        g_worldMapValue = value;
+    }
+    void typeCustomSection(const std::string& text) {
+        fakeWindowSystem::controlTexts()[IDC_CUSTOM_SECTION] = text;
+    }
+    Messages patch() {
+        doPatch("patchData.ini");
+        return fakeWindowSystem::messageTexts();
+    }
+
+    // `bytes` with the edits written at an edition's edit offsets: record index, hex bytes.
+    static std::string withEdits(std::string bytes, Edition edition,
+                                 const std::vector<std::pair<int, std::string>>& edits) {
+        const std::vector<std::uint32_t> offsets = sample::editOffsets(edition);
+        for (const auto& edit : edits) {
+            for (std::size_t k = 0; k < edit.second.size() / 2; ++k) {
+                bytes[offsets[edit.first] + k] =
+                    static_cast<char>(std::stoi(edit.second.substr(2 * k, 2), nullptr, 16));
+            }
+        }
+        return bytes;
+    }
+
+    testing_support::TempDir dir;
+    testing_support::WorkingDirectory cwd;
+    std::string target;
+};
+
+TEST_F(PatchJobTest, ASuccessfulJobShowsOneMessageAndWritesMainPatchAndEdits) {
+    struct Case {
+        const char* what;
+        Edition edition;
+        std::int32_t version;
+        std::int32_t resolution;
+        bool slow;
+        std::int32_t value;
+        std::vector<std::pair<int, std::string>> edits;
+    };
+    const Case cases[] = {
+        {"US, 1280x1024", US, 0, 3, false, 0,
+         {{0, "24"}, {1, "10010000"}, {2, "40010000"}, {3, "85020000"}, {4, "20020000"},
+          {5, "22020000"}, {7, "E8168D"}}},
+        {"UK, 1024x768, slow world map", UK, 1, 2, true, 40000, {{6, "409C0000"}}},
+        {"GR with moved offsets, 1600x1200", GR, 2, 4, false, 0,
+         {{0, "30"}, {1, "68010000"}, {2, "E0010000"}, {3, "35030000"}, {4, "D0020000"},
+          {5, "D2020000"}, {7, "E8168D"}}},
+        {"FR, 800x600, slow world map at the slider's top", FR, 3, 1, true, 20000000,
+         {{0, "0C"}, {1, "3C000000"}, {2, "50000000"}, {3, "DD000000"}, {4, "78000000"},
+          {5, "7A000000"}, {6, "002D3101"}}},
+        {"Big5, 640x480", BIG5, 4, 0, false, 0,
+         {{0, "00"}, {1, "00000000"}, {2, "00000000"}, {3, "00000000"}, {4, "00000000"},
+          {5, "00000000"}, {7, "E8AEA7"}}},
+        {"US typed as a custom section", US, kCustomVersion, 2, false, 0, {{7, "E8168D"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fakeWindowSystem::reset();
+        std::filesystem::remove("Kesmora.exe.000.exe");
+        useSample(c.edition);
+        typeCustomSection(sample::sectionName(c.edition));
+        select(c.version, c.resolution, c.slow, c.value);
+
+        EXPECT_EQ(patch(), Messages{kSuccess});
+        const fakeWindowSystem::MessageBoxCall& box = fakeWindowSystem::messageBoxes().at(0);
+        EXPECT_EQ(box.owner, g_hDialog);
+        EXPECT_EQ(box.caption, "Kesmora Patcher");
+        EXPECT_EQ(box.type, 0x40u);
+        EXPECT_EQ(readFile("Kesmora.exe.000.exe"),
+                  withEdits(sample::mainPatchedBytes(c.edition), c.edition, c.edits));
+        EXPECT_EQ(readFile("Kesmora.exe"), target);
+    }
+}
+
+TEST_F(PatchJobTest, AMainPatchMismatchLeavesAnUnpatchedCopyAndNoEdits) {
+    useSample(UK);
+    select(0, 3);
+    EXPECT_EQ(patch(), (Messages{"Patch 1: patch did not match data from file",
+                                 "Failed to apply patch"}));
+    EXPECT_EQ(readFile("Kesmora.exe.000.exe"), target);
+}
+
+TEST_F(PatchJobTest, AnEditMismatchFollowsTheSuccessMessageAndWritesNoEdit) {
+    useSample(US);
+    writeFile("customOffsets.ini", "[US 1.02D]\n000BB108\n00000010 record 2 moved off its site\n");
+    select(0, 3);
+    EXPECT_EQ(patch(), (Messages{kSuccess, "Patch 2: patch did not match data from file"}));
+    EXPECT_EQ(readFile("Kesmora.exe.000.exe"), sample::mainPatchedBytes(US));
+}
+
+TEST_F(PatchJobTest, TheBig5BytesFollowTheEditionNotTheSectionName) {
+    // Typed by hand, "BIG5" gets the other editions' record 7, which the Big5 target lacks.
+    useSample(BIG5);
+    typeCustomSection("BIG5");
+    select(kCustomVersion, 2);
+    EXPECT_EQ(patch(), (Messages{kSuccess, "Patch 8: patch did not match data from file"}));
+    EXPECT_EQ(readFile("Kesmora.exe.000.exe"), sample::mainPatchedBytes(BIG5));
+}
+
+TEST_F(PatchJobTest, ACustomSectionIsCutToNineCharacters) {
+    useSample(US);
+    typeCustomSection("US 1.02D and more");
+    select(kCustomVersion, 2);
+    EXPECT_EQ(patch(), Messages{kOffsetsMissingSection + "US 1.02D ]"});
+    EXPECT_FALSE(exists("Kesmora.exe.000.exe"));
+}
+
+TEST_F(PatchJobTest, JobsThatStopBeforeTheMainPatchMakeNoFile) {
+    useSample(US);
+    select(kCustomVersion, 2);
+    typeCustomSection("");
+    EXPECT_EQ(patch(), Messages{"You must specify a section to use."});
+
+    fakeWindowSystem::reset();
+    std::filesystem::remove("customOffsets.ini");
+    select(0, 2);
+    EXPECT_EQ(patch(), Messages{"Could not find offset file data \"customOffsets.ini\""});
+
+    fakeWindowSystem::reset();
+    writeFile("customOffsets.ini", "[US 1.02D]\n1\n2\n3\n4\n5\n6\n7\n8\n9\n");
+    EXPECT_EQ(patch(), Messages{"9 offsets found, but only 8 patches found to edit"});
+    EXPECT_FALSE(exists("Kesmora.exe.000.exe"));
+}
+
+TEST(ShowMessageTest, ShowsTheWholeTextHoweverLong) {
+    fakeWindowSystem::reset();
+    const std::string path(5000, 'p');
+    showMessage("Could not find file: %s", path.c_str());
+    ASSERT_EQ(fakeWindowSystem::messageTexts(), Messages{"Could not find file: " + path});
+}
+
+}  // namespace
