@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
-BUILD_PACKAGES := cmake make g++ libgtest-dev googletest libcli11-dev
+BUILD_PACKAGES := cmake make g++ libgtest-dev googletest libcli11-dev valgrind
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 wine64
 # The dialog's end-to-end tests: a virtual X server, and Wine's fonts to draw the dialog with.
 E2E_PACKAGES := xvfb fonts-wine
@@ -10,8 +10,13 @@ E2E_PACKAGES := xvfb fonts-wine
 VERSION := $(shell sed -n 's/^project.KesmoraPatcher VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 DIST_ZIP := dist/KesmoraPatcher-$(VERSION)-win64.zip
 
-.PHONY: all build native windows sanitize test test-native test-sanitize test-windows deps \
-	deps-windows demo bench screenshot dist icon clean
+FUZZ_PACKAGES := clang libclang-rt-14-dev llvm-14
+# Seconds per fuzz target: a smoke run in `make test`, a long run in `make fuzz`.
+FUZZ_SMOKE_SECONDS ?= 60
+FUZZ_SECONDS ?= 600
+
+.PHONY: all build native windows sanitize fuzz-build fuzz test test-native test-sanitize test-fuzz \
+	test-windows deps deps-windows deps-fuzz demo bench screenshot dist icon clean
 
 all: build
 
@@ -20,6 +25,9 @@ deps:
 
 deps-windows: deps
 	@tools/install-deps $(WINDOWS_PACKAGES) $(E2E_PACKAGES)
+
+deps-fuzz: deps
+	@tools/install-deps $(FUZZ_PACKAGES)
 
 native: deps
 	cmake --preset native >/dev/null
@@ -33,7 +41,15 @@ windows: deps-windows
 	cmake --preset windows >/dev/null
 	cmake --build --preset windows -j $(JOBS)
 
+fuzz-build: deps-fuzz
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+
 build: native windows
+
+# The fuzz targets one after the other, $(FUZZ_SECONDS) s each; fails on any finding.
+fuzz: fuzz-build
+	tools/run-fuzzers $(FUZZ_SECONDS)
 
 test-native: native
 	ctest --preset native -j $(JOBS)
@@ -41,10 +57,13 @@ test-native: native
 test-sanitize: sanitize
 	ctest --preset sanitize -j $(JOBS)
 
+test-fuzz: fuzz-build
+	tools/run-fuzzers $(FUZZ_SMOKE_SECONDS)
+
 test-windows: windows
 	tools/with-wine ctest --preset windows -j $(JOBS)
 
-test: test-native test-sanitize test-windows
+test: test-native test-sanitize test-fuzz test-windows
 
 # A fresh sample game folder in build/demo, patched by the command-line front end.
 DEMO := build/demo

@@ -26,7 +26,13 @@ void TextStream::close() {
 }
 
 bool TextStream::rewind() {
-    if (!file_ || seekFile(file_, 0) != 0) return false;
+    // As a standard stream's failed seek does: a file that cannot go back (a pipe) leaves the
+    // stream failed, so the next search ends at once instead of reading on from wherever the
+    // last one stopped.
+    if (!file_ || seekFile(file_, 0) != 0) {
+        failed_ = true;
+        return false;
+    }
     pos_ = end_ = buffer_;
     return true;
 }

@@ -32,7 +32,8 @@ public:
 
     bool failed() const { return failed_; }
     void clear() { failed_ = false; }
-    // Back to the first character; false when the file cannot seek.
+    // Back to the first character. False when the file cannot seek (a pipe), and the stream
+    // has then failed.
     bool rewind();
 
 private:

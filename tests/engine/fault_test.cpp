@@ -1,4 +1,6 @@
-// Disk-full faults, made with a file size limit in a child process.
+// Faults of the disk, the folder and the data files, made on purpose: a full disk (a file size
+// limit, or a tiny tmpfs), a read-only folder, a patch file that can be read only once, and
+// targets that are no program. In every case the target stays byte for byte as it was.
 #include <gtest/gtest.h>
 
 #if !defined(_WIN32)
@@ -6,56 +8,128 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/patcher.h"
+#include "support/fault_injection.h"
 #include "support/patcher_fixture.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+using testing_support::ChildOutcome;
 using testing_support::exists;
 using testing_support::readFile;
-using testing_support::recordedMessages;
 using testing_support::recordMessage;
+using testing_support::runInChild;
+using testing_support::skipChild;
+using testing_support::writeFile;
+using Messages = std::vector<std::string>;
 
-// In the child: writes beyond `bytes` fail with EFBIG instead of killing the process.
+// In a child: writes beyond `bytes` fail with EFBIG instead of killing the process.
 void limitFileSize(rlim_t bytes) {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{bytes, bytes};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
 }
 
-// Ends the child: its messages on standard error, one per line, and the error flag as the
-// exit code.
-[[noreturn]] void finish(const Patcher& patcher) {
-    for (const std::string& m : recordedMessages()) std::fprintf(stderr, "%s|", m.c_str());
-    std::fflush(stderr);
-    std::_Exit(patcher.hasError() ? 1 : 0);
+// A child's exit code: 1 when the job ended with its error flag set.
+int errorCode(const Patcher& patcher) {
+    return patcher.hasError() ? 1 : 0;
 }
 
-class DiskFullTest : public testing_support::PatcherFixture {
-protected:
-    DiskFullTest() { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-};
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const char kCopyFailed[] = "Error copying data to new executable";
+
+class DiskFullTest : public testing_support::PatcherFixture {};
 
 TEST_F(DiskFullTest, AFailedCopyIsReportedAndRemoved) {
+    struct Case {
+        const char* what;
+        bool throughAPipe;
+        std::size_t targetSize;
+    };
+    // A file is copied by the kernel. A target that comes through a pipe is copied through the
+    // stream's buffer instead: a large one fails in a write, a small one only when the close
+    // writes the buffer out.
+    const Case cases[] = {{"the kernel's copy fails", false, 64 * 1024},
+                          {"a write of the block copy fails", true, 64 * 1024},
+                          {"the close after the block copy fails", true, 1500}};
     const std::string path = patchFile("[S]\n" + lineAt(0x10, "\x01"));
-    EXPECT_EXIT(
-        {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = c.throughAPipe ? dir.file("Kesmora.pipe") : exe();
+        fs::remove(name);
+        target = testing_support::patternBytes(c.targetSize);
+        std::unique_ptr<testing_support::FifoFeed> feed;
+        if (c.throughAPipe) {
+            feed = std::make_unique<testing_support::FifoFeed>(name, target);
+        } else {
+            writeFile(name, target);
+        }
+        const ChildOutcome out = runInChild([&] {
             limitFileSize(1000);
-            Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
-            finish(patcher);
-        },
-        ::testing::ExitedWithCode(1), "Error copying data to new executable\\|");
-    EXPECT_FALSE(exists(newExe(0)));
-    EXPECT_EQ(readFile(exe()), target);
+            Patcher patcher(name.c_str(), path.c_str(), "S", recordMessage);
+            return errorCode(patcher);
+        });
+        EXPECT_EQ(out.exitCode, 1);
+        EXPECT_EQ(out.messages, Messages{kCopyFailed});
+        EXPECT_FALSE(exists(name + ".000.exe"));
+        if (!c.throughAPipe) {
+            EXPECT_EQ(readFile(name), target);
+        }
+    }
+}
+
+TEST_F(DiskFullTest, ATmpfsThatFillsUpDuringTheCopy) {
+    const fs::path disk = dir.path() / "disk";
+    const fs::path after = dir.path() / "after";
+    fs::create_directory(disk);
+    fs::create_directory(after);
+    const std::string exeOnDisk = (disk / "Kesmora.exe").string();
+    target = testing_support::patternBytes(40 * 1024);
+    const std::string path = patchFile("[S]\n" + lineAt(0x10, "\x01"));
+    const ChildOutcome out = runInChild([&] {
+        std::string why = testing_support::privateMounts();
+        if (why.empty()) why = testing_support::mountSmallDisk(disk.string(), 64 * 1024);
+        if (!why.empty()) return skipChild(why);
+        writeFile(exeOnDisk, target);
+        int code;
+        {
+            Patcher patcher(exeOnDisk.c_str(), path.c_str(), "S", recordMessage);
+            code = errorCode(patcher);
+        }
+        // The tmpfs vanishes with this process: what it holds is copied where the test sees it.
+        for (const std::string& name : namesIn(disk)) {
+            writeFile((after / name).string(), readFile((disk / name).string()));
+        }
+        return code;
+    });
+    if (out.skipped()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << out.messages[0];
+    EXPECT_EQ(out.exitCode, 1);
+    EXPECT_EQ(out.messages, Messages{kCopyFailed});
+    EXPECT_EQ(namesIn(after), std::vector<std::string>{"Kesmora.exe"});
+    EXPECT_EQ(readFile((after / "Kesmora.exe").string()), target);
 }
 
 TEST_F(DiskFullTest, AFailedWritePassIsNeverReportedAsSuccess) {
     const std::string path = patchFile("[S]\n" + lineAt(0x10, "\x01"));
     const std::string name = newExe(0);
-    const auto editOnAFullDisk = [&] {
+    const ChildOutcome out = runInChild([&] {
         Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
         // Writes at or past 2 KiB now fail, as they would on a failing disk.
         limitFileSize(2048);
@@ -63,13 +137,108 @@ TEST_F(DiskFullTest, AFailedWritePassIsNeverReportedAsSuccess) {
         const unsigned char now[] = {0};
         const Patch edit{3000, old, now, 1};
         patcher.applyEdits(&edit, 1, false);
-        finish(patcher);
-    };
-    EXPECT_EXIT(editOnAFullDisk(), ::testing::ExitedWithCode(1),
-        "Patch successfully applied![^|]*\\|Error writing patched data to [^|]*\\. The incomplete "
-        "file has been deleted\\.\\|");
+        return errorCode(patcher);
+    });
+    EXPECT_EQ(out.exitCode, 1);
+    EXPECT_EQ(out.messages,
+              (Messages{successMessage(0), "Error writing patched data to " + name +
+                                               ". The incomplete file has been deleted."}));
     EXPECT_FALSE(exists(name));
     EXPECT_EQ(readFile(exe()), target);
+}
+
+class FolderFaultTest : public testing_support::PatcherFixture {};
+
+TEST_F(FolderFaultTest, AReadOnlyFolderGetsTheCopyMessage) {
+    const std::string path = patchFile("[S]\n" + lineAt(0x10, "\x01"));
+    const ChildOutcome out = runInChild([&] {
+        std::string why = testing_support::privateMounts();
+        if (why.empty()) why = testing_support::mountReadOnly(dir.path().string());
+        if (!why.empty()) return skipChild(why);
+        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
+        return errorCode(patcher);
+    });
+    if (out.skipped()) GTEST_SKIP() << "cannot mount a read-only folder here: " << out.messages[0];
+    EXPECT_TRUE(out.exited) << "ended by signal " << out.signal;
+    EXPECT_EQ(out.exitCode, 1);
+    EXPECT_EQ(out.messages, Messages{kCopyFailed});
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"Kesmora.exe", "patchData.ini"}));
+    EXPECT_EQ(readFile(exe()), target);
+}
+
+class PatchFileFaultTest : public testing_support::PatcherFixture {};
+
+TEST_F(PatchFileFaultTest, ASectionGoneAtTheSecondSearchStopsTheJob) {
+    // A pipe gives its text once: the count reads it, the second search finds nothing left.
+    // A later section of the same name must not be read in its place.
+    const std::string path = dir.file("patches.fifo");
+    testing_support::FifoFeed feed(path, "[S]\n" + lineAt(0x10, "\x01") + "[T]\n[S]\n" +
+                                             lineAt(0x20, "\x02") + lineAt(0x30, "\x03"));
+    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
+    EXPECT_TRUE(patcher.hasError());
+    EXPECT_EQ(messages(), Messages{"Unable to find version information in file " + exe()});
+    // The copy is made before the error stops the job, and holds no patched byte.
+    EXPECT_EQ(readFile(newExe(0)), target);
+    EXPECT_EQ(readFile(exe()), target);
+}
+
+TEST_F(PatchFileFaultTest, APatchFileThatIsNoFileIsNotFound) {
+    const std::string notAFile = dir.file("patchData");
+    fs::create_directory(notAFile);
+    for (const std::string& path : {notAFile, dir.file("vanished.ini")}) {
+        SCOPED_TRACE(path);
+        testing_support::recordedMessages().clear();
+        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
+        EXPECT_TRUE(patcher.hasError());
+        EXPECT_EQ(messages(), Messages{"Could not find file: " + path});
+        EXPECT_FALSE(exists(newExe(0)));
+        EXPECT_EQ(readFile(exe()), target);
+    }
+}
+
+class TargetFaultTest : public testing_support::PatcherFixture {};
+
+TEST_F(TargetFaultTest, ATargetThatIsNoProgramEndsWithAMessage) {
+    struct Case {
+        const char* what;
+        bool folder;
+        Messages messages;
+        std::vector<std::string> left;  // the folder's names afterwards
+    };
+    const Case cases[] = {
+        {"a folder named Kesmora.exe",
+         true,
+         {"Kesmora.exe not found."},
+         {"Kesmora.exe", "patchData.ini"}},
+        {"an empty file",
+         false,
+         {"Patch 1: patch did not match data from file", "Failed to apply patch"},
+         {"Kesmora.exe", "Kesmora.exe.000.exe", "patchData.ini"}},
+    };
+    patchFile("[S]\n" + lineAt(0x10, "\x01"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(exe());
+        fs::remove(newExe(0));
+        if (c.folder) {
+            fs::create_directory(exe());
+        } else {
+            writeFile(exe(), "");
+        }
+        testing_support::recordedMessages().clear();
+        // As the dialog runs it: relative names in the working folder.
+        testing_support::WorkingDirectory here(dir.path());
+        Patcher patcher("Kesmora.exe", "patchData.ini", "S", recordMessage);
+        EXPECT_TRUE(patcher.hasError());
+        EXPECT_EQ(messages(), c.messages);
+        EXPECT_EQ(namesIn(dir.path()), c.left);
+        if (c.folder) {
+            EXPECT_TRUE(fs::is_empty(exe()));
+        } else {
+            EXPECT_EQ(readFile(exe()), "");
+            EXPECT_EQ(readFile(newExe(0)), "");
+        }
+    }
 }
 
 }  // namespace

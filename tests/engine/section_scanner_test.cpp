@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/fault_injection.h"
 #include "support/test_files.h"
 
 namespace {
@@ -109,5 +110,18 @@ TEST_F(SectionScannerTest, ListsTheSectionsThatFindSectionFinds) {
         stream.close();
     }
 }
+
+#if !defined(_WIN32)
+TEST_F(SectionScannerTest, AStreamThatCannotGoBackStaysFailedAfterTheCount) {
+    // A pipe: once counted, the section cannot be read again, and a later one of the same name
+    // must not be taken for it.
+    const std::string path = dir.file("data.fifo");
+    testing_support::FifoFeed feed(path, "[S]\na\n[T]\n[S]\nb\nc\n");
+    ASSERT_TRUE(stream.open(path.c_str()));
+    EXPECT_EQ(countSectionLines(stream, "S"), 1);
+    EXPECT_TRUE(stream.failed());
+    EXPECT_FALSE(findSection(stream, "S"));
+}
+#endif
 
 }  // namespace

@@ -1,0 +1,56 @@
+// readCustomOffsets over a fuzzed custom offsets file, for each of several section names (and a
+// few of the file's own) and two record counts. The records are exactly as many as it is told, so a
+// write past them is a finding; it must succeed without a message or fail with one and change
+// nothing, and it must never touch anything of a record but its offset.
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fuzz/fuzz_support.h"
+#include "job/custom_offsets.h"
+
+namespace {
+
+// The patch job's eight records, and a count that a short section already exceeds.
+const std::int32_t kRecordCounts[] = {8, 2};
+const unsigned char kBytes[] = {0x55, 0x66, 0x77, 0x88};
+
+constexpr std::uint32_t builtInOffset(std::int32_t k) {
+    return 0xA5A50000u + static_cast<std::uint32_t>(k);
+}
+
+void runOne(const std::string& path, const char* section, std::int32_t count) {
+    std::unique_ptr<Patch[]> records(new Patch[static_cast<std::size_t>(count)]);
+    for (std::int32_t k = 0; k < count; ++k) {
+        records[k] = Patch{builtInOffset(k), kBytes, kBytes + 1, 4};
+    }
+    fuzzMessages().clear();
+    const bool read =
+        readCustomOffsets(records.get(), path.c_str(), section, count, recordFuzzMessage);
+    require(fuzzMessages().size() == (read ? 0u : 1u));
+    for (std::int32_t k = 0; k < count; ++k) {
+        const Patch& record = records[k];
+        require(record.oldBytes == kBytes && record.newBytes == kBytes + 1 && record.size == 4);
+        require(read || record.offset == builtInOffset(k));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string path = fuzzPath("customOffsets.ini");
+    writeWhole(path, data, size);
+    std::vector<std::string> sections(std::begin(kFixedSections), std::end(kFixedSections));
+    for (std::string& name : listedSections(path)) {
+        sections.push_back(std::move(name));
+    }
+    for (const std::string& section : sections) {
+        for (std::int32_t count : kRecordCounts) {
+            runOne(path, section.c_str(), count);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,96 @@
+#include "fuzz/fuzz_support.h"
+
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/report.h"
+#include "engine/section_scanner.h"
+#include "engine/text_stream.h"
+
+namespace {
+
+constexpr std::size_t kListedSections = 3;
+
+std::string makeFolder() {
+    const char* base = std::getenv("TMPDIR");
+    if (!base || !*base) base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string pattern = std::string(base) + "/kesmora-fuzz-XXXXXX";
+    if (!mkdtemp(&pattern[0])) {
+        std::perror("mkdtemp");
+        std::abort();
+    }
+    return pattern;
+}
+
+void removeFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(fuzzFolder(), ignored);
+}
+
+}  // namespace
+
+const std::string& fuzzFolder() {
+    // Never destroyed: the exit handler that removes the folder needs its name.
+    static const std::string* const folder = [] {
+        const std::string* made = new std::string(makeFolder());
+        std::atexit(removeFolder);
+        return made;
+    }();
+    return *folder;
+}
+
+std::string fuzzPath(const char* name) {
+    return fuzzFolder() + "/" + name;
+}
+
+void writeWhole(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
+        std::perror(path.c_str());
+        std::abort();
+    }
+}
+
+bool readWhole(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+std::vector<std::string>& fuzzMessages() {
+    static std::vector<std::string> messages;
+    return messages;
+}
+
+int recordFuzzMessage(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    fuzzMessages().push_back(formatMessage(format, args));
+    va_end(args);
+    return 1;
+}
+
+std::vector<std::string> listedSections(const std::string& path) {
+    TextStream stream;
+    if (!stream.open(path.c_str())) return {};
+    std::vector<std::string> others;
+    for (const std::string& name : listSections(stream)) {
+        if (others.size() == kListedSections) break;
+        bool fixed = false;
+        for (const char* section : kFixedSections) {
+            fixed = fixed || name == section;
+        }
+        if (fixed) continue;
+        TextStream again;
+        require(again.open(path.c_str()) && findSection(again, name.c_str()));
+        others.push_back(name);
+    }
+    return others;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the fuzz targets share: a private folder for the files of a job, a report function
+// that formats every message, so that a format and its arguments that disagree show up under
+// the sanitizers, and the section names to try.
+
+// The folder, made on first use under $TMPDIR, else /dev/shm (no disk wear), else /tmp, and
+// removed with everything in it when the process exits normally.
+const std::string& fuzzFolder();
+// The path of `name` inside the folder.
+std::string fuzzPath(const char* name);
+
+void writeWhole(const std::string& path, const std::uint8_t* data, std::size_t size);
+// False when the file cannot be read.
+bool readWhole(const std::string& path, std::string& bytes);
+
+// A report function that keeps the formatted messages of the current call.
+int recordFuzzMessage(const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+std::vector<std::string>& fuzzMessages();
+
+// The section names every input is read for: the five editions, a name typed by hand, the
+// empty name, and a name of 9 characters, which also matches longer header names.
+inline constexpr const char* kFixedSections[] = {"US 1.02D", "UK 1.02E", "GR 1.02D", "FR 1.02D",
+                                                 "BIG5",     "S",        "",         "ABCDEFGHI"};
+
+// Besides those, the first few other header names of the file at `path`, as listSections
+// gives them (the command line's edition detection tries each). Each must be one that
+// findSection finds, or the run stops with a finding.
+std::vector<std::string> listedSections(const std::string& path);
+
+// Stops the run with a finding when an invariant does not hold.
+inline void require(bool condition) {
+    if (!condition) __builtin_trap();
+}

@@ -1,0 +1,80 @@
+// The Patcher over a fuzzed patch file: the count and the read of one section, for each of
+// several section names and a few of the file's own, and then the copy and both passes for whatever
+// reads cleanly. Each job must end with a message, report success exactly when nothing failed,
+// leave the target alone and leave no patched byte behind a failure.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "engine/patcher.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+const char kSuccessStart[] = "Patch successfully applied!";
+
+// A small fixed target: byte i is 7 × i (mod 256), the tests' pattern, so the seed corpus
+// holds patch lines whose old bytes match.
+struct Job {
+    std::string exe = fuzzPath("Kesmora.exe");
+    std::string firstNewExe = exe + ".000.exe";
+    std::string patchFile = fuzzPath("patchData.ini");
+    std::string target;
+
+    Job() {
+        for (int i = 0; i < 256; ++i) {
+            target.push_back(static_cast<char>(i * 7));
+        }
+        writeWhole(exe, reinterpret_cast<const std::uint8_t*>(target.data()), target.size());
+    }
+};
+
+bool isSuccess(const std::string& message) {
+    return message.rfind(kSuccessStart, 0) == 0;
+}
+
+void runOne(const Job& job, const char* section) {
+    fuzzMessages().clear();
+    bool failed;
+    std::string newExe;
+    {
+        Patcher patcher(job.exe.c_str(), job.patchFile.c_str(), section, recordFuzzMessage);
+        failed = patcher.hasError();
+        if (const char* name = patcher.newExecutableName()) newExe = name;
+    }
+    const std::vector<std::string>& messages = fuzzMessages();
+    require(!messages.empty());
+    std::size_t successes = 0;
+    for (const std::string& m : messages) {
+        successes += isSuccess(m) ? 1 : 0;
+    }
+    require(successes == (failed ? 0u : 1u));
+    require(failed || isSuccess(messages.back()));
+
+    std::string bytes;
+    require(readWhole(job.exe, bytes) && bytes == job.target);
+    if (newExe.empty()) return;
+    // Every job starts in a folder without copies, so it takes the first name.
+    require(newExe == job.firstNewExe);
+    const bool present = readWhole(newExe, bytes);
+    if (failed) {
+        require(!present || bytes == job.target);
+    } else {
+        require(present && bytes.size() == job.target.size());
+    }
+    std::remove(newExe.c_str());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const Job job;
+    writeWhole(job.patchFile, data, size);
+    for (const char* section : kFixedSections) {
+        runOne(job, section);
+    }
+    for (const std::string& section : listedSections(job.patchFile)) {
+        runOne(job, section.c_str());
+    }
+    return 0;
+}

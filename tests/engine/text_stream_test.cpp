@@ -1,0 +1,40 @@
+#include "engine/text_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/test_files.h"
+
+namespace {
+
+// The stream reads the file in blocks of 64 KiB: a CR LF that straddles two blocks is one
+// newline like any other, and a lone CR stays a character.
+TEST(TextStreamTest, CrLfReadsAsOneNewlineAcrossTheBufferBoundary) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("data.ini");
+    const std::size_t block = 64 * 1024;
+    for (std::size_t lead : {block - 2, block - 1, block, 2 * block - 1}) {
+        SCOPED_TRACE(lead);
+        const std::string tail = "\r\n\r\r\nb\r";
+        testing_support::writeFile(path, std::string(lead, 'a') + tail);
+        TextStream stream;
+        ASSERT_TRUE(stream.open(path.c_str()));
+        std::string read;
+        for (;;) {
+            const int next = stream.peek();
+            const int c = stream.get();
+            if (stream.failed()) {
+                EXPECT_EQ(next, EOF);
+                break;
+            }
+            ASSERT_EQ(next, c) << "peek and get agree at " << read.size();
+            read.push_back(static_cast<char>(c));
+        }
+        EXPECT_EQ(read.size(), lead + 5);
+        EXPECT_EQ(read.substr(lead), "\n\r\nb\r");
+    }
+}
+
+}  // namespace
