@@ -69,16 +69,6 @@ std::vector<Line> mainPatch(int edition) {
     return lines;
 }
 
-std::string hex(const std::string& bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (unsigned char b : bytes) {
-        text += digits[b >> 4];
-        text += digits[b & 15];
-    }
-    return text;
-}
-
 bool writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -88,6 +78,16 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 const char* sectionName(int edition) { return kSections[edition]; }
+
+std::string hexDigits(const std::string& bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (unsigned char b : bytes) {
+        text += digits[b >> 4];
+        text += digits[b & 15];
+    }
+    return text;
+}
 
 std::vector<std::uint32_t> editOffsets(int edition) {
     std::vector<std::uint32_t> offsets = kBuiltInOffsets;
@@ -119,7 +119,7 @@ std::string patchDataText() {
             char head[32];
             std::snprintf(head, sizeof head, "%08X %zu ", static_cast<unsigned>(line.offset),
                           line.oldBytes.size());
-            text += head + hex(line.oldBytes) + " " + hex(line.newBytes) + "\n";
+            text += head + hexDigits(line.oldBytes) + " " + hexDigits(line.newBytes) + "\n";
         }
         text += "\n";
     }

@@ -23,6 +23,9 @@ std::vector<std::uint32_t> editOffsets(int edition);
 std::string patchDataText();
 std::string customOffsetsText();
 
+// Upper-case hexadecimal digits of `bytes`, two per byte, as the data files write them.
+std::string hexDigits(const std::string& bytes);
+
 // Writes Kesmora.exe (of `edition`), patchData.ini and customOffsets.ini into `folder`.
 // False when a file cannot be written.
 bool writeSampleGame(const std::string& folder, int edition);

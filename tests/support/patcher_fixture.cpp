@@ -4,16 +4,6 @@
 
 namespace testing_support {
 
-std::string hexOf(const std::string& bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (unsigned char b : bytes) {
-        text += digits[b >> 4];
-        text += digits[b & 15];
-    }
-    return text;
-}
-
 PatcherFixture::PatcherFixture() : target(patternBytes(4096)) {
     recordedMessages().clear();
     writeFile(exe(), target);

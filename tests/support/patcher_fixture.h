@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "sample/sample_game.h"
 #include "support/recorder.h"
 #include "support/test_files.h"
 
 namespace testing_support {
 
 // Upper-case hexadecimal digits of `bytes`, two per byte.
-std::string hexOf(const std::string& bytes);
+inline std::string hexOf(const std::string& bytes) { return sample::hexDigits(bytes); }
 
 // A folder holding "Kesmora.exe" (4 KiB of every byte value) and room for a patch file.
 // Messages go to the recorder, which starts empty.
