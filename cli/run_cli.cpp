@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/check_status.h"
 #include "cli/cli_messages.h"
 #include "cli/cli_options.h"
 #include "cli/console.h"
