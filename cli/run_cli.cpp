@@ -7,11 +7,11 @@
 #include "cli/cli_messages.h"
 #include "cli/cli_options.h"
 #include "cli/console.h"
-#include "cli/detection.h"
-#include "cli/job_check.h"
 #include "cli/text_format.h"
 #include "engine/messages.h"
 #include "engine/new_exe_name.h"
+#include "job/detection.h"
+#include "job/job_check.h"
 #include "job/patch_job.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/target_file.h"
 #include "job/patch_job.h"
+#include "job/target_file.h"
 
 // What a patch job would do, found on the target's bytes without creating or changing a file.
 struct JobCheck {

@@ -1,13 +1,13 @@
-#include "cli/job_check.h"
+#include "job/job_check.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "cli/message_capture.h"
 #include "engine/messages.h"
 #include "engine/patch_list.h"
 #include "engine/patch_verify.h"
 #include "job/job_messages.h"
+#include "job/message_capture.h"
 
 namespace {
 

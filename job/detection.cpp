@@ -1,9 +1,9 @@
-#include "cli/detection.h"
+#include "job/detection.h"
 
-#include "cli/edition.h"
 #include "engine/messages.h"
 #include "engine/section_scanner.h"
 #include "engine/text_stream.h"
+#include "job/edition.h"
 
 bool checkEverySection(const PatchJobInputs& inputs, const TargetFile& target,
                        std::vector<JobCheck>& checks, ReportFn report) {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "cli/job_check.h"
 #include "engine/patch.h"
+#include "job/job_check.h"
 #include "job/patch_job.h"
 
 // Checks a job for every section of the patch file: a section named like one of the five
