@@ -238,24 +238,36 @@ def message_lines(messages):
     return "".join(message + "\n" for message in messages).encode()
 
 
-class PageTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.scratch = tempfile.mkdtemp(prefix="kesmora-page-")
-        cls.downloads = os.path.join(cls.scratch, "downloads")
-        os.makedirs(cls.downloads)
-        cls.driver = start_browser(os.path.join(cls.scratch, "profile"), cls.downloads)
-        cls.page = Page(cls.driver)
+# One browser for all tests: starting it takes longer than most tests.
+BROWSER = {}
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        shutil.rmtree(cls.scratch, ignore_errors=True)
 
+def setUpModule():
+    scratch = tempfile.mkdtemp(prefix="kesmora-page-")
+    downloads = os.path.join(scratch, "downloads")
+    os.makedirs(downloads)
+    BROWSER.update(scratch=scratch, downloads=downloads,
+                   driver=start_browser(os.path.join(scratch, "profile"), downloads))
+
+
+def tearDownModule():
+    BROWSER["driver"].quit()
+    shutil.rmtree(BROWSER["scratch"], ignore_errors=True)
+
+
+class BrowserTest(unittest.TestCase):
     def setUp(self):
-        self.folder = tempfile.mkdtemp(dir=self.scratch)
+        self.driver = BROWSER["driver"]
+        self.downloads = BROWSER["downloads"]
+        self.page = Page(self.driver)
+        self.folder = tempfile.mkdtemp(dir=BROWSER["scratch"])
+        # What earlier tests left in the logs is theirs.
         self.driver.get_log("browser")
+        self.driver.get_log("performance")
         self.page.load()
+
+
+class PageTest(BrowserTest):
 
     def tearDown(self):
         # The page said nothing to the console: no script error, no request that the
@@ -410,26 +422,17 @@ class PageTest(unittest.TestCase):
                                              "Failed to apply patch"])
         self.assertIsNone(self.page.offered())
         self.page.radio("edition", "us").click()
+        # The README's picture: a whole job, with the world map slowed down.
+        self.page.element("slow-world-map").click()
+        self.page.element("world-map").send_keys(*(Keys.ARROW_RIGHT,) * 5)
         self.page.patch()
         self.assertEqual(self.page.offered(), "Kesmora.exe.000.exe")
         if ARGS.screenshot:
             self.driver.save_screenshot(ARGS.screenshot)
 
 
-class OfflineTest(unittest.TestCase):
+class OfflineTest(BrowserTest):
     """Nothing leaves the machine: the page makes no request, and may make none."""
-
-    def setUp(self):
-        self.scratch = tempfile.mkdtemp(prefix="kesmora-page-")
-        downloads = os.path.join(self.scratch, "downloads")
-        os.makedirs(downloads)
-        self.downloads = downloads
-        self.driver = start_browser(os.path.join(self.scratch, "profile"), downloads)
-        self.page = Page(self.driver)
-
-    def tearDown(self):
-        self.driver.quit()
-        shutil.rmtree(self.scratch, ignore_errors=True)
 
     def requests(self):
         for entry in self.driver.get_log("performance"):
@@ -438,8 +441,7 @@ class OfflineTest(unittest.TestCase):
                 yield message["params"]["documentURL"], message["params"]["request"]["url"]
 
     def test_a_whole_job_requests_nothing_but_the_page(self):
-        self.page.load()
-        game = os.path.join(self.scratch, "game")
+        game = os.path.join(self.folder, "game")
         make_game(game)
         self.page.pick(game)
         self.page.patch()
@@ -454,7 +456,6 @@ class OfflineTest(unittest.TestCase):
         self.assertEqual(network, [])
 
     def test_the_content_security_policy_stops_any_request(self):
-        self.page.load()
         outcome = self.driver.execute_async_script("""
             const done = arguments[arguments.length - 1];
             const violations = [];
