@@ -28,16 +28,6 @@ PatchJobInputs jobInputs(const CliOptions& options) {
     return inputs;
 }
 
-// "[US 1.02D], [UK 1.02E]"
-std::string sectionList(const std::vector<const JobCheck*>& checks) {
-    std::string list;
-    for (const JobCheck* check : checks) {
-        if (!list.empty()) list += ", ";
-        list += "[" + check->section + "]";
-    }
-    return list;
-}
-
 std::string sectionLine(const JobCheck& check) {
     return formatText(cliMsg::kSectionLine, check.section.c_str(), describeOutcome(check).c_str());
 }

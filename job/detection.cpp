@@ -23,6 +23,15 @@ bool checkEverySection(const PatchJobInputs& inputs, const TargetFile& target,
     return true;
 }
 
+std::string sectionList(const std::vector<const JobCheck*>& checks) {
+    std::string list;
+    for (const JobCheck* check : checks) {
+        if (!list.empty()) list += ", ";
+        list += "[" + check->section + "]";
+    }
+    return list;
+}
+
 Detection decide(const std::vector<JobCheck>& checks) {
     Detection detection;
     std::vector<const JobCheck*> held;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/patch.h"
@@ -23,3 +24,6 @@ struct Detection {
 };
 
 Detection decide(const std::vector<JobCheck>& checks);
+
+// The checks' sections in brackets, for messages: "[US 1.02D], [UK 1.02E]".
+std::string sectionList(const std::vector<const JobCheck*>& checks);

@@ -43,16 +43,6 @@ PageResults& results() {
     return pageResults;
 }
 
-// "[US 1.02D], [UK 1.02E]"
-std::string sectionList(const std::vector<const JobCheck*>& checks) {
-    std::string list;
-    for (const JobCheck* check : checks) {
-        if (!list.empty()) list += ", ";
-        list += "[" + check->section + "]";
-    }
-    return list;
-}
-
 }  // namespace
 
 extern "C" {
