@@ -107,7 +107,8 @@ test-web: web native
 
 # The README's picture of the page, as its tests leave it after a job.
 web-screenshot: test-web
-	cp build/web/kesmora-patcher.png docs/kesmora-patcher-page.png
+	@tools/install-deps imagemagick
+	convert build/web/kesmora-patcher.png -dither None -colors 64 PNG8:docs/kesmora-patcher-page.png
 
 # The README's picture of the dialog, as the end-to-end tests see it under Xvfb.
 screenshot: windows

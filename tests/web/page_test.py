@@ -65,6 +65,21 @@ def moved_edit(folder):
     write(path, replace_once(read(path), b"[US 1.02D]\n", b"[US 1.02D]\n000BB108\n00000010 moved\n"))
 
 
+def second_us_section(folder):
+    """The US section once more, under another name: two sections fit."""
+    for name in (PATCH_FILE, OFFSETS):
+        path = os.path.join(folder, name)
+        data = read(path)
+        start = data.index(b"[US 1.02D]\n") + len(b"[US 1.02D]\n")
+        write(path, data + b"[US COPY]\n" + data[start:data.index(b"[", start)])
+
+
+def patched_before(folder):
+    """Kesmora.exe replaced by the file that kesmora-patch makes of it."""
+    subprocess.run([ARGS.cli, "--quiet"], cwd=folder, check=True)
+    os.replace(os.path.join(folder, "Kesmora.exe.000.exe"), os.path.join(folder, EXE))
+
+
 def make_game(folder, edition=US, change=None):
     os.makedirs(folder)
     subprocess.run([ARGS.sample_maker, folder, str(edition)], check=True, stdout=subprocess.DEVNULL)
@@ -356,16 +371,22 @@ class PageTest(BrowserTest):
                 self.assertEqual(self.page.checked("edition"), radio)
                 self.assertEqual(self.element_value("custom-section"), section or "")
 
-    def test_a_patched_executable_is_named_and_nothing_is_chosen(self):
-        game = self.game("patched")
-        self.assertEqual(run_cli(game, []).returncode, 0)
-        os.replace(os.path.join(game, "Kesmora.exe.000.exe"), os.path.join(game, EXE))
-        self.page.radio("edition", "fr").click()
-        self.page.pick(game)
-        self.assertEqual(self.page.text("detected"),
-                         "This executable has been patched before ([US 1.02D]). "
-                         "Pick the original, unpatched one.")
-        self.assertEqual(self.page.checked("edition"), "fr")
+    def test_without_one_fitting_edition_the_page_says_why_and_chooses_nothing(self):
+        cases = [
+            ("patched before", patched_before,
+             "This executable has been patched before ([US 1.02D]). "
+             "Pick the original, unpatched one."),
+            ("two sections fit", second_us_section,
+             "Several editions match these files: [US 1.02D], [US COPY]. Choose one."),
+            ("no section fits", moved_edit, "No edition matches these files. Choose one below."),
+        ]
+        for what, change, line in cases:
+            with self.subTest(what):
+                self.page.load()
+                self.page.radio("edition", "fr").click()
+                self.page.pick(self.game(what, US, change))
+                self.assertEqual(self.page.text("detected"), line)
+                self.assertEqual(self.page.checked("edition"), "fr")
 
     def element_value(self, element_id):
         return self.page.element(element_id).get_property("value")
