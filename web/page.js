@@ -55,7 +55,8 @@
       if (role) {
         await store(role, file);
       } else if (lower.startsWith(copyPrefix.toLowerCase())) {
-        const name = copyPrefix + file.name.slice(copyPrefix.length);
+        // As the job spells the names that it tries.
+        const name = copyPrefix + lower.slice(copyPrefix.length);
         FS.writeFile(name, new Uint8Array(0));
         copiesTaken.push(name);
       }

@@ -423,7 +423,7 @@ class PageTest(BrowserTest):
         self.page.drop({"KESMORA.EXE": read(os.path.join(game, EXE)),
                         "PatchData.INI": read(os.path.join(game, PATCH_FILE)),
                         "customoffsets.ini": read(os.path.join(game, OFFSETS)),
-                        "kesmora.exe.000.exe": b"an earlier copy",
+                        "KESMORA.EXE.000.EXE": b"an earlier copy",
                         "readme.txt": b"not the game's"})
         self.assertEqual(self.page.text("detected"), "Edition found in these files: US 1.02D")
         self.page.patch()
