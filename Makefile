@@ -86,6 +86,30 @@ bench: deps
 	bench/run-bench build/bench build/bench
 	build/bench/bench/readers_bench
 
+# The page kesmora-patcher.html: the core as WebAssembly and the page, in one offline file.
+WEB_PACKAGES := emscripten python3
+# The page's tests drive it in headless Chromium and hold it against the native programs.
+WEB_TEST_PACKAGES := chromium chromium-driver python3-selenium
+.PHONY: web test-web web-screenshot
+test: test-web
+
+web: deps
+	@tools/install-deps $(WEB_PACKAGES)
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS)
+	@echo build/web/kesmora-patcher.html
+
+test-web: web native
+	@tools/install-deps $(WEB_TEST_PACKAGES)
+	/usr/bin/python3 tests/web/page_test.py --page build/web/kesmora-patcher.html \
+	  --cli build/native/kesmora-patch --sample-maker build/native/sample/make-sample-game \
+	  --dialog-job build/native/tests/dialog-job --screenshot build/web/kesmora-patcher.png
+
+# The README's picture of the page, as its tests leave it after a job.
+web-screenshot: test-web
+	@tools/install-deps imagemagick
+	convert build/web/kesmora-patcher.png -dither None -colors 64 PNG8:docs/kesmora-patcher-page.png
+
 # The README's picture of the dialog, as the end-to-end tests see it under Xvfb.
 screenshot: windows
 	@tools/install-deps imagemagick
@@ -100,6 +124,7 @@ dist: windows
 	sed 's/$$/\r/' docs/player-readme.txt > dist/stage/README.txt
 	rm -f $(DIST_ZIP)
 	cd dist/stage && zip -q -X ../$(notdir $(DIST_ZIP)) KesmoraPatcher.exe README.txt
+	$(MAKE) web && cd build/web && zip -q -X $(abspath $(DIST_ZIP)) kesmora-patcher.html
 	rm -rf dist/stage
 	@echo "$(DIST_ZIP)"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/edition.h"
+#include "job/edition.h"
 #include "job/selections.h"
 
 // What the command line asks for.

@@ -3,14 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "cli/check_status.h"
 #include "cli/cli_messages.h"
 #include "cli/cli_options.h"
 #include "cli/console.h"
-#include "cli/detection.h"
-#include "cli/job_check.h"
 #include "cli/text_format.h"
 #include "engine/messages.h"
 #include "engine/new_exe_name.h"
+#include "job/detection.h"
+#include "job/job_check.h"
 #include "job/patch_job.h"
 
 namespace {
@@ -25,16 +26,6 @@ PatchJobInputs jobInputs(const CliOptions& options) {
     inputs.offsetsPath = options.offsetsFile.c_str();
     inputs.report = Console::report;
     return inputs;
-}
-
-// "[US 1.02D], [UK 1.02E]"
-std::string sectionList(const std::vector<const JobCheck*>& checks) {
-    std::string list;
-    for (const JobCheck* check : checks) {
-        if (!list.empty()) list += ", ";
-        list += "[" + check->section + "]";
-    }
-    return list;
 }
 
 std::string sectionLine(const JobCheck& check) {

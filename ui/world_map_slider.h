@@ -2,15 +2,14 @@
 
 #include <cstdint>
 
+#include "job/world_map_scale.h"
+
 // The world-map slider: its range, and what each of its scroll notifications does to the
 // world-map delay value.
 
-inline constexpr std::int32_t kSliderMinimum = 10;
-inline constexpr std::int32_t kSliderMaximum = 10000;
 inline constexpr std::int32_t kSliderPageSize = 4;
 // A page notification moves the thumb this far on top of the control's own page step.
 inline constexpr std::int32_t kSliderPageJump = 100;
-inline constexpr std::int32_t kWorldMapValuePerPosition = 2000;
 
 // Scroll codes as the trackbar sends them in the low word of its horizontal-scroll message.
 enum SliderScrollCode : int {
@@ -21,10 +20,6 @@ enum SliderScrollCode : int {
     kScrollThumbPosition = 4,
     kScrollThumbTrack = 5,
 };
-
-constexpr std::int32_t worldMapValueAt(std::int32_t position) {
-    return position * kWorldMapValuePerPosition;
-}
 
 // The outcome of one scroll notification, given the thumb's position as the control reports
 // it when the notification arrives.

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/target_file.h"
 #include "job/patch_job.h"
+#include "job/target_file.h"
 
 // What a patch job would do, found on the target's bytes without creating or changing a file.
 struct JobCheck {
@@ -29,7 +29,3 @@ struct JobCheck {
 // data files and the same verification, and writes nothing. `inputs.report` is not used: the
 // job's messages are kept in the result instead.
 JobCheck checkJob(const PatchJobInputs& inputs, const TargetFile& target);
-
-// The check's outcome in a few words, for listings: "matches", "patch 2 of the main patch does
-// not match", or the job's first message.
-std::string describeOutcome(const JobCheck& check);

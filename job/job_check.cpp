@@ -1,15 +1,13 @@
-#include "cli/job_check.h"
+#include "job/job_check.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "cli/cli_messages.h"
-#include "cli/message_capture.h"
-#include "cli/text_format.h"
 #include "engine/messages.h"
 #include "engine/patch_list.h"
 #include "engine/patch_verify.h"
 #include "job/job_messages.h"
+#include "job/message_capture.h"
 
 namespace {
 
@@ -193,20 +191,4 @@ JobCheck checkJob(const PatchJobInputs& inputs, const TargetFile& target) {
     check.outcome = runSteps(inputs, target, check);
     check.messages = capture.messages();
     return check;
-}
-
-std::string describeOutcome(const JobCheck& check) {
-    switch (check.outcome) {
-        case JobCheck::Outcome::matches:
-            return cliMsg::kStatusMatches;
-        case JobCheck::Outcome::alreadyPatched:
-            return cliMsg::kStatusAlreadyPatched;
-        case JobCheck::Outcome::mainMismatch:
-            return formatText(cliMsg::kStatusMainMismatch, check.failingPatch + 1);
-        case JobCheck::Outcome::editMismatch:
-            return formatText(cliMsg::kStatusEditMismatch, check.failingPatch + 1);
-        case JobCheck::Outcome::fails:
-            break;
-    }
-    return check.messages.empty() ? std::string() : check.messages.front();
 }

@@ -1,4 +1,4 @@
-#include "cli/edition.h"
+#include "job/edition.h"
 
 #include <cctype>
 

@@ -1,9 +1,9 @@
-#include "cli/detection.h"
+#include "job/detection.h"
 
-#include "cli/edition.h"
 #include "engine/messages.h"
 #include "engine/section_scanner.h"
 #include "engine/text_stream.h"
+#include "job/edition.h"
 
 bool checkEverySection(const PatchJobInputs& inputs, const TargetFile& target,
                        std::vector<JobCheck>& checks, ReportFn report) {
@@ -21,6 +21,15 @@ bool checkEverySection(const PatchJobInputs& inputs, const TargetFile& target,
         checks.push_back(checkJob(tried, target));
     }
     return true;
+}
+
+std::string sectionList(const std::vector<const JobCheck*>& checks) {
+    std::string list;
+    for (const JobCheck* check : checks) {
+        if (!list.empty()) list += ", ";
+        list += "[" + check->section + "]";
+    }
+    return list;
 }
 
 Detection decide(const std::vector<JobCheck>& checks) {

@@ -1,4 +1,4 @@
-#include "cli/target_file.h"
+#include "job/target_file.h"
 
 #include "engine/file_open.h"
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
-#include "cli/job_check.h"
 #include "engine/patch.h"
+#include "job/job_check.h"
 #include "job/patch_job.h"
 
 // Checks a job for every section of the patch file: a section named like one of the five
@@ -23,3 +24,6 @@ struct Detection {
 };
 
 Detection decide(const std::vector<JobCheck>& checks);
+
+// The checks' sections in brackets, for messages: "[US 1.02D], [UK 1.02E]".
+std::string sectionList(const std::vector<const JobCheck*>& checks);

@@ -1,4 +1,4 @@
-#include "cli/message_capture.h"
+#include "job/message_capture.h"
 
 #include <cstdarg>
 

@@ -1,0 +1,20 @@
+#include "cli/check_status.h"
+
+#include "cli/cli_messages.h"
+#include "cli/text_format.h"
+
+std::string describeOutcome(const JobCheck& check) {
+    switch (check.outcome) {
+        case JobCheck::Outcome::matches:
+            return cliMsg::kStatusMatches;
+        case JobCheck::Outcome::alreadyPatched:
+            return cliMsg::kStatusAlreadyPatched;
+        case JobCheck::Outcome::mainMismatch:
+            return formatText(cliMsg::kStatusMainMismatch, check.failingPatch + 1);
+        case JobCheck::Outcome::editMismatch:
+            return formatText(cliMsg::kStatusEditMismatch, check.failingPatch + 1);
+        case JobCheck::Outcome::fails:
+            break;
+    }
+    return check.messages.empty() ? std::string() : check.messages.front();
+}

@@ -1,0 +1,151 @@
+// What the page's script calls: the dialog's patch job and the command line's edition
+// detection, over the files that the script has put into the working folder of the in-memory
+// file system. Results wait here until the script has read them.
+#include <emscripten/emscripten.h>
+
+#include <string>
+#include <vector>
+
+#include "job/detection.h"
+#include "job/edition.h"
+#include "job/message_capture.h"
+#include "job/patch_job.h"
+#include "job/target_file.h"
+#include "job/world_map_scale.h"
+
+namespace {
+
+// The page's own lines about detection; the job's messages are the job's.
+std::string foundLine(const std::string& section) {
+    return "Edition found in these files: " + section;
+}
+std::string severalLine(const std::string& sections) {
+    return "Several editions match these files: " + sections + ". Choose one.";
+}
+std::string patchedBeforeLine(const std::string& sections) {
+    return "This executable has been patched before (" + sections +
+           "). Pick the original, unpatched one.";
+}
+constexpr const char* kNoneMatchesLine = "No edition matches these files. Choose one below.";
+
+enum DetectionCode : int { kNotFound = 0, kFound = 1 };
+
+struct PageResults {
+    std::vector<std::string> messages;
+    std::string newExeName;
+    std::string detectionLine;
+    std::string detectedSection;
+    std::int32_t detectedVersion = 0;
+};
+
+PageResults& results() {
+    static PageResults pageResults;
+    return pageResults;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The names that the job gives the three files: 0 the executable, 1 the patch file, 2 the
+// custom offsets file. The script stores the player's files under these names.
+EMSCRIPTEN_KEEPALIVE const char* pageFileName(int which) {
+    static const PatchJobInputs defaults{};
+    const char* const names[] = {defaults.exeName, defaults.patchFilePath, defaults.offsetsPath};
+    return which >= 0 && which < 3 ? names[which] : "";
+}
+
+EMSCRIPTEN_KEEPALIVE int pageSliderMinimum() {
+    return kSliderMinimum;
+}
+EMSCRIPTEN_KEEPALIVE int pageSliderMaximum() {
+    return kSliderMaximum;
+}
+// Where the slider starts: at the value that a job uses before the slider is moved.
+EMSCRIPTEN_KEEPALIVE int pageSliderStart() {
+    return kDefaultWorldMapValue / kWorldMapValuePerPosition;
+}
+EMSCRIPTEN_KEEPALIVE int pageWorldMapValueAt(int position) {
+    return worldMapValueAt(position);
+}
+
+// Finds the edition of the three files as the command line does: the one section whose job
+// would succeed. kFound when there is one; its section and version are then kept, and in every
+// case a line that tells the player what was found.
+EMSCRIPTEN_KEEPALIVE int pageDetect() {
+    PageResults& page = results();
+    page.detectedSection.clear();
+    page.detectedVersion = 0;
+    PatchJobInputs inputs;
+    MessageCapture capture;
+    inputs.report = MessageCapture::report;
+    const TargetFile target(inputs.exeName);
+    std::vector<JobCheck> checks;
+    if (!target.readable() || !checkEverySection(inputs, target, checks, inputs.report)) {
+        page.detectionLine = capture.messages().empty() ? std::string() : capture.messages()[0];
+        return kNotFound;
+    }
+    const Detection detection = decide(checks);
+    switch (detection.kind) {
+        case Detection::Kind::found: {
+            const JobCheck& chosen = *detection.sections.front();
+            const EditionChoice edition = editionOfSection(chosen.section);
+            page.detectedSection = chosen.section;
+            page.detectedVersion = edition.version;
+            page.detectionLine = foundLine(chosen.section);
+            return kFound;
+        }
+        case Detection::Kind::severalMatch:
+            page.detectionLine = severalLine(sectionList(detection.sections));
+            return kNotFound;
+        case Detection::Kind::alreadyPatched:
+            page.detectionLine = patchedBeforeLine(sectionList(detection.sections));
+            return kNotFound;
+        case Detection::Kind::noneMatches:
+            break;
+    }
+    page.detectionLine = kNoneMatchesLine;
+    return kNotFound;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pageDetectionLine() {
+    return results().detectionLine.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* pageDetectedSection() {
+    return results().detectedSection.c_str();
+}
+// 0 to 4 for the five editions, anything else for a section typed by hand.
+EMSCRIPTEN_KEEPALIVE int pageDetectedVersion() {
+    return results().detectedVersion;
+}
+
+// The dialog's job for these choices: `version` 0 to 4 is one of the five editions, any other
+// value the section typed by hand. 1 when the new file is complete, with the main patch and
+// the edits; the messages and the new file's name are kept either way.
+EMSCRIPTEN_KEEPALIVE int pagePatch(int resolution, int version, const char* customSection,
+                                   int slowWorldMap, int worldMapValue) {
+    PageResults& page = results();
+    PatchJobInputs inputs;
+    inputs.selections = Selections{resolution, version, slowWorldMap != 0, worldMapValue};
+    inputs.customSection = customSection;
+    MessageCapture capture;
+    inputs.report = MessageCapture::report;
+    const PatchJobResult result = runPatchJob(inputs);
+    page.messages = capture.messages();
+    page.newExeName = result.newExeName;
+    return result.succeeded ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int pageMessageCount() {
+    return static_cast<int>(results().messages.size());
+}
+EMSCRIPTEN_KEEPALIVE const char* pageMessage(int index) {
+    const std::vector<std::string>& messages = results().messages;
+    return index >= 0 && index < static_cast<int>(messages.size()) ? messages[index].c_str() : "";
+}
+// The file that the last job made, complete or not; empty when it made none.
+EMSCRIPTEN_KEEPALIVE const char* pageNewExeName() {
+    return results().newExeName.c_str();
+}
+
+}  // extern "C"
