@@ -14,7 +14,8 @@ extern WindowHandle g_hDialog;
 
 namespace windowSystem {
 
-// MessageBoxA: shows `text` and blocks until dismissed; returns the button pressed.
+// MessageBoxW: shows `text` and blocks until dismissed; returns the button pressed. The texts'
+// paths are UTF-8 and their section names in the code page (screenText in engine/unicode.h).
 int messageBox(WindowHandle owner, const char* text, const char* caption, unsigned type);
 
 // GetDlgItemTextA with a buffer of `bufferSize` characters: at most bufferSize - 1 of the
@@ -43,7 +44,8 @@ void postQuitMessage(int exitCode);
 // The About box, modal, owned by `owner`; returns once it has been closed.
 void showAboutBox(WindowHandle owner);
 
-// The process's arguments as the runtime split its command line; the first is the program.
+// The process's arguments as the runtime splits its command line, in UTF-8; the first is the
+// program.
 std::vector<std::string> programArguments();
 
 }  // namespace windowSystem
