@@ -65,7 +65,7 @@ protected:
 
     std::unique_ptr<PatcherDriver> start(const std::string& arguments = "") {
         auto driver = std::make_unique<PatcherDriver>(dir.file("KesmoraPatcher.exe"),
-                                                      dir.path().string(), arguments);
+                                                      dir.path().u8string(), arguments);
         EXPECT_NE(driver->dialog(), nullptr) << "the main dialog did not appear";
         return driver;
     }
