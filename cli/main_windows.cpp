@@ -85,9 +85,11 @@ private:
 
 int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> arguments;
-    for (int i = 0; i < argc; ++i) arguments.push_back(fromWide(argv[i]));
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(fromWide(argv[i]));
     std::vector<const char*> pointers;
-    for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+    for (const std::string& argument : arguments)
+        pointers.push_back(argument.c_str());
 
     StandardHandleBuffer outBuffer(STD_OUTPUT_HANDLE);
     StandardHandleBuffer errBuffer(STD_ERROR_HANDLE);

@@ -4,8 +4,12 @@
 
 namespace {
 
-bool isHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool isHighSurrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(char32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 void appendUtf8(std::string& out, char32_t code) {
     if (code < 0x80) {
@@ -98,7 +102,8 @@ std::u16string screenText(std::string_view message, const CodePage& codePage) {
             continue;
         }
         std::size_t end = i;
-        while (end < message.size() && static_cast<unsigned char>(message[end]) >= 0x80) ++end;
+        while (end < message.size() && static_cast<unsigned char>(message[end]) >= 0x80)
+            ++end;
         if (utf8ToUtf16(message.substr(i, end - i), decoded)) {
             text += decoded;
             i = end;

@@ -5,8 +5,8 @@
 #include <vector>
 
 // The window system as the dialog and the patch job see it: a few calls, with windows as
-// opaque handles. ui/win32/ implements them over user32 and comctl32 (the only code that
-// includes windows.h); native tests link a fake that records what it is asked.
+// opaque handles. ui/win32/ implements them over user32 and comctl32 (the only code of the dialog
+// that includes windows.h); native tests link a fake that records what it is asked.
 using WindowHandle = void*;
 
 // The main dialog: owner of every message box; the patch job reads its custom section edit.

@@ -28,8 +28,10 @@ using Messages = std::vector<std::string>;
 using Args = std::vector<std::string>;
 
 // Accented Latin, Traditional Chinese and Cyrillic: no code page of Windows holds all three.
-const std::string kWorldName = "Spiele \xC3\x84 \xE9\x81\x8A\xE6\x88\xB2 \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0";
-const std::string kPatchesName = "\xD0\x9F\xD0\xB0\xD1\x82\xD1\x87\xD0\xB8 \xE8\xA3\x9C\xE4\xB8\x81";
+const std::string kWorldName =
+    "Spiele \xC3\x84 \xE9\x81\x8A\xE6\x88\xB2 \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0";
+const std::string kPatchesName =
+    "\xD0\x9F\xD0\xB0\xD1\x82\xD1\x87\xD0\xB8 \xE8\xA3\x9C\xE4\xB8\x81";
 // What the edits write when nothing but the edition is chosen.
 const std::vector<std::string> kDefaultEdits = {"18",       "90000000", "C0000000", "85010000",
                                                 "20010000", "22010000", "00000001", "E8168D"};
@@ -104,7 +106,8 @@ struct ProgramRun {
 
 std::wstring commandLine(const std::vector<std::string>& args) {
     std::wstring line = L"\"" + wideOf(fromUnix(KESMORA_PATCH_EXE)) + L"\"";
-    for (const std::string& arg : args) line += L" \"" + wideOf(arg) + L"\"";
+    for (const std::string& arg : args)
+        line += L" \"" + wideOf(arg) + L"\"";
     return line;
 }
 
@@ -155,7 +158,8 @@ protected:
     // Makes the folders, one inside the other; their path.
     static std::string folder(const std::string& base, const std::vector<std::string>& names) {
         fs::path path = fs::u8path(base);
-        for (const std::string& name : names) path /= fs::u8path(name);
+        for (const std::string& name : names)
+            path /= fs::u8path(name);
         fs::create_directories(path);
         return path.u8string();
     }
@@ -176,8 +180,8 @@ protected:
     }
     // Options that name all three files of a game folder.
     static Args filesIn(const std::string& where) {
-        return {"-e", join(where, "Kesmora.exe"), "-p", join(where, "patchData.ini"), "-c",
-                join(where, "customOffsets.ini")};
+        return {"-e", join(where, "Kesmora.exe"),      "-p", join(where, "patchData.ini"),
+                "-c", join(where, "customOffsets.ini")};
     }
     static Args plus(Args args, const Args& more) {
         args.insert(args.end(), more.begin(), more.end());
@@ -189,8 +193,8 @@ protected:
                                                const std::string& arguments) const {
         fs::copy_file(KESMORA_PATCHER_EXE, fs::u8path(join(where, "KesmoraPatcher.exe")),
                       fs::copy_options::overwrite_existing);
-        auto driver = std::make_unique<PatcherDriver>(join(where, "KesmoraPatcher.exe"), where,
-                                                      arguments);
+        auto driver =
+            std::make_unique<PatcherDriver>(join(where, "KesmoraPatcher.exe"), where, arguments);
         EXPECT_NE(driver->dialog(), nullptr) << "the main dialog did not appear";
         return driver;
     }
@@ -218,7 +222,8 @@ TEST_F(UnicodeFoldersTest, TheCodePageCannotWriteTheFolderName) {
 
 TEST_F(UnicodeFoldersTest, TheCommandLinePatchesThereAndNamesEveryFileAsGiven) {
     writeGame(world);
-    const ProgramRun named = runKesmoraPatch(plus(filesIn(world), {"-E", "us"}), dir.path().u8string());
+    const ProgramRun named =
+        runKesmoraPatch(plus(filesIn(world), {"-E", "us"}), dir.path().u8string());
     EXPECT_EQ(named.status, 0) << named.err;
     EXPECT_EQ(named.out, successLines(join(world, "Kesmora.exe.000.exe")));
     EXPECT_EQ(readFile(join(world, "Kesmora.exe.000.exe")), patched());
@@ -240,7 +245,8 @@ TEST_F(UnicodeFoldersTest, PathsDeeperThan260CharactersWorkInBothPrograms) {
     const std::string deep = deepFolder();
     ASSERT_GT(join(deep, "Kesmora.exe.000.exe").size(), 300u);
     writeGame(deep);
-    const ProgramRun run = runKesmoraPatch(plus(filesIn(deep), {"-E", "us"}), dir.path().u8string());
+    const ProgramRun run =
+        runKesmoraPatch(plus(filesIn(deep), {"-E", "us"}), dir.path().u8string());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, successLines(join(deep, "Kesmora.exe.000.exe")));
     EXPECT_EQ(readFile(join(deep, "Kesmora.exe.000.exe")), patched());
@@ -255,7 +261,8 @@ TEST_F(UnicodeFoldersTest, PathsDeeperThan260CharactersWorkInBothPrograms) {
 
 TEST_F(UnicodeFoldersTest, TheDialogTakesItsPatchFileFromSuchAFolderAndShowsItsName) {
     writeGame(world);
-    const std::string patches = join(folder(dir.path().u8string(), {kPatchesName}), "patchData.ini");
+    const std::string patches =
+        join(folder(dir.path().u8string(), {kPatchesName}), "patchData.ini");
     writePatchFile(patches);
     auto driver = startDialog(world, "\"" + patches + "\"");
     EXPECT_EQ(driver->patch(), Messages{EditFixture::successMessage("Kesmora.exe.000.exe")});
@@ -317,17 +324,17 @@ TEST_F(UnicodeFoldersTest, ADryRunThatCouldNotMakeTheNewFileSaysWhyAndWritesNoth
         std::string reason;
     };
     std::vector<Case> cases;
-    for (const auto& [what, fault] : {std::make_pair("a folder of that name", Fault::folderOfThatName),
-                                      std::make_pair("a file no one may open", Fault::lockedFile)}) {
+    for (const auto& [what, fault] :
+         {std::make_pair("a folder of that name", Fault::folderOfThatName),
+          std::make_pair("a file no one may open", Fault::lockedFile)}) {
         const std::string where = folder(world, {what});
         cases.push_back({what, fault, where, where, "File exists"});
     }
     const std::string readOnly = environment("KESMORA_READ_ONLY_VIEW");
     if (!readOnly.empty()) {
-        cases.push_back({"a read-only folder", Fault::readOnlyFolder,
-                         join(fromUnix(readOnly), kWorldName),
-                         folder(fromUnix(environment("KESMORA_WRITABLE")), {kWorldName}),
-                         "Permission denied"});
+        cases.push_back(
+            {"a read-only folder", Fault::readOnlyFolder, join(fromUnix(readOnly), kWorldName),
+             folder(fromUnix(environment("KESMORA_WRITABLE")), {kWorldName}), "Permission denied"});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -337,13 +344,14 @@ TEST_F(UnicodeFoldersTest, ADryRunThatCouldNotMakeTheNewFileSaysWhyAndWritesNoth
         if (c.fault == Fault::folderOfThatName) fs::create_directory(fs::u8path(newExe));
         if (c.fault == Fault::lockedFile) {
             writeFile(newExe, "");
-            locked = CreateFileW(wideOf(newExe).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                 0, nullptr);
+            locked = CreateFileW(wideOf(newExe).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                                 nullptr);
             ASSERT_NE(locked, INVALID_HANDLE_VALUE);
         }
         const auto before = snapshot(c.folder);
         for (const Args& more : {Args{"-n"}, Args{}}) {
-            const ProgramRun run = runKesmoraPatch(plus(filesIn(c.folder), more), dir.path().u8string());
+            const ProgramRun run =
+                runKesmoraPatch(plus(filesIn(c.folder), more), dir.path().u8string());
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.out, "Detected edition: US 1.02D\r\n");
             EXPECT_EQ(run.err, "Cannot create " + newExe + ": " + c.reason + "\r\n");
@@ -363,9 +371,9 @@ TEST_F(UnicodeFoldersTest, OnAConsoleEveryNameShowsAsGiven) {
     FreeConsole();
     if (!AllocConsole()) GTEST_SKIP() << "no console here";
     SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
-                                       OPEN_EXISTING, 0, nullptr);
+    const HANDLE console =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    &inheritable, OPEN_EXISTING, 0, nullptr);
     DWORD mode = 0;
     if (!GetConsoleMode(console, &mode)) {
         FreeConsole();

@@ -22,7 +22,8 @@ using testing_support::writeFile;
 using Messages = std::vector<std::string>;
 
 // Accented Latin, Traditional Chinese and Cyrillic: no one code page holds them all.
-const std::string kWorldName = "Spiele \xC3\x84 \xE9\x81\x8A\xE6\x88\xB2 \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0";
+const std::string kWorldName =
+    "Spiele \xC3\x84 \xE9\x81\x8A\xE6\x88\xB2 \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0";
 
 // Folder names deep enough that a file in the last one passes 260 characters.
 std::vector<std::string> deepNames(const std::string& last) {
@@ -47,7 +48,8 @@ protected:
     // Makes the folders, one inside the other, under the test's folder; their path as UTF-8.
     std::string folder(const std::vector<std::string>& names) const {
         fs::path path = dir.path();
-        for (const std::string& name : names) path /= fs::u8path(name);
+        for (const std::string& name : names)
+            path /= fs::u8path(name);
         fs::create_directories(path);
         return path.u8string();
     }

@@ -56,7 +56,9 @@ TEST(UnicodeTest, TextThatIsNotUtf8IsRejected) {
         {"byte FF", "\xFF"},
         {"truncated at the end", "Spiele \xC3"},
         {"truncated three bytes", "\xE9\x81"},
-        {"ASCII in place of a continuation", "\xC3" "A"},
+        {"ASCII in place of a continuation",
+         "\xC3"
+         "A"},
         {"code page byte, Windows-1252", "Spiele \xC4"},
         {"code page bytes, Big5", "\xB9\x43\xC0\xB8"},
         {"surrogate pair in two three-byte forms", "\xED\xA0\xBD\xED\xB8\x80"},
@@ -89,7 +91,8 @@ public:
     bool isLeadByte(unsigned char) const override { return false; }
     std::u16string decode(std::string_view bytes) const override {
         std::u16string text;
-        for (char c : bytes) text += static_cast<char16_t>(static_cast<unsigned char>(c));
+        for (char c : bytes)
+            text += static_cast<char16_t>(static_cast<unsigned char>(c));
         return text;
     }
 };

@@ -18,11 +18,14 @@ std::wstring currentFolder() {
 // "ddddddddd\ddddddddd\...": folders of 9 characters, `length` characters in all.
 std::string folders(std::size_t length) {
     std::string path;
-    for (std::size_t i = 1; i <= length; ++i) path += i % 10 == 0 ? '\\' : 'd';
+    for (std::size_t i = 1; i <= length; ++i)
+        path += i % 10 == 0 ? '\\' : 'd';
     return path;
 }
 
-std::wstring wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+std::wstring wide(const std::string& ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+}
 
 TEST(WindowsPathTest, PathsWithinTheLegacyLimitPassAsTheyAre) {
     const std::string within = "C:\\" + folders(256);  // 259 characters, the most allowed

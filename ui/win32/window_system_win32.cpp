@@ -74,7 +74,8 @@ std::vector<std::string> programArguments() {
     LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!arguments) return std::vector<std::string>();
     std::vector<std::string> utf8;
-    for (int i = 0; i < count; ++i) utf8.push_back(fromWide(arguments[i]));
+    for (int i = 0; i < count; ++i)
+        utf8.push_back(fromWide(arguments[i]));
     LocalFree(arguments);
     return utf8;
 }
