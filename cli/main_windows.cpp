@@ -39,36 +39,31 @@ protected:
         const std::wstring text = screenTextOf(pending_);
         pending_.clear();
         DWORD mode;
+        bool written;
         if (GetConsoleMode(handle_, &mode)) {
-            return writeConsole(text) ? 0 : -1;
+            written = writeAll(text, [this](const wchar_t* part, DWORD size, DWORD* done) {
+                return WriteConsoleW(handle_, part, size, done, nullptr);
+            });
+        } else {
+            std::string bytes;
+            for (const char c : utf16ToUtf8(std::u16string(text.begin(), text.end()))) {
+                if (c == '\n') bytes += '\r';
+                bytes += c;
+            }
+            written = writeAll(bytes, [this](const char* part, DWORD size, DWORD* done) {
+                return WriteFile(handle_, part, size, done, nullptr);
+            });
         }
-        std::string bytes;
-        for (const char c : utf16ToUtf8(std::u16string(text.begin(), text.end()))) {
-            if (c == '\n') bytes += '\r';
-            bytes += c;
-        }
-        return writeFile(bytes) ? 0 : -1;
+        return written ? 0 : -1;
     }
 
 private:
-    bool writeConsole(const std::wstring& text) const {
+    // Writes may take part of the text at a time.
+    template <typename Text, typename Write>
+    static bool writeAll(const Text& text, Write write) {
         for (std::size_t done = 0; done < text.size();) {
             DWORD written = 0;
-            if (!WriteConsoleW(handle_, text.data() + done, static_cast<DWORD>(text.size() - done),
-                               &written, nullptr) ||
-                written == 0) {
-                return false;
-            }
-            done += written;
-        }
-        return true;
-    }
-
-    bool writeFile(const std::string& bytes) const {
-        for (std::size_t done = 0; done < bytes.size();) {
-            DWORD written = 0;
-            if (!WriteFile(handle_, bytes.data() + done, static_cast<DWORD>(bytes.size() - done),
-                           &written, nullptr) ||
+            if (!write(text.data() + done, static_cast<DWORD>(text.size() - done), &written) ||
                 written == 0) {
                 return false;
             }

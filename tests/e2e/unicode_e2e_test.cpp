@@ -21,20 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::EditFixture;
+using testing_support::kNameInThreeScripts;
 using testing_support::readFile;
 using testing_support::TempDir;
 using testing_support::writeFile;
 using Messages = std::vector<std::string>;
 using Args = std::vector<std::string>;
 
-// Accented Latin, Traditional Chinese and Cyrillic: no code page of Windows holds all three.
-const std::string kWorldName =
-    "Spiele \xC3\x84 \xE9\x81\x8A\xE6\x88\xB2 \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0";
 const std::string kPatchesName =
     "\xD0\x9F\xD0\xB0\xD1\x82\xD1\x87\xD0\xB8 \xE8\xA3\x9C\xE4\xB8\x81";
-// What the edits write when nothing but the edition is chosen.
-const std::vector<std::string> kDefaultEdits = {"18",       "90000000", "C0000000", "85010000",
-                                                "20010000", "22010000", "00000001", "E8168D"};
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -153,7 +148,7 @@ std::map<std::string, std::uintmax_t> snapshot(const std::string& folder) {
 
 class UnicodeFoldersTest : public ::testing::Test {
 protected:
-    UnicodeFoldersTest() : world(folder(dir.path().u8string(), {kWorldName})) {}
+    UnicodeFoldersTest() : world(folder(dir.path().u8string(), {kNameInThreeScripts})) {}
 
     // Makes the folders, one inside the other; their path.
     static std::string folder(const std::string& base, const std::vector<std::string>& names) {
@@ -165,7 +160,7 @@ protected:
     }
     std::string deepFolder() const {
         std::vector<std::string> names(5, std::string(48, 'd'));
-        names.push_back(kWorldName);
+        names.push_back(kNameInThreeScripts);
         return folder(world, names);
     }
 
@@ -187,7 +182,7 @@ protected:
         args.insert(args.end(), more.begin(), more.end());
         return args;
     }
-    std::string patched() const { return fixture.withEdits(kDefaultEdits); }
+    std::string patched() const { return fixture.withDefaultEdits(); }
 
     std::unique_ptr<PatcherDriver> startDialog(const std::string& where,
                                                const std::string& arguments) const {
@@ -212,12 +207,12 @@ TEST_F(UnicodeFoldersTest, TheCodePageCannotWriteTheFolderName) {
     const std::string expected = environment("KESMORA_EXPECTED_CODE_PAGE");
     ASSERT_FALSE(expected.empty()) << "run under a locale, with KESMORA_EXPECTED_CODE_PAGE set";
     EXPECT_EQ(std::to_string(GetACP()), expected);
-    const std::wstring name = wideOf(kWorldName);
+    const std::wstring name = wideOf(kNameInThreeScripts);
     BOOL substituted = FALSE;
     char bytes[256];
     WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.c_str(), -1, bytes, sizeof bytes,
                         nullptr, &substituted);
-    EXPECT_TRUE(substituted) << "the code page can write " << kWorldName;
+    EXPECT_TRUE(substituted) << "the code page can write " << kNameInThreeScripts;
 }
 
 TEST_F(UnicodeFoldersTest, TheCommandLinePatchesThereAndNamesEveryFileAsGiven) {
@@ -332,9 +327,10 @@ TEST_F(UnicodeFoldersTest, ADryRunThatCouldNotMakeTheNewFileSaysWhyAndWritesNoth
     }
     const std::string readOnly = environment("KESMORA_READ_ONLY_VIEW");
     if (!readOnly.empty()) {
-        cases.push_back(
-            {"a read-only folder", Fault::readOnlyFolder, join(fromUnix(readOnly), kWorldName),
-             folder(fromUnix(environment("KESMORA_WRITABLE")), {kWorldName}), "Permission denied"});
+        cases.push_back({"a read-only folder", Fault::readOnlyFolder,
+                         join(fromUnix(readOnly), kNameInThreeScripts),
+                         folder(fromUnix(environment("KESMORA_WRITABLE")), {kNameInThreeScripts}),
+                         "Permission denied"});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

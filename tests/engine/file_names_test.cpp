@@ -16,14 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::exists;
+using testing_support::kNameInThreeScripts;
 using testing_support::readFile;
 using testing_support::recordMessage;
 using testing_support::writeFile;
 using Messages = std::vector<std::string>;
-
-// Accented Latin, Traditional Chinese and Cyrillic: no one code page holds them all.
-const std::string kWorldName =
-    "Spiele \xC3\x84 \xE9\x81\x8A\xE6\x88\xB2 \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0";
 
 // Folder names deep enough that a file in the last one passes 260 characters.
 std::vector<std::string> deepNames(const std::string& last) {
@@ -38,9 +35,9 @@ struct Place {
 };
 
 const Place kPlaces[] = {
-    {"named in three scripts", {kWorldName}},
+    {"named in three scripts", {kNameInThreeScripts}},
     {"deeper than 260 characters", deepNames("last")},
-    {"both", deepNames(kWorldName)},
+    {"both", deepNames(kNameInThreeScripts)},
 };
 
 class FileNamesTest : public testing_support::PatcherFixture {
@@ -121,7 +118,7 @@ TEST_F(FileNamesTest, APatchJobInSuchAFolderMakesItsFileThere) {
 }
 
 TEST_F(FileNamesTest, ANewFileCheckSaysWhyNoFileCouldBeMade) {
-    const std::string world = folder({kWorldName});
+    const std::string world = folder({kNameInThreeScripts});
     writeFile(inside(world, "file"), "");
     fs::create_directory(fs::u8path(inside(world, "folder")));
     const struct {
@@ -130,7 +127,8 @@ TEST_F(FileNamesTest, ANewFileCheckSaysWhyNoFileCouldBeMade) {
         int error;
     } cases[] = {
         {"a free name", inside(world, "Kesmora.exe.000.exe"), 0},
-        {"a free name, far down", inside(folder(deepNames(kWorldName)), "Kesmora.exe.000.exe"), 0},
+        {"a free name, far down",
+         inside(folder(deepNames(kNameInThreeScripts)), "Kesmora.exe.000.exe"), 0},
         {"a file of that name", inside(world, "file"), EEXIST},
         {"a folder of that name", inside(world, "folder"), EEXIST},
         {"in a folder that is not there", inside(inside(world, "gone"), "x"), ENOENT},

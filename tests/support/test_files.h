@@ -36,6 +36,11 @@ private:
     fs::path previous_;
 };
 
+// A name in accented Latin, Traditional Chinese and Cyrillic (UTF-8): no code page of Windows
+// holds all three.
+inline const std::string kNameInThreeScripts =
+    "Spiele \xC3\x84 \xE9\x81\x8A\xE6\x88\xB2 \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0";
+
 // Whole files as bytes, in binary mode. Paths are UTF-8.
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
