@@ -44,8 +44,8 @@ void postQuitMessage(int exitCode);
 // The About box, modal, owned by `owner`; returns once it has been closed.
 void showAboutBox(WindowHandle owner);
 
-// The process's arguments as the runtime splits its command line, in UTF-8; the first is the
-// program.
+// The process's arguments, split from its command line (CommandLineToArgvW), in UTF-8; the
+// first is the program.
 std::vector<std::string> programArguments();
 
 }  // namespace windowSystem

@@ -68,8 +68,8 @@ void showAboutBox(WindowHandle owner) {
 }
 
 std::vector<std::string> programArguments() {
-    // Split from the wide command line, as the runtime splits it: the ANSI split would turn
-    // any character outside the code page into '?'.
+    // Split from the wide command line by the system's rules: the runtime's ANSI split would
+    // turn any character outside the code page into '?'.
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!arguments) return std::vector<std::string>();
