@@ -6,6 +6,8 @@ BUILD_PACKAGES := cmake make g++ libgtest-dev googletest libcli11-dev valgrind
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 wine64
 # The dialog's end-to-end tests: a virtual X server, and Wine's fonts to draw the dialog with.
 E2E_PACKAGES := xvfb fonts-wine
+# Names in any script under Wine: the Big5 locale is built from the locales' sources.
+E2E_PACKAGES += locales
 
 VERSION := $(shell sed -n 's/^project.KesmoraPatcher VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 DIST_ZIP := dist/KesmoraPatcher-$(VERSION)-win64.zip

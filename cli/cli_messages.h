@@ -29,6 +29,9 @@ inline constexpr const char* kUsageError = "kesmora-patch: %s";  // what is wron
 inline constexpr const char* kUsageHint = "Run 'kesmora-patch --help' to see the options.";
 inline constexpr const char* kBadResolution =
     "--resolution: %s is not one of 640x480, 800x600, 1024x768, 1280x1024, 1600x1200";  // text
+inline constexpr const char* kEditionNotInCodePage =
+    "--edition: %s holds characters that the system's code page, in which data files name their "
+    "sections, does not have";  // text
 
 inline constexpr const char* kDetected = "Detected edition: %s";             // section
 inline constexpr const char* kNoSections = "No sections found in %s";        // patch file
@@ -38,6 +41,7 @@ inline constexpr const char* kSeveralMatch =
 inline constexpr const char* kAlreadyPatched =
     "%s already holds the main patch of %s: it has been patched before. Patch the original, "
     "unpatched executable instead.";  // exe, section list
+inline constexpr const char* kCannotCreate = "Cannot create %s: %s";  // new exe, system's reason
 inline constexpr const char* kDryRun =
     "Dry run, nothing written: section [%s] of %s would make %s from %s, changing %llu "
     "bytes.";  // section, patch file, new exe, exe, byte count

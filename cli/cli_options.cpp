@@ -5,6 +5,10 @@
 #include "cli/cli_messages.h"
 #include "cli/text_format.h"
 
+#if defined(_WIN32)
+#include "engine/windows_text.h"
+#endif
+
 std::int32_t parseResolution(const std::string& text) {
     static const char* const kResolutions[] = {"640x480", "800x600", "1024x768", "1280x1024",
                                                "1600x1200"};
@@ -51,6 +55,16 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
         error = formatText(cliMsg::kBadResolution, resolution.c_str());
         return false;
     }
+#if defined(_WIN32)
+    // Arguments arrive as UTF-8, but data files name their sections in the player's code page,
+    // as the dialog's edit box gives them: a section is looked for in those bytes.
+    std::string section;
+    if (!toAnsiCodePage(edition, section)) {
+        error = formatText(cliMsg::kEditionNotInCodePage, edition.c_str());
+        return false;
+    }
+    edition = section;
+#endif
     options.edition = parseEdition(edition);
     return true;
 }

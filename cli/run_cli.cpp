@@ -1,5 +1,6 @@
 #include "cli/run_cli.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "cli/cli_options.h"
 #include "cli/console.h"
 #include "cli/text_format.h"
+#include "engine/file_open.h"
 #include "engine/messages.h"
 #include "engine/new_exe_name.h"
 #include "job/detection.h"
@@ -128,6 +130,12 @@ int patch(const CliOptions& options, std::ostream& out, std::ostream& err) {
     const std::string newExeName = firstFreeNewExeName(inputs.exeName);
     if (newExeName.empty()) {
         console.failure(msg::kNoFreeName);
+        return kExitJobFailed;
+    }
+    // Checked before a dry run's promise and before a run, which would otherwise only find out
+    // halfway, with a message that cannot say what is wrong.
+    if (const int why = newFileError(newExeName.c_str())) {
+        console.failure(formatText(cliMsg::kCannotCreate, newExeName.c_str(), std::strerror(why)));
         return kExitJobFailed;
     }
     if (options.dryRun) {

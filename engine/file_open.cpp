@@ -5,13 +5,50 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <string>
+
 #if defined(_WIN32)
 #include <io.h>
+
+#include "engine/windows_text.h"
 #else
 #include <unistd.h>
 #endif
 
 namespace {
+
+#if defined(_WIN32)
+// Files are named through the wide API, so that no code page stands between a name and its
+// file. A path that is not UTF-8 names no file.
+bool wideName(const char* path, std::wstring& name) {
+    if (windowsPath(path, name)) return true;
+    errno = EILSEQ;
+    return false;
+}
+
+std::FILE* openStream(const char* path, const char* mode) {
+    std::wstring name;
+    if (!wideName(path, name)) return nullptr;
+    const std::string narrowMode = mode;
+    return _wfopen(name.c_str(), std::wstring(narrowMode.begin(), narrowMode.end()).c_str());
+}
+
+int openDescriptor(const char* path, int flags) {
+    std::wstring name;
+    if (!wideName(path, name)) return -1;
+    return _wopen(name.c_str(), flags | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+#else
+std::FILE* openStream(const char* path, const char* mode) { return std::fopen(path, mode); }
+
+// The folder that a new file at `path` would go into.
+std::string folderOf(const char* path) {
+    const std::string text = path;
+    const std::size_t slash = text.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : text.substr(0, slash);
+}
+#endif
 
 std::FILE* rejectFolder(std::FILE* file) {
     if (!file) return nullptr;
@@ -27,13 +64,13 @@ std::FILE* rejectFolder(std::FILE* file) {
 
 }  // namespace
 
-std::FILE* openForReading(const char* path) { return rejectFolder(std::fopen(path, "rb")); }
+std::FILE* openForReading(const char* path) { return rejectFolder(openStream(path, "rb")); }
 
-std::FILE* openForUpdate(const char* path) { return rejectFolder(std::fopen(path, "r+b")); }
+std::FILE* openForUpdate(const char* path) { return rejectFolder(openStream(path, "r+b")); }
 
 std::FILE* createExclusive(const char* path) {
 #if defined(_WIN32)
-    const int fd = _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    const int fd = openDescriptor(path, _O_WRONLY | _O_CREAT | _O_EXCL);
     if (fd < 0) return nullptr;
     std::FILE* file = _fdopen(fd, "wb");
     if (!file) _close(fd);
@@ -44,6 +81,42 @@ std::FILE* createExclusive(const char* path) {
     if (!file) ::close(fd);
 #endif
     return file;
+}
+
+int removeFile(const char* path) {
+#if defined(_WIN32)
+    std::wstring name;
+    return wideName(path, name) ? _wremove(name.c_str()) : -1;
+#else
+    return std::remove(path);
+#endif
+}
+
+int newFileError(const char* path) {
+#if defined(_WIN32)
+    // The system deletes the probe when it is closed, or when the process ends however it ends.
+    const int fd = openDescriptor(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEMPORARY);
+    if (fd < 0) return errno;
+    _close(fd);
+    return 0;
+#else
+    // Anything of that name, a link to nowhere included, keeps the file from being created.
+    struct stat info;
+    if (lstat(path, &info) == 0) return EEXIST;
+    if (errno != ENOENT) return errno;
+    const std::string folder = folderOf(path);
+#if defined(O_TMPFILE)
+    // A file without a name: it proves the folder takes new files and leaves no trace.
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return 0;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+#endif
+    // A file system without unnamed files: its permissions and read-only state must do.
+    return access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+#endif
 }
 
 int seekFile(std::FILE* file, std::uint64_t offset) {

@@ -4,7 +4,8 @@
 #include <cstdio>
 
 // The few file operations whose portable forms differ between Windows and POSIX.
-// All streams are binary: bytes pass unchanged on every platform.
+// All streams are binary: bytes pass unchanged on every platform. Paths are UTF-8; on Windows
+// they reach the system through the wide API (engine/windows_text.h).
 
 // Opens an existing file for reading. Null when it is missing, unreadable or a folder
 // (a folder is not a readable file on any platform).
@@ -16,6 +17,15 @@ std::FILE* openForUpdate(const char* path);
 // Creates a new file for writing; null if anything already has that name, so an
 // existing file is never truncated.
 std::FILE* createExclusive(const char* path);
+
+// Removes a file; 0 on success, like std::remove.
+int removeFile(const char* path);
+
+// Whether a new file could be created at `path` now: 0 if so, else the errno value that says
+// why not (EEXIST when anything has that name, a file that cannot be read or a folder too;
+// EACCES or EROFS for a folder that takes no new files). Leaves nothing behind, even when
+// the process is killed meanwhile.
+int newFileError(const char* path);
 
 // Seeks to an absolute byte offset, beyond 2 GiB too. 0 on success, like fseek.
 int seekFile(std::FILE* file, std::uint64_t offset);

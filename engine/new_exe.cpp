@@ -74,5 +74,5 @@ void Patcher::prepareNewExe() {
         }
     }
     // An incomplete copy is of no use to anyone and may hold much of a full disk.
-    if (created && !copied) std::remove(newExeName);
+    if (created && !copied) removeFile(newExeName);
 }

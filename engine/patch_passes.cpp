@@ -77,5 +77,5 @@ bool Patcher::writePatches() {
 void Patcher::discardNewExe() {
     if (exeFile) std::fclose(exeFile);
     exeFile = nullptr;
-    std::remove(newExeName);
+    removeFile(newExeName);
 }

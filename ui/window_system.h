@@ -5,8 +5,8 @@
 #include <vector>
 
 // The window system as the dialog and the patch job see it: a few calls, with windows as
-// opaque handles. ui/win32/ implements them over user32 and comctl32 (the only code that
-// includes windows.h); native tests link a fake that records what it is asked.
+// opaque handles. ui/win32/ implements them over user32 and comctl32 (the only code of the dialog
+// that includes windows.h); native tests link a fake that records what it is asked.
 using WindowHandle = void*;
 
 // The main dialog: owner of every message box; the patch job reads its custom section edit.
@@ -14,7 +14,8 @@ extern WindowHandle g_hDialog;
 
 namespace windowSystem {
 
-// MessageBoxA: shows `text` and blocks until dismissed; returns the button pressed.
+// MessageBoxW: shows `text` and blocks until dismissed; returns the button pressed. The texts'
+// paths are UTF-8 and their section names in the code page (screenText in engine/unicode.h).
 int messageBox(WindowHandle owner, const char* text, const char* caption, unsigned type);
 
 // GetDlgItemTextA with a buffer of `bufferSize` characters: at most bufferSize - 1 of the
@@ -43,7 +44,8 @@ void postQuitMessage(int exitCode);
 // The About box, modal, owned by `owner`; returns once it has been closed.
 void showAboutBox(WindowHandle owner);
 
-// The process's arguments as the runtime split its command line; the first is the program.
+// The process's arguments, split from its command line (CommandLineToArgvW), in UTF-8; the
+// first is the program.
 std::vector<std::string> programArguments();
 
 }  // namespace windowSystem

@@ -21,7 +21,9 @@ CliRun runKesmoraPatch(const std::vector<std::string>& args) {
 FolderSnapshot folderSnapshot(const std::string& folder) {
     FolderSnapshot files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        files[entry.path().filename().string()] = readFile(entry.path().string());
+        // A folder or a link to nowhere stands for a name taken, and has no bytes to compare.
+        files[entry.path().filename().string()] =
+            entry.is_regular_file() ? readFile(entry.path().string()) : "(not a file)";
     }
     return files;
 }

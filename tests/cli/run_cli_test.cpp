@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,8 +12,16 @@
 #include "cli/cli_messages.h"
 #include "cli_run.h"
 #include "sample/sample_game.h"
+#include "support/fault_injection.h"
 #include "support/patcher_fixture.h"
+#include "support/recorder.h"
 #include "support/test_files.h"
+
+#if !defined(_WIN32)
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -325,6 +334,106 @@ TEST_F(RunCliTest, ADryRunWritesNothingAndSaysWhatWouldBeWritten) {
     EXPECT_EQ(patched.status, 3);
     EXPECT_EQ(folderChanges(afterJob, snapshot()), std::vector<std::string>{});
 }
+
+// Names that the job's probe takes for free, since they cannot be opened for reading, yet
+// where no file can be created.
+TEST_F(RunCliTest, NeitherADryRunNorARunPromisesANewFileThatCannotBeMade) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        std::function<void()> takeName;
+        std::string name;
+    } cases[] = {
+        {"a folder of that name", [] { fs::create_directory("Kesmora.exe.000.exe"); },
+         "Kesmora.exe.000.exe"},
+        {"a folder at the first free serial",
+         [] {
+             writeFile("Kesmora.exe.000.exe", "an earlier job's file");
+             fs::create_directory("Kesmora.exe.001.exe");
+         },
+         "Kesmora.exe.001.exe"},
+#if !defined(_WIN32)
+        {"a link to nowhere", [] { fs::create_symlink("nowhere", "Kesmora.exe.000.exe"); },
+         "Kesmora.exe.000.exe"},
+#endif
+    };
+    for (const auto& c : cases) {
+        for (const Args& args : {Args{"--dry-run"}, Args{}}) {
+            SCOPED_TRACE(c.what + ::testing::PrintToString(args));
+            emptyFolder();
+            useSample(US);
+            c.takeName();
+            const FolderSnapshot before = snapshot();
+
+            const CliRun run = runKesmoraPatch(args);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "Detected edition: US 1.02D\n");
+            EXPECT_EQ(run.err, "Cannot create " + c.name + ": File exists\n");
+            EXPECT_EQ(folderChanges(before, snapshot()), std::vector<std::string>{});
+        }
+    }
+}
+
+#if !defined(_WIN32)
+// A folder that takes no new files, made so for root too: mounted read-only, or entered as a
+// user without the right to write there.
+TEST_F(RunCliTest, InAFolderThatTakesNoNewFilesNothingIsPromised) {
+    using testing_support::ChildOutcome;
+    useSample(US);
+    const std::string folder = dir.path().string();
+    const struct {
+        const char* what;
+        std::function<std::string()> makeFault;  // empty, or why it cannot be made here
+        const char* reason;
+    } cases[] = {
+        {"read-only mount",
+         [&folder] {
+             const std::string why = testing_support::privateMounts();
+             return why.empty() ? testing_support::mountReadOnly(folder) : why;
+         },
+         "Read-only file system"},
+        {"no write permission",
+         [&folder] {
+             if (chmod(folder.c_str(), 0555) != 0) return std::string("chmod failed");
+             // Root may write anywhere: the run goes on as a user who may not.
+             if (geteuid() == 0 &&
+                 (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+                 return std::string("cannot become an unprivileged user");
+             }
+             return std::string();
+         },
+         "Permission denied"},
+    };
+    std::string skipped;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FolderSnapshot before = snapshot();
+        const ChildOutcome outcome = testing_support::runInChild([&] {
+            const std::string why = c.makeFault();
+            if (!why.empty()) return testing_support::skipChild(why);
+            // The working folder was entered before the mount, and would bypass it.
+            std::filesystem::current_path(folder);
+            for (const Args& args : {Args{"-n"}, Args{}}) {
+                const CliRun run = runKesmoraPatch(args);
+                testing_support::recordMessage("%d|%s|%s", run.status, run.out.c_str(),
+                                               run.err.c_str());
+            }
+            return 0;
+        });
+        chmod(folder.c_str(), 0755);
+        if (outcome.skipped()) {
+            skipped += std::string(c.what) + ": " + outcome.messages[0] + "; ";
+            continue;
+        }
+        const std::string expected = std::string("1|Detected edition: US 1.02D\n|") +
+                                     "Cannot create Kesmora.exe.000.exe: " + c.reason + "\n";
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ(outcome.messages, (std::vector<std::string>{expected, expected}));
+        EXPECT_EQ(folderChanges(before, snapshot()), std::vector<std::string>{});
+    }
+    if (!skipped.empty()) GTEST_SKIP() << "cannot make the fault here: " << skipped;
+}
+#endif
 
 TEST_F(RunCliTest, ADryRunCountsTheBytesOfOverlappingPatchesInAnyOrder) {
     useSample(US);

@@ -24,11 +24,6 @@ const char* const kNewExe = "Kesmora.exe.000.exe";
 // Where the start-up test leaves its picture of the dialog (`make screenshot`).
 const char* const kScreenshot = "kesmora-dialog.bmp";
 
-// What the edits write when nothing but the edition is chosen: the 1024x768 values stay, the
-// world map keeps its default and record 7 becomes the call that leaves it at normal speed.
-const std::vector<std::string> kDefaultEdits = {"18",       "90000000", "C0000000", "85010000",
-                                                "20010000", "22010000", "00000001", "E8168D"};
-
 std::string sections(const std::vector<std::string>& names, const std::string& body) {
     std::string text;
     for (const std::string& name : names)
@@ -65,7 +60,7 @@ protected:
 
     std::unique_ptr<PatcherDriver> start(const std::string& arguments = "") {
         auto driver = std::make_unique<PatcherDriver>(dir.file("KesmoraPatcher.exe"),
-                                                      dir.path().string(), arguments);
+                                                      dir.path().u8string(), arguments);
         EXPECT_NE(driver->dialog(), nullptr) << "the main dialog did not appear";
         return driver;
     }
@@ -225,7 +220,7 @@ TEST_F(DialogE2eTest, ACustomSectionIsTheFirstNineCharactersTyped) {
     EXPECT_EQ(driver->text(IDC_CUSTOM_SECTION), "MyEdition1x");
     EXPECT_EQ(driver->patch(), Messages{success()});
 
-    EXPECT_EQ(newExe(), fixture.withEdits(kDefaultEdits));
+    EXPECT_EQ(newExe(), fixture.withDefaultEdits());
     quitAndCheck(*driver);
 }
 
@@ -236,7 +231,7 @@ TEST_F(DialogE2eTest, TheLastCommandLineArgumentNamesThePatchFile) {
 
     EXPECT_EQ(driver->patch(), Messages{success()});
 
-    EXPECT_EQ(newExe(), fixture.withEdits(kDefaultEdits));
+    EXPECT_EQ(newExe(), fixture.withDefaultEdits());
     quitAndCheck(*driver);
 }
 

@@ -71,16 +71,37 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM data) {
 
 }  // namespace
 
+std::wstring wideOf(const std::string& utf8) {
+    if (utf8.empty()) return std::wstring();
+    const int size = static_cast<int>(utf8.size());
+    std::wstring text(
+        static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
+        L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, &text[0], static_cast<int>(text.size()));
+    return text;
+}
+
+std::string utf8Of(const std::wstring& text) {
+    if (text.empty()) return std::string();
+    const int size = static_cast<int>(text.size());
+    std::string utf8(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), size,
+                                                                  nullptr, 0, nullptr, nullptr)),
+                     '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, &utf8[0], static_cast<int>(utf8.size()),
+                        nullptr, nullptr);
+    return utf8;
+}
+
 PatcherDriver::PatcherDriver(const std::string& program, const std::string& folder,
                              const std::string& arguments) {
-    std::string commandLine = "\"" + program + "\"";
-    if (!arguments.empty()) commandLine += " " + arguments;
-    STARTUPINFOA startup{};
+    std::wstring commandLine = L"\"" + wideOf(program) + L"\"";
+    if (!arguments.empty()) commandLine += L" " + wideOf(arguments);
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
-    if (!CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.c_str(), &startup, &process_)) {
+    if (!CreateProcessW(wideOf(program).c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0,
+                        nullptr, wideOf(folder).c_str(), &startup, &process_)) {
         process_ = PROCESS_INFORMATION{};
         return;
     }
@@ -159,9 +180,11 @@ void PatcherDriver::typeInto(int id, const std::string& text) const {
 }
 
 std::string PatcherDriver::text(HWND window) const {
-    char buffer[1024] = {};
-    send(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
-    return buffer;
+    wchar_t buffer[1024] = {};
+    DWORD_PTR ignored;
+    SendMessageTimeoutW(window, WM_GETTEXT, sizeof buffer / sizeof buffer[0],
+                        reinterpret_cast<LPARAM>(buffer), SMTO_NORMAL, kReplyTimeoutMs, &ignored);
+    return utf8Of(buffer);
 }
 
 bool PatcherDriver::isChecked(int id) const {

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+// UTF-16 of UTF-8 and back, by the system's own conversion.
+std::wstring wideOf(const std::string& utf8);
+std::string utf8Of(const std::wstring& text);
+
 // Runs KesmoraPatcher.exe as a child process and works its windows the way a player does,
 // through the messages that the mouse and the keyboard produce. Clicks, typing and slider keys
 // are sent to the control, so each has been handled when the call returns; F1, Enter and
@@ -12,7 +16,8 @@
 class PatcherDriver {
 public:
     // Starts `program` with `folder` as its working folder and `arguments` after its own name
-    // on the command line, and waits until its main dialog is shown (see dialog()).
+    // on the command line, and waits until its main dialog is shown (see dialog()). Texts here
+    // are UTF-8, and reach the program unchanged by any code page.
     PatcherDriver(const std::string& program, const std::string& folder,
                   const std::string& arguments);
     // Ends the program if a test left it running.
@@ -38,6 +43,7 @@ public:
     // Clicks an edit, empties it with End and Backspace, and types `text`.
     void typeInto(int id, const std::string& text) const;
 
+    // A window's text in UTF-8, as the window holds it.
     std::string text(HWND window) const;
     std::string text(int id) const { return text(control(id)); }
     bool isChecked(int id) const;

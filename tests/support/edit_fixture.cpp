@@ -56,6 +56,11 @@ std::string EditFixture::withEdits(const std::vector<std::string>& newBytes) con
     return bytes;
 }
 
+std::string EditFixture::withDefaultEdits() const {
+    return withEdits({"18", "90000000", "C0000000", "85010000", "20010000", "22010000", "00000001",
+                      "E8168D"});
+}
+
 std::string EditFixture::successMessage(const std::string& newExeName) {
     return "Patch successfully applied!\n\nPatched file saved as: " + newExeName + "\n\nMove " +
            newExeName + " into your Kesmora directory and run it instead of Kesmora.exe";

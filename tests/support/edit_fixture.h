@@ -20,6 +20,10 @@ struct EditFixture {
     std::string withMainPatch() const;
     // The target with the main patch, then each record's new bytes (hexadecimal) at its offset.
     std::string withEdits(const std::vector<std::string>& newBytes) const;
+    // What a job makes when nothing but the edition (any but Big5) is chosen: the 1024x768
+    // values stay, the world map keeps its default and record 7 becomes the call that leaves
+    // it at normal speed.
+    std::string withDefaultEdits() const;
     // The main patch's success message for a new executable of that name.
     static std::string successMessage(const std::string& newExeName);
 

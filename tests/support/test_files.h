@@ -17,8 +17,10 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const fs::path& path() const { return path_; }
-    // The path of `name` inside the folder, as text.
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    // The path of `name` (UTF-8) inside the folder, as UTF-8 text: the program's own form.
+    std::string file(const std::string& name) const {
+        return (path_ / fs::u8path(name)).u8string();
+    }
 
 private:
     fs::path path_;
@@ -34,7 +36,12 @@ private:
     fs::path previous_;
 };
 
-// Whole files as bytes, in binary mode.
+// A name in accented Latin, Traditional Chinese and Cyrillic (UTF-8): no code page of Windows
+// holds all three.
+inline const std::string kNameInThreeScripts =
+    "Spiele \xC3\x84 \xE9\x81\x8A\xE6\x88\xB2 \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0";
+
+// Whole files as bytes, in binary mode. Paths are UTF-8.
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 bool exists(const std::string& path);

@@ -1,11 +1,14 @@
-// The window-system interface over user32 and comctl32, ANSI throughout.
+// The window-system interface over user32 and comctl32: ANSI for the dialog's own texts, wide
+// for messages and the command line, which may hold any name.
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "engine/windows_text.h"
 #include "ui/control_ids.h"
 #include "ui/win32/dialog_shell.h"
 #include "ui/window_system.h"
@@ -21,7 +24,8 @@ HWND toWindow(WindowHandle handle) {
 namespace windowSystem {
 
 int messageBox(WindowHandle owner, const char* text, const char* caption, unsigned type) {
-    return MessageBoxA(toWindow(owner), text, caption, type);
+    return MessageBoxW(toWindow(owner), screenTextOf(text).c_str(), screenTextOf(caption).c_str(),
+                       type);
 }
 
 std::string getDlgItemText(WindowHandle dialog, int id, int bufferSize) {
@@ -64,8 +68,16 @@ void showAboutBox(WindowHandle owner) {
 }
 
 std::vector<std::string> programArguments() {
-    // The runtime's split of the command line, ANSI.
-    return std::vector<std::string>(__argv, __argv + __argc);
+    // Split from the wide command line by the system's rules: the runtime's ANSI split would
+    // turn any character outside the code page into '?'.
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!arguments) return std::vector<std::string>();
+    std::vector<std::string> utf8;
+    for (int i = 0; i < count; ++i)
+        utf8.push_back(fromWide(arguments[i]));
+    LocalFree(arguments);
+    return utf8;
 }
 
 }  // namespace windowSystem

@@ -1,0 +1,94 @@
+// kesmora-patch on Windows: the arguments from the wide command line, as UTF-8, and output that
+// shows every name as it was given, whatever the code page.
+#include <windows.h>
+
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "cli/run_cli.h"
+#include "engine/unicode.h"
+#include "engine/windows_text.h"
+
+namespace {
+
+// Standard output or standard error. A console is written in UTF-16, which it shows whatever its
+// code page; a file or a pipe gets UTF-8 with Windows line ends. The text goes out when the
+// stream is flushed, once per message, so no character is ever cut in two.
+class StandardHandleBuffer : public std::streambuf {
+public:
+    explicit StandardHandleBuffer(DWORD which) : handle_(GetStdHandle(which)) {}
+    ~StandardHandleBuffer() override { sync(); }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            pending_ += traits_type::to_char_type(c);
+        }
+        return traits_type::not_eof(c);
+    }
+
+    std::streamsize xsputn(const char* text, std::streamsize count) override {
+        pending_.append(text, static_cast<std::size_t>(count));
+        return count;
+    }
+
+    int sync() override {
+        if (pending_.empty()) return 0;
+        const std::wstring text = screenTextOf(pending_);
+        pending_.clear();
+        DWORD mode;
+        bool written;
+        if (GetConsoleMode(handle_, &mode)) {
+            written = writeAll(text, [this](const wchar_t* part, DWORD size, DWORD* done) {
+                return WriteConsoleW(handle_, part, size, done, nullptr);
+            });
+        } else {
+            std::string bytes;
+            for (const char c : utf16ToUtf8(std::u16string(text.begin(), text.end()))) {
+                if (c == '\n') bytes += '\r';
+                bytes += c;
+            }
+            written = writeAll(bytes, [this](const char* part, DWORD size, DWORD* done) {
+                return WriteFile(handle_, part, size, done, nullptr);
+            });
+        }
+        return written ? 0 : -1;
+    }
+
+private:
+    // Writes may take part of the text at a time.
+    template <typename Text, typename Write>
+    static bool writeAll(const Text& text, Write write) {
+        for (std::size_t done = 0; done < text.size();) {
+            DWORD written = 0;
+            if (!write(text.data() + done, static_cast<DWORD>(text.size() - done), &written) ||
+                written == 0) {
+                return false;
+            }
+            done += written;
+        }
+        return true;
+    }
+
+    HANDLE handle_;
+    std::string pending_;
+};
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.push_back(fromWide(argv[i]));
+    std::vector<const char*> pointers;
+    for (const std::string& argument : arguments)
+        pointers.push_back(argument.c_str());
+
+    StandardHandleBuffer outBuffer(STD_OUTPUT_HANDLE);
+    StandardHandleBuffer errBuffer(STD_ERROR_HANDLE);
+    std::ostream out(&outBuffer);
+    std::ostream err(&errBuffer);
+    return runCli(argc, pointers.data(), out, err);
+}

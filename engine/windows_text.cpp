@@ -1,0 +1,98 @@
+#include "engine/windows_text.h"
+
+#include <windows.h>
+
+#include <cwchar>
+
+#include "engine/unicode.h"
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows's wide text is UTF-16");
+
+namespace {
+
+constexpr wchar_t kLongPathPrefix[] = L"\\\\?\\";
+constexpr wchar_t kLongUncPrefix[] = L"\\\\?\\UNC\\";
+
+bool startsWith(const std::wstring& text, const wchar_t* prefix) {
+    return text.compare(0, std::wcslen(prefix), prefix) == 0;
+}
+
+// The absolute form, as the system resolves it: against the working folder, "/" as "\", "."
+// and ".." taken out. Empty when it cannot be made.
+std::wstring fullPath(const std::wstring& path) {
+    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return std::wstring();
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), needed, &full[0], nullptr);
+    if (length == 0 || length >= needed) return std::wstring();
+    full.resize(length);
+    return full;
+}
+
+class AnsiCodePage : public CodePage {
+public:
+    bool isLeadByte(unsigned char byte) const override {
+        return IsDBCSLeadByteEx(CP_ACP, byte) != 0;
+    }
+    std::u16string decode(std::string_view bytes) const override {
+        if (bytes.empty()) return std::u16string();
+        const int size = static_cast<int>(bytes.size());
+        const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+        std::u16string text(static_cast<std::size_t>(length), u'\0');
+        MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, reinterpret_cast<wchar_t*>(&text[0]),
+                            length);
+        return text;
+    }
+};
+
+}  // namespace
+
+bool windowsPath(const char* path, std::wstring& name) {
+    std::u16string utf16;
+    if (!utf8ToUtf16(path, utf16)) return false;
+    name.assign(utf16.begin(), utf16.end());
+    if (name.empty() || startsWith(name, kLongPathPrefix) || startsWith(name, L"\\\\.\\")) {
+        return true;
+    }
+    // The limit is on the full path, so a short relative name in a deep folder needs the
+    // prefix too. The prefixed form is taken literally by the system, hence made absolute here.
+    const std::wstring full = fullPath(name);
+    if (full.size() < MAX_PATH) return true;
+    if (startsWith(full, L"\\\\")) {
+        name = kLongUncPrefix + full.substr(2);
+    } else {
+        name = kLongPathPrefix + full;
+    }
+    return true;
+}
+
+std::string fromWide(const wchar_t* text) {
+    return utf16ToUtf8(reinterpret_cast<const char16_t*>(text));
+}
+
+std::wstring screenTextOf(const std::string& message) {
+    const std::u16string text = screenText(message, AnsiCodePage());
+    return std::wstring(text.begin(), text.end());
+}
+
+bool toAnsiCodePage(const std::string& utf8, std::string& bytes) {
+    std::u16string utf16;
+    if (!utf8ToUtf16(utf8, utf16)) return false;
+    // A UTF-8 system code page takes the text as it is, and refuses the flags below.
+    if (GetACP() == CP_UTF8) {
+        bytes = utf8;
+        return true;
+    }
+    bytes.clear();
+    if (utf16.empty()) return true;
+    const wchar_t* wide = reinterpret_cast<const wchar_t*>(utf16.c_str());
+    const int size = static_cast<int>(utf16.size());
+    BOOL substituted = FALSE;
+    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, size, nullptr, 0,
+                                           nullptr, &substituted);
+    if (length <= 0 || substituted) return false;
+    bytes.assign(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, size, &bytes[0], length, nullptr,
+                        nullptr);
+    return true;
+}

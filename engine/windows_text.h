@@ -1,0 +1,26 @@
+#pragma once
+
+// Where text meets Windows: the wide API on one side, the program's UTF-8 paths and the
+// player's code page on the other. Windows only.
+#if defined(_WIN32)
+
+#include <string>
+
+// The name that the wide file API is given for `path`, UTF-8: its UTF-16 form, and the absolute
+// "\\?\" form once the full path would pass Windows's legacy limit of 259 characters. False
+// when `path` is not well-formed UTF-8, the name of no file. Every file the program opens,
+// creates or removes is named through this.
+bool windowsPath(const char* path, std::wstring& name);
+
+// UTF-8 of a wide text from Windows (an argument, a name), unchanged by any code page.
+std::string fromWide(const wchar_t* text);
+
+// A message as the screen shows it: UTF-8 for its paths, the ANSI code page for its section
+// names (screenText in engine/unicode.h).
+std::wstring screenTextOf(const std::string& message);
+
+// `utf8` in the ANSI code page, the bytes that the dialog's edit box gives for the same text.
+// False when the code page has no character for some of it.
+bool toAnsiCodePage(const std::string& utf8, std::string& bytes);
+
+#endif

@@ -1,0 +1,405 @@
+// Both Windows programs in game folders named in any language, under a code page that cannot
+// write those names, and deeper than Windows's legacy limit of 260 characters. Run under Wine
+// with the locale that sets the code page, told by KESMORA_EXPECTED_CODE_PAGE.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "patcher_driver.h"
+#include "support/edit_fixture.h"
+#include "support/test_files.h"
+#include "ui/control_ids.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::EditFixture;
+using testing_support::kNameInThreeScripts;
+using testing_support::readFile;
+using testing_support::TempDir;
+using testing_support::writeFile;
+using Messages = std::vector<std::string>;
+using Args = std::vector<std::string>;
+
+const std::string kPatchesName =
+    "\xD0\x9F\xD0\xB0\xD1\x82\xD1\x87\xD0\xB8 \xE8\xA3\x9C\xE4\xB8\x81";
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// A Unix path as Wine's drive Z: shows it.
+std::string fromUnix(const std::string& path) {
+    std::string windows = "Z:" + path;
+    for (char& c : windows) {
+        if (c == '/') c = '\\';
+    }
+    return windows;
+}
+
+std::string join(const std::string& folder, const std::string& name) {
+    return (fs::u8path(folder) / fs::u8path(name)).u8string();
+}
+
+std::string successLines(const std::string& newExe) {
+    return "Patch successfully applied!\r\n\r\nPatched file saved as: " + newExe + "\r\n\r\nMove " +
+           newExe + " into your Kesmora directory and run it instead of Kesmora.exe\r\n" + newExe +
+           "\r\n";
+}
+
+// Reads a pipe to its end on a thread of its own, so that neither pipe can fill and stall.
+class PipeReader {
+public:
+    PipeReader() {
+        SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+        CreatePipe(&read_, &write_, &inheritable, 0);
+        SetHandleInformation(read_, HANDLE_FLAG_INHERIT, 0);
+    }
+    ~PipeReader() {
+        if (thread_.joinable()) thread_.join();
+        CloseHandle(read_);
+        if (write_) CloseHandle(write_);
+    }
+    HANDLE writeEnd() const { return write_; }
+    // Once the child holds the write end: read until it closes.
+    void start() {
+        CloseHandle(write_);
+        write_ = nullptr;
+        thread_ = std::thread([this] {
+            char block[4096];
+            DWORD got = 0;
+            while (ReadFile(read_, block, sizeof block, &got, nullptr) && got > 0) {
+                text_.append(block, got);
+            }
+        });
+    }
+    std::string text() {
+        thread_.join();
+        return text_;
+    }
+
+private:
+    HANDLE read_ = nullptr;
+    HANDLE write_ = nullptr;
+    std::thread thread_;
+    std::string text_;
+};
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::wstring commandLine(const std::vector<std::string>& args) {
+    std::wstring line = L"\"" + wideOf(fromUnix(KESMORA_PATCH_EXE)) + L"\"";
+    for (const std::string& arg : args)
+        line += L" \"" + wideOf(arg) + L"\"";
+    return line;
+}
+
+// kesmora-patch.exe with `args`, in `folder`, its output through pipes.
+ProgramRun runKesmoraPatch(const Args& args, const std::string& folder) {
+    PipeReader out, err;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = out.writeEnd();
+    startup.hStdError = err.writeEnd();
+    std::wstring line = commandLine(args);
+    PROCESS_INFORMATION process{};
+    ProgramRun run;
+    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr,
+                        wideOf(folder).c_str(), &startup, &process)) {
+        run.err = "(could not start kesmora-patch.exe)";
+        return run;
+    }
+    out.start();
+    err.start();
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    run.status = static_cast<int>(status);
+    run.out = out.text();
+    run.err = err.text();
+    return run;
+}
+
+// Every name in a folder with its size: what a run must not change.
+std::map<std::string, std::uintmax_t> snapshot(const std::string& folder) {
+    std::map<std::string, std::uintmax_t> files;
+    for (const auto& entry : fs::directory_iterator(fs::u8path(folder))) {
+        files[entry.path().filename().u8string()] =
+            entry.is_regular_file() ? entry.file_size() : static_cast<std::uintmax_t>(-1);
+    }
+    return files;
+}
+
+class UnicodeFoldersTest : public ::testing::Test {
+protected:
+    UnicodeFoldersTest() : world(folder(dir.path().u8string(), {kNameInThreeScripts})) {}
+
+    // Makes the folders, one inside the other; their path.
+    static std::string folder(const std::string& base, const std::vector<std::string>& names) {
+        fs::path path = fs::u8path(base);
+        for (const std::string& name : names)
+            path /= fs::u8path(name);
+        fs::create_directories(path);
+        return path.u8string();
+    }
+    std::string deepFolder() const {
+        std::vector<std::string> names(5, std::string(48, 'd'));
+        names.push_back(kNameInThreeScripts);
+        return folder(world, names);
+    }
+
+    // The target and both data files, with one section of that name (in the data files' bytes).
+    void writeGame(const std::string& where, const std::string& section = "US 1.02D") const {
+        writeFile(join(where, "Kesmora.exe"), fixture.target);
+        writePatchFile(join(where, "patchData.ini"), section);
+        writeFile(join(where, "customOffsets.ini"), "[" + section + "]\n" + fixture.offsetLines);
+    }
+    void writePatchFile(const std::string& path, const std::string& section = "US 1.02D") const {
+        writeFile(path, "[" + section + "]\n" + fixture.mainPatchLine);
+    }
+    // Options that name all three files of a game folder.
+    static Args filesIn(const std::string& where) {
+        return {"-e", join(where, "Kesmora.exe"),      "-p", join(where, "patchData.ini"),
+                "-c", join(where, "customOffsets.ini")};
+    }
+    static Args plus(Args args, const Args& more) {
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+    std::string patched() const { return fixture.withDefaultEdits(); }
+
+    std::unique_ptr<PatcherDriver> startDialog(const std::string& where,
+                                               const std::string& arguments) const {
+        fs::copy_file(KESMORA_PATCHER_EXE, fs::u8path(join(where, "KesmoraPatcher.exe")),
+                      fs::copy_options::overwrite_existing);
+        auto driver =
+            std::make_unique<PatcherDriver>(join(where, "KesmoraPatcher.exe"), where, arguments);
+        EXPECT_NE(driver->dialog(), nullptr) << "the main dialog did not appear";
+        return driver;
+    }
+    static void quit(PatcherDriver& driver) {
+        driver.click(IDC_QUIT);
+        EXPECT_EQ(driver.waitForExit(), 0);
+    }
+
+    TempDir dir;
+    EditFixture fixture;
+    const std::string world;
+};
+
+TEST_F(UnicodeFoldersTest, TheCodePageCannotWriteTheFolderName) {
+    const std::string expected = environment("KESMORA_EXPECTED_CODE_PAGE");
+    ASSERT_FALSE(expected.empty()) << "run under a locale, with KESMORA_EXPECTED_CODE_PAGE set";
+    EXPECT_EQ(std::to_string(GetACP()), expected);
+    const std::wstring name = wideOf(kNameInThreeScripts);
+    BOOL substituted = FALSE;
+    char bytes[256];
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.c_str(), -1, bytes, sizeof bytes,
+                        nullptr, &substituted);
+    EXPECT_TRUE(substituted) << "the code page can write " << kNameInThreeScripts;
+}
+
+TEST_F(UnicodeFoldersTest, TheCommandLinePatchesThereAndNamesEveryFileAsGiven) {
+    writeGame(world);
+    const ProgramRun named =
+        runKesmoraPatch(plus(filesIn(world), {"-E", "us"}), dir.path().u8string());
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(named.out, successLines(join(world, "Kesmora.exe.000.exe")));
+    EXPECT_EQ(readFile(join(world, "Kesmora.exe.000.exe")), patched());
+
+    // The folder as the working folder, with the default names; detection reads the files too.
+    const ProgramRun inside = runKesmoraPatch({}, world);
+    EXPECT_EQ(inside.status, 0) << inside.err;
+    EXPECT_EQ(inside.out, "Detected edition: US 1.02D\r\n" + successLines("Kesmora.exe.001.exe"));
+    EXPECT_EQ(readFile(join(world, "Kesmora.exe.001.exe")), patched());
+
+    const std::string missing = join(world, kPatchesName + ".ini");
+    const ProgramRun failed = runKesmoraPatch({"-E", "us", "-p", missing}, world);
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err, "Could not find file: " + missing + "\r\n");
+    EXPECT_EQ(readFile(join(world, "Kesmora.exe")), fixture.target);
+}
+
+TEST_F(UnicodeFoldersTest, PathsDeeperThan260CharactersWorkInBothPrograms) {
+    const std::string deep = deepFolder();
+    ASSERT_GT(join(deep, "Kesmora.exe.000.exe").size(), 300u);
+    writeGame(deep);
+    const ProgramRun run =
+        runKesmoraPatch(plus(filesIn(deep), {"-E", "us"}), dir.path().u8string());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, successLines(join(deep, "Kesmora.exe.000.exe")));
+    EXPECT_EQ(readFile(join(deep, "Kesmora.exe.000.exe")), patched());
+
+    // The dialog works in the game's folder; its patch file may lie anywhere.
+    writeGame(world);
+    auto driver = startDialog(world, "\"" + join(deep, "patchData.ini") + "\"");
+    EXPECT_EQ(driver->patch(), Messages{EditFixture::successMessage("Kesmora.exe.000.exe")});
+    EXPECT_EQ(readFile(join(world, "Kesmora.exe.000.exe")), patched());
+    quit(*driver);
+}
+
+TEST_F(UnicodeFoldersTest, TheDialogTakesItsPatchFileFromSuchAFolderAndShowsItsName) {
+    writeGame(world);
+    const std::string patches =
+        join(folder(dir.path().u8string(), {kPatchesName}), "patchData.ini");
+    writePatchFile(patches);
+    auto driver = startDialog(world, "\"" + patches + "\"");
+    EXPECT_EQ(driver->patch(), Messages{EditFixture::successMessage("Kesmora.exe.000.exe")});
+    EXPECT_EQ(readFile(join(world, "Kesmora.exe.000.exe")), patched());
+    quit(*driver);
+
+    const std::string missing = join(world, kPatchesName + ".ini");
+    driver = startDialog(world, "ignored.ini \"" + missing + "\"");
+    EXPECT_EQ(driver->patch(), Messages{"Could not find file: " + missing});
+    quit(*driver);
+    EXPECT_EQ(readFile(join(world, "Kesmora.exe")), fixture.target);
+}
+
+// A section typed by hand is looked for in the bytes of the player's code page, in which the
+// data files are saved, whichever way it is typed.
+TEST_F(UnicodeFoldersTest, ACustomSectionIsLookedForInTheCodePage) {
+    const std::map<UINT, std::pair<std::string, std::string>> sections = {
+        {1252, {"\xC3\x84rger", "\xC4rger"}},
+        {950, {"\xE9\x81\x8A\xE6\x88\xB2", "\xB9\x43\xC0\xB8"}},
+    };
+    const auto section = sections.find(GetACP());
+    ASSERT_NE(section, sections.end()) << "no section for code page " << GetACP();
+    const std::string& utf8 = section->second.first;
+    writeGame(world, section->second.second);
+
+    const ProgramRun listed = runKesmoraPatch({"--list-editions"}, world);
+    EXPECT_EQ(listed.out, "[" + utf8 + "] matches\r\n");
+    const ProgramRun run = runKesmoraPatch({"-E", utf8}, world);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readFile(join(world, "Kesmora.exe.000.exe")), patched());
+
+    // The dialog's edit box gives the same bytes.
+    auto driver = startDialog(world, "");
+    driver->click(IDC_CUSTOM_VERSION);
+    SendMessageW(driver->control(IDC_CUSTOM_SECTION), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(wideOf(utf8).c_str()));
+    EXPECT_EQ(driver->patch(), Messages{EditFixture::successMessage("Kesmora.exe.001.exe")});
+    EXPECT_EQ(readFile(join(world, "Kesmora.exe.001.exe")), patched());
+    quit(*driver);
+
+    const std::string unwritable = "\xC3\x84\xE9\x81\x8A";
+    const ProgramRun refused = runKesmoraPatch({"-E", unwritable}, world);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err.substr(0, refused.err.find('\r')),
+              "kesmora-patch: --edition: " + unwritable +
+                  " holds characters that the system's code page, in which data files name "
+                  "their sections, does not have");
+}
+
+// A name that is free to the job's probe, because it cannot be opened for reading, in which no
+// file can be created; and a folder that takes no new files.
+TEST_F(UnicodeFoldersTest, ADryRunThatCouldNotMakeTheNewFileSaysWhyAndWritesNothing) {
+    enum class Fault { folderOfThatName, lockedFile, readOnlyFolder };
+    struct Case {
+        const char* what;
+        Fault fault;
+        std::string folder;    // where the runs look
+        std::string writable;  // the same folder, where the game can be written
+        std::string reason;
+    };
+    std::vector<Case> cases;
+    for (const auto& [what, fault] :
+         {std::make_pair("a folder of that name", Fault::folderOfThatName),
+          std::make_pair("a file no one may open", Fault::lockedFile)}) {
+        const std::string where = folder(world, {what});
+        cases.push_back({what, fault, where, where, "File exists"});
+    }
+    const std::string readOnly = environment("KESMORA_READ_ONLY_VIEW");
+    if (!readOnly.empty()) {
+        cases.push_back({"a read-only folder", Fault::readOnlyFolder,
+                         join(fromUnix(readOnly), kNameInThreeScripts),
+                         folder(fromUnix(environment("KESMORA_WRITABLE")), {kNameInThreeScripts}),
+                         "Permission denied"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeGame(c.writable);
+        const std::string newExe = join(c.folder, "Kesmora.exe.000.exe");
+        HANDLE locked = INVALID_HANDLE_VALUE;
+        if (c.fault == Fault::folderOfThatName) fs::create_directory(fs::u8path(newExe));
+        if (c.fault == Fault::lockedFile) {
+            writeFile(newExe, "");
+            locked = CreateFileW(wideOf(newExe).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+                                 nullptr);
+            ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+        }
+        const auto before = snapshot(c.folder);
+        for (const Args& more : {Args{"-n"}, Args{}}) {
+            const ProgramRun run =
+                runKesmoraPatch(plus(filesIn(c.folder), more), dir.path().u8string());
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "Detected edition: US 1.02D\r\n");
+            EXPECT_EQ(run.err, "Cannot create " + newExe + ": " + c.reason + "\r\n");
+            EXPECT_EQ(snapshot(c.folder), before);
+        }
+        if (locked != INVALID_HANDLE_VALUE) CloseHandle(locked);
+    }
+    if (readOnly.empty()) GTEST_SKIP() << "no read-only folder here (tools/with-read-only-view)";
+}
+
+// On a console the names are written as UTF-16, which it shows whatever its code page; UTF-8
+// would be read in the console's code page instead.
+TEST_F(UnicodeFoldersTest, OnAConsoleEveryNameShowsAsGiven) {
+    writeGame(world);
+    const HANDLE savedOut = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE savedErr = GetStdHandle(STD_ERROR_HANDLE);
+    FreeConsole();
+    if (!AllocConsole()) GTEST_SKIP() << "no console here";
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    const HANDLE console =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    &inheritable, OPEN_EXISTING, 0, nullptr);
+    DWORD mode = 0;
+    if (!GetConsoleMode(console, &mode)) {
+        FreeConsole();
+        GTEST_SKIP() << "the console cannot be read back here";
+    }
+    SetConsoleScreenBufferSize(console, COORD{400, 50});
+
+    const std::string missing = join(world, kPatchesName + ".ini");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = console;
+    startup.hStdError = console;
+    std::wstring line = commandLine({"-E", "us", "-p", missing});
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr,
+                               wideOf(world).c_str(), &startup, &process));
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+
+    std::wstring shown(400, L' ');
+    DWORD read = 0;
+    ReadConsoleOutputCharacterW(console, &shown[0], 400, COORD{0, 0}, &read);
+    CloseHandle(console);
+    FreeConsole();
+    SetStdHandle(STD_OUTPUT_HANDLE, savedOut);
+    SetStdHandle(STD_ERROR_HANDLE, savedErr);
+    shown.resize(shown.find_last_not_of(L' ') + 1);
+    EXPECT_EQ(utf8Of(shown), "Could not find file: " + missing);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// Where text meets Windows, under Wine: the names the wide API is given, and the code page's
+// part in section names and messages.
+#include "engine/windows_text.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+std::wstring currentFolder() {
+    wchar_t folder[MAX_PATH * 4];
+    const DWORD length = GetCurrentDirectoryW(MAX_PATH * 4, folder);
+    return std::wstring(folder, length);
+}
+
+// "ddddddddd\ddddddddd\...": folders of 9 characters, `length` characters in all.
+std::string folders(std::size_t length) {
+    std::string path;
+    for (std::size_t i = 1; i <= length; ++i)
+        path += i % 10 == 0 ? '\\' : 'd';
+    return path;
+}
+
+std::wstring wide(const std::string& ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+}
+
+TEST(WindowsPathTest, PathsWithinTheLegacyLimitPassAsTheyAre) {
+    const std::string within = "C:\\" + folders(256);  // 259 characters, the most allowed
+    for (const std::string& path :
+         {std::string("Kesmora.exe"), std::string("..\\Games/Kesmora.exe"),
+          std::string("C:/Games/./Kesmora.exe"), within, std::string("\\\\?\\C:\\x")}) {
+        SCOPED_TRACE(path);
+        std::wstring name;
+        EXPECT_TRUE(windowsPath(path.c_str(), name));
+        EXPECT_EQ(name, wide(path));
+    }
+    std::wstring name;
+    EXPECT_TRUE(windowsPath("Spiele \xC3\x84\\\xE9\x81\x8A\\\xD0\x98", name));
+    EXPECT_EQ(name, L"Spiele \u00C4\\\u904A\\\u0418");
+}
+
+TEST(WindowsPathTest, LongerPathsTakeTheFullLongForm) {
+    const std::string deep = folders(305);
+    const struct {
+        const char* what;
+        std::string path;
+        std::wstring name;
+    } cases[] = {
+        {"one past the limit", "C:\\" + folders(257), L"\\\\?\\C:\\" + wide(folders(257))},
+        {"slashes and dots", "C:/a/../" + deep, L"\\\\?\\C:\\" + wide(deep)},
+        {"relative", deep, L"\\\\?\\" + currentFolder() + L"\\" + wide(deep)},
+        {"a share", "\\\\server\\share\\" + deep, L"\\\\?\\UNC\\server\\share\\" + wide(deep)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::wstring name;
+        EXPECT_TRUE(windowsPath(c.path.c_str(), name));
+        EXPECT_EQ(name, c.name);
+    }
+}
+
+TEST(WindowsPathTest, TextThatIsNotUtf8NamesNoFile) {
+    std::wstring name;
+    EXPECT_FALSE(windowsPath("Spiele \xC4\\Kesmora.exe", name));
+}
+
+// The code page's characters, for the two code pages that the tests run under.
+TEST(WindowsTextTest, SectionNamesAndMessagesFollowTheCodePage) {
+    const struct {
+        UINT codePage;
+        std::string utf8;
+        const char* bytes;  // null: the code page has no character for some of it
+    } sections[] = {
+        {1252, "US 1.02D", "US 1.02D"},
+        {1252, "Spiele \xC3\x84", "Spiele \xC4"},
+        {1252, "\xE9\x81\x8A\xE6\x88\xB2", nullptr},
+        {1252, "\xD0\x98\xD0\xB3\xD1\x80\xD0\xB0", nullptr},
+        {950, "BIG5", "BIG5"},
+        {950, "\xE9\x81\x8A\xE6\x88\xB2", "\xB9\x43\xC0\xB8"},
+        // No "best fit": an A in place of the umlaut would name another section.
+        {950, "Spiele \xC3\x84", nullptr},
+    };
+    const struct {
+        UINT codePage;
+        std::string message;
+        std::wstring shown;
+    } messages[] = {
+        {1252, "No data found in section [\xC4] of file C:\\\xE9\x81\x8A.ini",
+         L"No data found in section [\u00C4] of file C:\\\u904A.ini"},
+        {950, "No data found in section [\xB9\x43\xB3\x5C] of file C:\\\xC3\x84.ini",
+         L"No data found in section [\u904A\u8A31] of file C:\\\u00C4.ini"},
+    };
+    const UINT codePage = GetACP();
+    bool tried = false;
+    for (const auto& c : sections) {
+        if (c.codePage != codePage) continue;
+        SCOPED_TRACE(c.utf8);
+        tried = true;
+        std::string bytes;
+        EXPECT_EQ(toAnsiCodePage(c.utf8, bytes), c.bytes != nullptr);
+        if (c.bytes) {
+            EXPECT_EQ(bytes, c.bytes);
+        }
+    }
+    for (const auto& c : messages) {
+        if (c.codePage == codePage) {
+            EXPECT_EQ(screenTextOf(c.message), c.shown);
+        }
+    }
+    if (!tried) GTEST_SKIP() << "no cases for code page " << codePage;
+}
+
+}  // namespace
