@@ -51,7 +51,8 @@ protected:
 
 TEST_F(VersionResourceTest, OneTranslationUsEnglishInUnicode) {
     UINT length = 0;
-    const auto* translation = static_cast<const WORD*>(query(L"\\VarFileInfo\\Translation", length));
+    const auto* translation =
+        static_cast<const WORD*>(query(L"\\VarFileInfo\\Translation", length));
     ASSERT_NE(translation, nullptr);
     ASSERT_EQ(length, 2 * sizeof(WORD));
     EXPECT_EQ(translation[0], 0x0409);  // English, United States
