@@ -4,7 +4,8 @@
 if(NOT CMAKE_CROSSCOMPILING)
   # The manual page is help2man's reading of --help and --version, so it cannot say other than the
   # program; manual.h2m adds the files and examples. LC_ALL=C keeps the month in English, and
-  # help2man takes that month from SOURCE_DATE_EPOCH when it is set.
+  # help2man takes that month from SOURCE_DATE_EPOCH when it is set. help2man runs the program
+  # through the shell, unquoted: from the program's folder, "./kesmora-patch" holds no space.
   find_program(HELP2MAN help2man)
   if(NOT HELP2MAN)
     message(FATAL_ERROR "help2man not found: install it (make deps)")
@@ -14,7 +15,8 @@ if(NOT CMAKE_CROSSCOMPILING)
     COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C
             ${HELP2MAN} --no-info --name "make a patched copy of the Kesmora game executable"
             --include ${CMAKE_CURRENT_SOURCE_DIR}/manual.h2m --output ${KESMORA_MANUAL}
-            $<TARGET_FILE:kesmora-patch>
+            ./$<TARGET_FILE_NAME:kesmora-patch>
+    WORKING_DIRECTORY $<TARGET_FILE_DIR:kesmora-patch>
     DEPENDS kesmora-patch ${CMAKE_CURRENT_SOURCE_DIR}/manual.h2m
     COMMENT "Writing the manual page kesmora-patch.1"
     VERBATIM)
