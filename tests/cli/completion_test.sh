@@ -3,18 +3,10 @@
 # PROGRAM, exactly the options that its --help names; the five resolutions and the editions as
 # --help lists them; file names for the file options, whatever characters they hold; and for
 # each subcommand that it offers, exactly that subcommand's options.
-set -euo pipefail
 program=$(realpath "$1")
 # shellcheck source=/dev/null
 source "$2"
-export LC_ALL=C
-work=$(mktemp -d "${TMPDIR:-/tmp}/kesmora-completion.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "completion_test: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/../support/shell_test.sh"
 
 # What the completion offers after `kesmora-patch WORDS...`, the last word being the one under
 # the cursor: sorted, one per line.
@@ -89,4 +81,4 @@ for subcommand in $(offered "" | grep -v '^-' || true); do
     expect "$(help_options "$subcommand")" "$subcommand" -
 done
 
-[ "$failures" -eq 0 ]
+finish "the completion offers what --help names"

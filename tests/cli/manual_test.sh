@@ -2,18 +2,11 @@
 # manual_test.sh PROGRAM MANUAL EXTRA: the manual page MANUAL, as `man -l` shows it, says every
 # line of PROGRAM's --help and its --version, without a warning from the formatter; and every
 # example in EXTRA (help2man's include file) is a command line that PROGRAM accepts.
-set -euo pipefail
 program=$(realpath "$1")
 manual=$2
 extra=$3
-export LC_ALL=C MANWIDTH=80
-work=$(mktemp -d "${TMPDIR:-/tmp}/kesmora-manual.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "manual_test: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/../support/shell_test.sh"
+export MANWIDTH=80
 
 # Text compared as words: the formatter fills, justifies and indents as it likes.
 words() { tr -s '[:space:]' ' ' | sed 's/^ //; s/ $//' | tr '[:upper:]' '[:lower:]'; }
@@ -50,4 +43,4 @@ while read -r example; do
 done < <(sed -n 's/^\.B kesmora-patch *//p' "$extra")
 [ "$(grep -c '^\.B kesmora-patch' "$extra")" -gt 0 ] || fail "no examples found in $extra"
 
-[ "$failures" -eq 0 ]
+finish "the manual page says what --help says"

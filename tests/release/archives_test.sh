@@ -4,24 +4,16 @@
 # Linux tarball holds one folder with the program, its manual page, its completion and a readme,
 # owned by root, dated by the last commit; that program is static, and on the sample game (made
 # by BUILD's make-sample-game) it makes the same file as BUILD's kesmora-patch.
-set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 dist=$(realpath "$1")
 build=$(realpath "$2")
-export LC_ALL=C TZ=UTC0
+source "$top/tests/support/shell_test.sh"
+export TZ=UTC0
 version=$(sed -n 's/^project.KesmoraPatcher VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
 epoch=$(git -C "$top" log -1 --format=%ct)
 zip=KesmoraPatcher-$version-win64.zip
 folder=kesmora-patch-$version-linux-x86_64
 tarball=$folder.tar.gz
-# Any folder name works: this one has a space and a letter beyond ASCII.
-work=$(mktemp -d "${TMPDIR:-/tmp}/kesmora release ü.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "archives_test: $*" >&2
-    failures=$((failures + 1))
-}
 # expect_lines WHAT EXPECTED ACTUAL
 expect_lines() {
     [ "$2" == "$3" ] || fail "$1:"$'\n'"expected:"$'\n'"$2"$'\n'"found:"$'\n'"$3"
@@ -104,4 +96,4 @@ if ! cmp -s "$made" "$work/game from the build/Kesmora.exe.000.exe" ||
     fail "the tarball's program did not make the file that the build's program makes"
 fi
 
-[ "$failures" -eq 0 ] && echo "archives_test: $dist holds a sound release of $version"
+finish "$dist holds a sound release of $version"

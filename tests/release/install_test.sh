@@ -3,16 +3,8 @@
 # under DESTDIR/PREFIX, where each works; `make uninstall` with the same DESTDIR and PREFIX then
 # leaves the staging folder as it was: gone if install made it, its own files untouched. Without
 # a DESTDIR, uninstall removes the three files and no folder.
-set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
-export LC_ALL=C
-work=$(mktemp -d "${TMPDIR:-/tmp}/kesmora-install.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "install_test: $*" >&2
-    failures=$((failures + 1))
-}
+source "$top/tests/support/shell_test.sh"
 version=$(sed -n 's/^project.KesmoraPatcher VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
 make_quietly() {
     make -C "$top" --no-print-directory "$@" >"$work/make.log" 2>&1 || {
@@ -75,4 +67,4 @@ if make -C "$top" install DESTDIR="$work/relative" PREFIX=usr/local >/dev/null 2
 fi
 [ ! -e "$work/relative" ] || fail "a refused install wrote $(find "$work/relative")"
 
-[ "$failures" -eq 0 ] && echo "install_test: install and uninstall leave nothing behind"
+finish "install and uninstall leave nothing behind"
