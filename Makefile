@@ -163,7 +163,7 @@ dist-linux: release-linux
 	tools/pack-folder $(LINUX_FOLDER) $(DIST_TARBALL)
 
 # `make dist` twice, from clean clones of the committed HEAD in two temporary folders, and the
-# archives compared byte for byte; the first build's dist/ is kept in build/release-check.
+# archives compared byte for byte; the first build's dist/ is kept in build/release-check/dist.
 check-reproducible: deps-release
 	tools/check-reproducible build/release-check
 
@@ -174,7 +174,8 @@ check-dist: native deps-release
 	tests/release/archives_test.sh $(DIST_DIR) build/native
 
 test-release: check-reproducible native
-	tests/release/archives_test.sh build/release-check build/native
+	tests/release/archives_test.sh build/release-check/dist build/native \
+		"$$(cat build/release-check/commit)"
 	tests/release/install_test.sh
 test: test-release
 

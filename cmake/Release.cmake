@@ -17,6 +17,7 @@ endif()
 
 if(KESMORA_STATIC AND NOT WIN32)
   # Static, yet still loaded at a random address. The programs call nothing that glibc would
-  # load at run time (no user, host or locale look-ups), so static glibc is safe here.
-  add_link_options(-static-pie)
+  # load at run time (no user, host or locale look-ups), so static glibc is safe here; should a
+  # call of that kind come in, glibc's link-time warning about it stops the build.
+  add_link_options(-static-pie -Wl,--fatal-warnings)
 endif()

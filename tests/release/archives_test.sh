@@ -1,16 +1,22 @@
 #!/bin/bash
-# archives_test.sh DIST BUILD: the release in the folder DIST as a player gets it. SHA256SUMS
-# vouches for every archive; the Windows zip holds both programs and the players' readme; the
-# Linux tarball holds one folder with the program, its manual page, its completion and a readme,
-# owned by root, dated by the last commit; that program is static, and on the sample game (made
-# by BUILD's make-sample-game) it makes the same file as BUILD's kesmora-patch.
+# archives_test.sh DIST BUILD [COMMIT]: the release in the folder DIST as a player gets it.
+# SHA256SUMS vouches for every archive; the Windows zip holds both programs and the players'
+# readme; the Linux tarball holds one folder with the program, its manual page, its completion
+# and a readme, owned by root; every date is the commit's; the program is static, and on the
+# sample game (made by BUILD's make-sample-game) it makes the same file as BUILD's kesmora-patch.
+# The release is compared with COMMIT's files when given, else with the working tree and HEAD.
 top=$(cd "$(dirname "$0")/../.." && pwd)
 dist=$(realpath "$1")
 build=$(realpath "$2")
+commit=${3:-}
 source "$top/tests/support/shell_test.sh"
 export TZ=UTC0
-version=$(sed -n 's/^project.KesmoraPatcher VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
-epoch=$(git -C "$top" log -1 --format=%ct)
+# A file of the sources the release was made from.
+source_file() {
+    if [ -n "$commit" ]; then git -C "$top" show "$commit:$1"; else cat "$top/$1"; fi
+}
+version=$(source_file CMakeLists.txt | sed -n 's/^project.KesmoraPatcher VERSION \([0-9.]*\).*/\1/p')
+epoch=$(git -C "$top" log -1 --format=%ct "${commit:-HEAD}")
 zip=KesmoraPatcher-$version-win64.zip
 folder=kesmora-patch-$version-linux-x86_64
 tarball=$folder.tar.gz
@@ -34,7 +40,7 @@ expect_lines "the zip's dates" "$(printf '%s\n' "$expected_date" "$expected_date
     "$(unzip -ZT "$dist/$zip" | awk '$1 ~ /^[-d]/ { print $7 }')"
 mkdir "$work/zip"
 unzip -q "$dist/$zip" -d "$work/zip"
-cmp -s "$work/zip/README.txt" <(sed 's/$/\r/' "$top/docs/player-readme.txt") ||
+cmp -s "$work/zip/README.txt" <(source_file docs/player-readme.txt | sed 's/$/\r/') ||
     fail "README.txt is not the players' readme with Windows line ends"
 for program in KesmoraPatcher.exe:GUI kesmora-patch.exe:console; do
     name=${program%:*}
@@ -60,8 +66,9 @@ expect_lines "the tarball's dates" "$(for _ in 1 2 3 4 5; do date -d "@$epoch" '
     "$(tar -tvzf "$dist/$tarball" | awk '{ print $4, $5 }')"
 tar -xzf "$dist/$tarball" -C "$work"
 unpacked=$work/$folder
-cmp -s "$unpacked/README" "$top/docs/linux-readme.txt" || fail "README is not docs/linux-readme.txt"
-cmp -s "$unpacked/kesmora-patch.bash" "$top/cli/completion.bash" ||
+cmp -s "$unpacked/README" <(source_file docs/linux-readme.txt) ||
+    fail "README is not docs/linux-readme.txt"
+cmp -s "$unpacked/kesmora-patch.bash" <(source_file cli/completion.bash) ||
     fail "kesmora-patch.bash is not cli/completion.bash"
 
 # Static: no interpreter, no shared library, whatever file and ldd make of it.
