@@ -106,7 +106,8 @@ clean:
 # programs are built in Release folders of their own, without tests and without build paths.
 RELEASE_PACKAGES := g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 \
 	zip unzip file git
-RELEASE_EPOCH := $(or $(shell git log -1 --format=%ct 2>/dev/null),$(shell stat -c %Y CMakeLists.txt))
+RELEASE_EPOCH := $(or $(shell git log -1 --format=%ct 2>/dev/null), \
+	$(shell stat -c %Y CMakeLists.txt))
 RELEASE_CMAKE := -DCMAKE_BUILD_TYPE=Release -DKESMORA_TESTS=OFF -DKESMORA_REPRODUCIBLE=ON
 RELEASE_LINUX := build/release-linux
 RELEASE_WINDOWS := build/release-win

@@ -20,8 +20,8 @@ page=$(col -b <"$work/page" | words)
 
 # help2man turns "Usage: X" into the synopsis X, and a line "Heading:" into a section heading.
 while IFS= read -r line; do
-    text=$(printf '%s' "$line" | sed -E 's/^Usage:[[:space:]]*//; s/^([[:alpha:]][[:alpha:] ]*):$/\1/' |
-        words)
+    text=$(printf '%s' "$line" |
+        sed -E 's/^Usage:[[:space:]]*//; s/^([[:alpha:]][[:alpha:] ]*):$/\1/' | words)
     [ -z "$text" ] || [[ $page == *"$text"* ]] || fail "the page lacks the help line: $line"
 done < <("$program" --help)
 

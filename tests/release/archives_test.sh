@@ -15,7 +15,7 @@ export TZ=UTC0
 source_file() {
     if [ -n "$commit" ]; then git -C "$top" show "$commit:$1"; else cat "$top/$1"; fi
 }
-version=$(source_file CMakeLists.txt | sed -n 's/^project.KesmoraPatcher VERSION \([0-9.]*\).*/\1/p')
+version=$(source_file CMakeLists.txt | project_version)
 epoch=$(git -C "$top" log -1 --format=%ct "${commit:-HEAD}")
 zip=KesmoraPatcher-$version-win64.zip
 folder=kesmora-patch-$version-linux-x86_64
@@ -36,7 +36,7 @@ done
 expect_lines "the zip's members" $'KesmoraPatcher.exe\nREADME.txt\nkesmora-patch.exe' \
     "$(unzip -Z1 "$dist/$zip")"
 expected_date=$(date -d "@$((epoch + epoch % 2))" +%Y%m%d.%H%M%S)
-expect_lines "the zip's dates" "$(printf '%s\n' "$expected_date" "$expected_date" "$expected_date")" \
+expect_lines "the zip's dates" "$(for _ in 1 2 3; do echo "$expected_date"; done)" \
     "$(unzip -ZT "$dist/$zip" | awk '$1 ~ /^[-d]/ { print $7 }')"
 mkdir "$work/zip"
 unzip -q "$dist/$zip" -d "$work/zip"
@@ -75,7 +75,8 @@ cmp -s "$unpacked/kesmora-patch.bash" <(source_file cli/completion.bash) ||
 program=$unpacked/kesmora-patch
 description=$(file -b "$program")
 [[ $description == "ELF 64-bit LSB "*", x86-64, "* && $description == *static* &&
-    $description != *dynamically* ]] || fail "kesmora-patch is not a static x86-64 program: $description"
+    $description != *dynamically* ]] ||
+    fail "kesmora-patch is not a static x86-64 program: $description"
 ldd_says=$(ldd "$program" 2>&1 || true)
 [[ $ldd_says =~ (statically linked|not a dynamic executable) ]] ||
     fail "ldd finds shared libraries: $ldd_says"

@@ -5,7 +5,7 @@
 # a DESTDIR, uninstall removes the three files and no folder.
 top=$(cd "$(dirname "$0")/../.." && pwd)
 source "$top/tests/support/shell_test.sh"
-version=$(sed -n 's/^project.KesmoraPatcher VERSION \([0-9.]*\).*/\1/p' "$top/CMakeLists.txt")
+version=$(project_version <"$top/CMakeLists.txt")
 make_quietly() {
     make -C "$top" --no-print-directory "$@" >"$work/make.log" 2>&1 || {
         cat "$work/make.log" >&2

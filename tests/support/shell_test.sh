@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Sourced by the tests written in bash: a temporary folder $work, with a space and a letter
 # beyond ASCII in its name, removed at exit; `fail MESSAGE`, which counts a failure and goes on;
-# and `finish SUMMARY`, the test's last command, which passes when nothing failed.
+# `finish SUMMARY`, the test's last command, which passes when nothing failed; and
+# `project_version`, the version in the CMakeLists.txt on its input.
 set -euo pipefail
 export LC_ALL=C
 test_name=$(basename "$0" .sh)
@@ -12,6 +13,10 @@ failures=0
 fail() {
     echo "$test_name: $*" >&2
     failures=$((failures + 1))
+}
+
+project_version() {
+    sed -n 's/^project.KesmoraPatcher VERSION \([0-9.]*\).*/\1/p'
 }
 
 finish() {
