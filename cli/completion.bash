@@ -20,7 +20,7 @@ _kesmora_patch_options() {
 # lines of a "Commands:" or "Subcommands:" list ("  lint   description").
 _kesmora_patch_subcommands() {
     sed -nE \
-        -e 's/^[[:space:]]*(Usage:|or:)?[[:space:]]*kesmora-patch[[:space:]]+([a-z][a-z0-9-]*).*/\2/p' \
+        -e 's/^[[:space:]]*(Usage:|or:)?[[:space:]]*kesmora-patch +([a-z][a-z0-9-]*).*/\2/p' \
         -e '/^[[:alpha:] ]*[Cc]ommands:$/,/^$/s/^[[:space:]]+([a-z][a-z0-9-]*)( {2,}.*)?$/\1/p' |
         sort -u
 }

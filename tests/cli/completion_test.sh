@@ -72,7 +72,29 @@ for edition in $editions; do
     grep -qw -- "$edition" <<<"$help" || fail "--help does not name the edition $edition"
 done
 
-# Subcommands, and for each its own options.
+# Subcommands, and for each its own options, first on a stand-in program whose help lists two of
+# them, then on PROGRAM.
+cat >"$work/with-subcommands" <<'END'
+#!/bin/sh
+case "$1" in
+    --help) printf '%s\n' "Usage: kesmora-patch [options]" "       kesmora-patch lint [FILE...]" \
+        "" "Commands:" "  diff   compare" "" "  -q, --quiet   quiet" ;;
+    lint) printf '%s\n' "Usage: kesmora-patch lint [options] [FILE...]" "  --strict  fail" ;;
+    diff) printf '%s\n' "Usage: kesmora-patch diff ORIGINAL PATCHED" "  -m, --max-bytes N" ;;
+esac
+END
+chmod +x "$work/with-subcommands"
+real_program=$program
+program=$work/with-subcommands
+expect "diff lint" ""
+expect "diff" d
+expect "-q --quiet" -
+expect "-q --quiet" -q ""
+expect "--strict" lint -
+expect "--max-bytes -m" diff -r 800x600 -
+expect "customOffsets.ini" lint c
+program=$real_program
+
 for subcommand in $(offered "" | grep -v '^-' || true); do
     if ! "$program" "$subcommand" --help >/dev/null 2>&1; then
         fail "it offers '$subcommand', which is no subcommand"
