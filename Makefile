@@ -8,6 +8,8 @@ WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-min
 E2E_PACKAGES := xvfb fonts-wine
 # Names in any script under Wine: the Big5 locale is built from the locales' sources.
 E2E_PACKAGES += locales
+# kesmora-patch's manual page, written from its --help, and the tests that read it.
+MANUAL_PACKAGES := help2man man-db
 
 VERSION := $(shell sed -n 's/^project.KesmoraPatcher VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 DIST_ZIP := dist/KesmoraPatcher-$(VERSION)-win64.zip
@@ -23,7 +25,7 @@ FUZZ_SECONDS ?= 600
 all: build
 
 deps:
-	@tools/install-deps $(BUILD_PACKAGES)
+	@tools/install-deps $(BUILD_PACKAGES) $(MANUAL_PACKAGES)
 
 deps-windows: deps
 	@tools/install-deps $(WINDOWS_PACKAGES) $(E2E_PACKAGES)
@@ -118,18 +120,6 @@ screenshot: windows
 	ctest --preset windows -L e2e
 	convert build/win/tests/kesmora-dialog.bmp docs/dialog.png
 
-# What players download: the program and a readme for them, with Windows line ends.
-dist: windows
-	@tools/install-deps zip binutils-mingw-w64-x86-64
-	rm -rf dist/stage && mkdir -p dist/stage
-	x86_64-w64-mingw32-strip -o dist/stage/KesmoraPatcher.exe build/win/KesmoraPatcher.exe
-	sed 's/$$/\r/' docs/player-readme.txt > dist/stage/README.txt
-	rm -f $(DIST_ZIP)
-	cd dist/stage && zip -q -X ../$(notdir $(DIST_ZIP)) KesmoraPatcher.exe README.txt
-	$(MAKE) web && cd build/web && zip -q -X $(abspath $(DIST_ZIP)) kesmora-patcher.html
-	rm -rf dist/stage
-	@echo "$(DIST_ZIP)"
-
 # Redraws the program's icon from the picture in tools/make-icon.
 icon:
 	@tools/install-deps python3
@@ -137,3 +127,95 @@ icon:
 
 clean:
 	rm -rf build dist
+
+# Releases anyone can repeat bit for bit. Every date in them is the last commit's time; the
+# programs are built in Release folders of their own, without tests and without build paths.
+RELEASE_PACKAGES := g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 \
+	zip unzip file git
+RELEASE_EPOCH := $(or $(shell git log -1 --format=%ct 2>/dev/null), \
+	$(shell stat -c %Y CMakeLists.txt))
+RELEASE_CMAKE := -DCMAKE_BUILD_TYPE=Release -DKESMORA_TESTS=OFF -DKESMORA_REPRODUCIBLE=ON
+RELEASE_LINUX := build/release-linux
+RELEASE_WINDOWS := build/release-win
+DIST_TARBALL := dist/kesmora-patch-$(VERSION)-linux-x86_64.tar.gz
+# Everything SHA256SUMS vouches for; another archive joins with `DIST_FILES +=` and a rule.
+DIST_FILES := $(DIST_ZIP) $(DIST_TARBALL)
+DIST_STAGE := build/dist-stage
+PREFIX ?= /usr/local
+
+.PHONY: deps-release release-linux release-windows dist-windows dist-linux dist-web check-reproducible \
+	check-dist test-release install uninstall
+
+dist release-linux release-windows dist-windows dist-linux install: \
+	export SOURCE_DATE_EPOCH = $(RELEASE_EPOCH)
+
+deps-release: deps
+	@tools/install-deps $(RELEASE_PACKAGES)
+
+# The static Linux kesmora-patch (it runs on any x86-64 distribution) and its manual page.
+release-linux: deps
+	cmake -S . -B $(RELEASE_LINUX) $(RELEASE_CMAKE) -DKESMORA_STATIC=ON >/dev/null
+	cmake --build $(RELEASE_LINUX) -j $(JOBS) --target kesmora-patch kesmora-patch-manual
+
+release-windows: deps-release
+	cmake -S . -B $(RELEASE_WINDOWS) --toolchain cmake/mingw-w64-x86_64.cmake $(RELEASE_CMAKE) \
+		>/dev/null
+	cmake --build $(RELEASE_WINDOWS) -j $(JOBS) --target KesmoraPatcher kesmora-patch
+
+# What players download, in dist/: the Windows zip, the Linux tarball, the page and SHA256SUMS.
+DIST_PAGE := dist/kesmora-patcher-$(VERSION).html
+DIST_FILES += $(DIST_PAGE)
+dist: dist-windows dist-linux dist-web
+	cd dist && sha256sum $(patsubst dist/%,%,$(DIST_FILES)) > SHA256SUMS
+	@ls -l $(DIST_FILES) dist/SHA256SUMS
+
+# Both Windows programs and the players' readme, with Windows line ends.
+dist-windows: release-windows
+	rm -rf $(DIST_STAGE)/windows dist/KesmoraPatcher-*-win64.zip
+	mkdir -p $(DIST_STAGE)/windows dist
+	x86_64-w64-mingw32-strip -o $(DIST_STAGE)/windows/KesmoraPatcher.exe \
+		$(RELEASE_WINDOWS)/KesmoraPatcher.exe
+	x86_64-w64-mingw32-strip -o $(DIST_STAGE)/windows/kesmora-patch.exe \
+		$(RELEASE_WINDOWS)/kesmora-patch.exe
+	sed 's/$$/\r/' docs/player-readme.txt > $(DIST_STAGE)/windows/README.txt
+	tools/pack-folder $(DIST_STAGE)/windows $(DIST_ZIP)
+
+# One folder: the program, its manual page, its bash completion and a readme.
+LINUX_FOLDER := $(DIST_STAGE)/$(basename $(basename $(notdir $(DIST_TARBALL))))
+dist-linux: release-linux
+	rm -rf $(LINUX_FOLDER) dist/kesmora-patch-*-linux-x86_64.tar.gz
+	mkdir -p $(LINUX_FOLDER) dist
+	strip -o $(LINUX_FOLDER)/kesmora-patch $(RELEASE_LINUX)/kesmora-patch
+	cp $(RELEASE_LINUX)/kesmora-patch.1 $(LINUX_FOLDER)/
+	cp cli/completion.bash $(LINUX_FOLDER)/kesmora-patch.bash
+	cp docs/linux-readme.txt $(LINUX_FOLDER)/README
+	tools/pack-folder $(LINUX_FOLDER) $(DIST_TARBALL)
+
+# The page on its own: one file that any browser opens offline.
+dist-web: web
+	mkdir -p dist
+	cp build/web/kesmora-patcher.html $(DIST_PAGE)
+
+# `make dist` twice, from clean clones of the committed HEAD in two temporary folders, and the
+# archives compared byte for byte; the first build's dist/ is kept in build/release-check/dist.
+check-reproducible: deps-release
+	tools/check-reproducible build/release-check
+
+# The archives in DIST_DIR: their contents, their checksums, and the Linux program from the
+# tarball on the sample game.
+DIST_DIR ?= dist
+check-dist: native deps-release
+	tests/release/archives_test.sh $(DIST_DIR) build/native
+
+test-release: check-reproducible native
+	tests/release/archives_test.sh build/release-check/dist build/native \
+		"$$(cat build/release-check/commit)"
+	tests/release/install_test.sh
+test: test-release
+
+# kesmora-patch, its manual page and its bash completion, under $(DESTDIR)$(PREFIX).
+install: release-linux
+	tools/install-files install "$(DESTDIR)" "$(PREFIX)" $(RELEASE_LINUX) cli/completion.bash
+
+uninstall:
+	tools/install-files uninstall "$(DESTDIR)" "$(PREFIX)"

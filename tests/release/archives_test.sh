@@ -1,0 +1,107 @@
+#!/bin/bash
+# archives_test.sh DIST BUILD [COMMIT]: the release in the folder DIST as a player gets it.
+# SHA256SUMS vouches for every archive; the Windows zip holds both programs and the players'
+# readme; the Linux tarball holds one folder with the program, its manual page, its completion
+# and a readme, owned by root; every date is the commit's; the program is static, and on the
+# sample game (made by BUILD's make-sample-game) it makes the same file as BUILD's kesmora-patch.
+# The release is compared with COMMIT's files when given, else with the working tree and HEAD.
+top=$(cd "$(dirname "$0")/../.." && pwd)
+dist=$(realpath "$1")
+build=$(realpath "$2")
+commit=${3:-}
+source "$top/tests/support/shell_test.sh"
+export TZ=UTC0
+# A file of the sources the release was made from.
+source_file() {
+    if [ -n "$commit" ]; then git -C "$top" show "$commit:$1"; else cat "$top/$1"; fi
+}
+version=$(source_file CMakeLists.txt | project_version)
+epoch=$(git -C "$top" log -1 --format=%ct "${commit:-HEAD}")
+zip=KesmoraPatcher-$version-win64.zip
+folder=kesmora-patch-$version-linux-x86_64
+tarball=$folder.tar.gz
+# expect_lines WHAT EXPECTED ACTUAL
+expect_lines() {
+    [ "$2" == "$3" ] || fail "$1:"$'\n'"expected:"$'\n'"$2"$'\n'"found:"$'\n'"$3"
+}
+
+# The checksums: every archive listed, every sum right.
+(cd "$dist" && sha256sum --check --strict --quiet SHA256SUMS) || fail "SHA256SUMS does not hold"
+listed=$(awk '{ print $2 }' "$dist/SHA256SUMS" | sort)
+for archive in "$zip" "$tarball"; do
+    grep -qxF "$archive" <<<"$listed" || fail "SHA256SUMS does not list $archive"
+done
+
+# The Windows zip. Every member dated by the last commit (zip keeps even seconds, rounded up).
+expect_lines "the zip's members" $'KesmoraPatcher.exe\nREADME.txt\nkesmora-patch.exe' \
+    "$(unzip -Z1 "$dist/$zip")"
+expected_date=$(date -d "@$((epoch + epoch % 2))" +%Y%m%d.%H%M%S)
+expect_lines "the zip's dates" "$(for _ in 1 2 3; do echo "$expected_date"; done)" \
+    "$(unzip -ZT "$dist/$zip" | awk '$1 ~ /^[-d]/ { print $7 }')"
+mkdir "$work/zip"
+unzip -q "$dist/$zip" -d "$work/zip"
+cmp -s "$work/zip/README.txt" <(source_file docs/player-readme.txt | sed 's/$/\r/') ||
+    fail "README.txt is not the players' readme with Windows line ends"
+for program in KesmoraPatcher.exe:GUI kesmora-patch.exe:console; do
+    name=${program%:*}
+    description=$(file -b "$work/zip/$name")
+    [[ $description == "PE32+ executable (${program#*:}) x86-64"* ]] ||
+        fail "$name is not a 64-bit Windows ${program#*:} program: $description"
+    # The PE header's time stamp: none (the linker's) or the last commit's (strip's).
+    stamp=$(x86_64-w64-mingw32-objdump -p "$work/zip/$name" | sed -n 's/^Time\/Date[[:space:]]*//p')
+    commit_time=$(date -d "@$epoch" "+%a %b %e %T %Y")
+    [[ $stamp == "Thu Jan  1 00:00:00 1970" || $stamp == "$commit_time" ]] ||
+        fail "$name holds the time stamp $stamp"
+done
+
+# The Linux tarball: one folder, owned by root, every date the last commit's.
+expected_tar="drwxr-xr-x 0/0 $folder/
+-rw-r--r-- 0/0 $folder/README
+-rwxr-xr-x 0/0 $folder/kesmora-patch
+-rw-r--r-- 0/0 $folder/kesmora-patch.1
+-rw-r--r-- 0/0 $folder/kesmora-patch.bash"
+expect_lines "the tarball's members" "$expected_tar" \
+    "$(tar -tvzf "$dist/$tarball" | awk '{ print $1, $2, $6 }')"
+expect_lines "the tarball's dates" "$(for _ in 1 2 3 4 5; do date -d "@$epoch" '+%F %R'; done)" \
+    "$(tar -tvzf "$dist/$tarball" | awk '{ print $4, $5 }')"
+tar -xzf "$dist/$tarball" -C "$work"
+unpacked=$work/$folder
+cmp -s "$unpacked/README" <(source_file docs/linux-readme.txt) ||
+    fail "README is not docs/linux-readme.txt"
+cmp -s "$unpacked/kesmora-patch.bash" <(source_file cli/completion.bash) ||
+    fail "kesmora-patch.bash is not cli/completion.bash"
+
+# Static: no interpreter, no shared library, whatever file and ldd make of it.
+program=$unpacked/kesmora-patch
+description=$(file -b "$program")
+[[ $description == "ELF 64-bit LSB "*", x86-64, "* && $description == *static* &&
+    $description != *dynamically* ]] ||
+    fail "kesmora-patch is not a static x86-64 program: $description"
+ldd_says=$(ldd "$program" 2>&1 || true)
+[[ $ldd_says =~ (statically linked|not a dynamic executable) ]] ||
+    fail "ldd finds shared libraries: $ldd_says"
+if [[ $(readelf -lW "$program") == *INTERP* || $(readelf -dW "$program") == *NEEDED* ]]; then
+    fail "kesmora-patch asks for a loader or shared libraries"
+fi
+expect_lines "--version" "kesmora-patch $version" "$("$program" --version)"
+[[ $(man -l "$unpacked/kesmora-patch.1" | col -b) == *"kesmora-patch - make a patched copy"* ]] ||
+    fail "man -l does not show the manual page"
+
+# On the sample game, from the unpacked folder, as the README says; then the same job by the
+# program of the build, in a second folder: the same new file.
+for game in "game from the tarball" "game from the build"; do
+    mkdir "$work/$game"
+    "$build/sample/make-sample-game" "$work/$game" >/dev/null
+done
+run() { (cd "$work/$1" && "$2" --edition auto --resolution 1280x1024 --slow-world-map); }
+output=$(run "game from the tarball" "$program") || fail "kesmora-patch from the tarball failed"
+[[ $output == $'Detected edition: US 1.02D\n'*$'\nKesmora.exe.000.exe' ]] ||
+    fail "kesmora-patch from the tarball said: $output"
+run "game from the build" "$build/kesmora-patch" >/dev/null
+made="$work/game from the tarball/Kesmora.exe.000.exe"
+if ! cmp -s "$made" "$work/game from the build/Kesmora.exe.000.exe" ||
+    cmp -s "$made" "$work/game from the tarball/Kesmora.exe"; then
+    fail "the tarball's program did not make the file that the build's program makes"
+fi
+
+finish "$dist holds a sound release of $version"
