@@ -55,6 +55,11 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 
 const char kCopyFailed[] = "Error copying data to new executable";
 
+// What comes first when the copy of `exe` fails: both files and the system's reason.
+std::string copyError(const std::string& exe, const std::string& reason) {
+    return "Error copying " + exe + " to " + exe + ".000.exe: " + reason;
+}
+
 class DiskFullTest : public testing_support::PatcherFixture {};
 
 TEST_F(DiskFullTest, AFailedCopyIsReportedAndRemoved) {
@@ -87,7 +92,7 @@ TEST_F(DiskFullTest, AFailedCopyIsReportedAndRemoved) {
             return errorCode(patcher);
         });
         EXPECT_EQ(out.exitCode, 1);
-        EXPECT_EQ(out.messages, Messages{kCopyFailed});
+        EXPECT_EQ(out.messages, (Messages{copyError(name, "File too large"), kCopyFailed}));
         EXPECT_FALSE(exists(name + ".000.exe"));
         if (!c.throughAPipe) {
             EXPECT_EQ(readFile(name), target);
@@ -121,7 +126,8 @@ TEST_F(DiskFullTest, ATmpfsThatFillsUpDuringTheCopy) {
     });
     if (out.skipped()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << out.messages[0];
     EXPECT_EQ(out.exitCode, 1);
-    EXPECT_EQ(out.messages, Messages{kCopyFailed});
+    EXPECT_EQ(out.messages,
+              (Messages{copyError(exeOnDisk, "No space left on device"), kCopyFailed}));
     EXPECT_EQ(namesIn(after), std::vector<std::string>{"Kesmora.exe"});
     EXPECT_EQ(readFile((after / "Kesmora.exe").string()), target);
 }
@@ -141,8 +147,9 @@ TEST_F(DiskFullTest, AFailedWritePassIsNeverReportedAsSuccess) {
     });
     EXPECT_EQ(out.exitCode, 1);
     EXPECT_EQ(out.messages,
-              (Messages{successMessage(0), "Error writing patched data to " + name +
-                                               ". The incomplete file has been deleted."}));
+              (Messages{successMessage(0), "Error writing " + name + ": File too large",
+                        "Error writing patched data to " + name +
+                            ". The incomplete file has been deleted."}));
     EXPECT_FALSE(exists(name));
     EXPECT_EQ(readFile(exe()), target);
 }
