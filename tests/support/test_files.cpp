@@ -8,14 +8,28 @@
 
 namespace testing_support {
 
-TempDir::TempDir() {
+TempDir::TempDir() : TempDir(fs::temp_directory_path()) {}
+
+TempDir::TempDir(const fs::path& base) {
     static std::atomic<unsigned> counter{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     for (;;) {
-        path_ = fs::temp_directory_path() /
-                ("kesmora-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+        path_ = base / ("kesmora-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
         if (fs::create_directory(path_)) return;
     }
+}
+
+fs::path memoryTempBase() {
+    std::error_code ignored;
+    const fs::path shm = "/dev/shm";
+    const fs::path probe = shm / ("kesmora-probe-" + std::to_string(std::chrono::steady_clock::now()
+                                                                        .time_since_epoch()
+                                                                        .count()));
+    if (fs::create_directory(probe, ignored)) {
+        fs::remove(probe, ignored);
+        return shm;
+    }
+    return fs::temp_directory_path();
 }
 
 TempDir::~TempDir() {

@@ -12,6 +12,8 @@ namespace fs = std::filesystem;
 class TempDir {
 public:
     TempDir();
+    // Under `base` instead.
+    explicit TempDir(const fs::path& base);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -23,6 +25,10 @@ public:
 private:
     fs::path path_;
 };
+
+// A folder in memory (/dev/shm) where the system has one, else the temporary folder: for
+// tests that write much or sync often, which a disk would make slow.
+fs::path memoryTempBase();
 
 // Makes a folder the working folder for the life of the object.
 class WorkingDirectory {
