@@ -40,8 +40,7 @@ KernelCopy copyInKernel(int from, int to, IoStatus& status) {
     bool copiedAny = false;
     for (;;) {
         const int fault = injectedFault(IoCall::copy);
-        const ssize_t copied =
-            fault ? -1 : copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+        const ssize_t copied = fault ? -1 : copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
         const int code = fault ? fault : errno;
         if (copied > 0) {
             copiedAny = true;
@@ -66,11 +65,7 @@ IoStatus copyFileData(std::FILE* from, std::FILE* to) {
     // Some files report no data to the kernel copy (an empty file, or one whose size is not
     // known in advance); the block copy then decides.
     IoStatus status;
-    switch (copyInKernel(fileno(from), fileno(to), status)) {
-        case KernelCopy::done: return status;
-        case KernelCopy::failed: return status;
-        case KernelCopy::unsupported: break;
-    }
+    if (copyInKernel(fileno(from), fileno(to), status) != KernelCopy::unsupported) return status;
 #endif
     return copyInBlocks(from, to);
 }

@@ -38,7 +38,9 @@ bool sameFile(int fd, const std::string& path) {
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-std::string procPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+std::string procPath(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
 
 IoStatus streamOver(int fd, std::FILE*& stream) {
     stream = fdopen(fd, "w+b");
@@ -61,13 +63,11 @@ int createUnnamed(const std::string& folder) {
 // Some file systems have no hard links, or a kernel no renameat2: a rename that first makes
 // sure the name is free is then what is left.
 bool noHardLinks(int code) {
-    return code == EPERM || code == EOPNOTSUPP || code == ENOSYS || code == EMLINK ||
-           code == EXDEV;
+    return code == EPERM || code == EOPNOTSUPP || code == ENOSYS || code == EMLINK || code == EXDEV;
 }
 
 Naming nameByLink(const std::string& tempPath, const std::string& name, IoStatus& status) {
-    if (unlessInjected(IoCall::name, [&] { return ::link(tempPath.c_str(), name.c_str()); }) ==
-        0) {
+    if (unlessInjected(IoCall::name, [&] { return ::link(tempPath.c_str(), name.c_str()); }) == 0) {
         if (unlessInjected(IoCall::remove, [&] { return ::unlink(tempPath.c_str()); }) == 0) {
             return Naming::named;
         }
@@ -172,9 +172,8 @@ IoStatus syncFile(std::FILE* stream) {
 
 IoStatus syncFolderOf(const std::string& path) {
     const std::string folder = folderOf(path);
-    const int fd = unlessInjected(IoCall::open, [&] {
-        return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    });
+    const int fd = unlessInjected(
+        IoCall::open, [&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd < 0) return IoStatus::fromErrno(errno);
     const int synced = unlessInjected(IoCall::sync, [&] { return ::fsync(fd); });
     const int code = errno;

@@ -1,11 +1,10 @@
 // The file system layer on Windows: the new file has a temporary name and is held open without
 // delete sharing for anyone who wants it exclusively, then MoveFileExW names it, never
 // replacing a file and writing through. The only file of the engine that includes windows.h.
-#include <windows.h>
-
 #include <errno.h>
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <string>
 
@@ -23,8 +22,8 @@ constexpr int kCreateTries = 100;
 // everywhere in this build.
 std::wstring widePath(const std::string& path) {
     if (path.empty()) return std::wstring();
-    const int length = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()),
-                                           nullptr, 0);
+    const int length =
+        MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), &wide[0], length);
     return wide;
@@ -79,10 +78,9 @@ IoStatus createStaged(const std::string&, const std::function<std::string()>& un
         if (injected(IoCall::open, status)) return status;
         // Others may read it and this job may rename it while it is open; no one else may
         // open it exclusively, which is how a clean-up takes a file to delete it.
-        const HANDLE file =
-            CreateFileW(widePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file = CreateFileW(widePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             const DWORD code = GetLastError();
             if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;
@@ -110,8 +108,7 @@ IoStatus createStaged(const std::string&, const std::function<std::string()>& un
 Naming giveName(std::FILE*, const std::string& tempPath, const std::string& name,
                 IoStatus& status) {
     if (injected(IoCall::name, status)) return Naming::failed;
-    if (MoveFileExW(widePath(tempPath).c_str(), widePath(name).c_str(),
-                    MOVEFILE_WRITE_THROUGH)) {
+    if (MoveFileExW(widePath(tempPath).c_str(), widePath(name).c_str(), MOVEFILE_WRITE_THROUGH)) {
         return Naming::named;
     }
     const DWORD code = GetLastError();

@@ -11,7 +11,9 @@ IoFaultHook& hook() {
 
 }  // namespace
 
-void setIoFaultHook(IoFaultHook newHook) { hook() = std::move(newHook); }
+void setIoFaultHook(IoFaultHook newHook) {
+    hook() = std::move(newHook);
+}
 
 int injectedFault(IoCall call) {
     const IoFaultHook& installed = hook();

@@ -6,14 +6,14 @@
 // fail as a failing disk, a full disk or a vanished network share would make it fail. Nothing
 // fails unless a hook is set.
 enum class IoCall {
-    open,           // opening an existing file, or creating one under a name
-    openUnnamed,    // creating a file that has no name yet
+    open,         // opening an existing file, or creating one under a name
+    openUnnamed,  // creating a file that has no name yet
     read,
     write,
-    copy,           // the kernel's copy of a whole file
-    sync,           // of a file or a folder
-    close,          // of a file that was written
-    name,           // giving a file its name (link, rename, move)
+    copy,   // the kernel's copy of a whole file
+    sync,   // of a file or a folder
+    close,  // of a file that was written
+    name,   // giving a file its name (link, rename, move)
     remove,
 };
 

@@ -2,4 +2,6 @@
 
 #include <cstring>
 
-IoStatus IoStatus::fromErrno(int code) { return failure(std::strerror(code)); }
+IoStatus IoStatus::fromErrno(int code) {
+    return failure(std::strerror(code));
+}

@@ -79,8 +79,9 @@ void Patcher::prepareNewExe() {
     }
     // An incomplete copy is of no use to anyone and may hold much of a full disk.
     if (!copyExe()) newExeFile.discard();
-    // Every pass works on the new file from here on.
-    std::fclose(exeFile);
+    // Every pass works on the new file from here on. Nothing was written through this
+    // stream, so its close cannot lose anything.
+    if (exeFile) std::fclose(exeFile);
     exeFile = nullptr;
 }
 

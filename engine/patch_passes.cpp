@@ -135,7 +135,9 @@ bool Patcher::writePatches(std::FILE* file) {
     BlockWriter writer(file);
     for (std::int32_t i = 0; i < patchCount; ++i) {
         const Patch& patch = patches[i];
-        if (patch.size > 0) writer.write(patch.offset, patch.newBytes, static_cast<std::size_t>(patch.size));
+        if (patch.size > 0) {
+            writer.write(patch.offset, patch.newBytes, static_cast<std::size_t>(patch.size));
+        }
     }
     if (writer.flush()) return true;
     report(msg::kWriteError, newExeName, writer.status().reason().c_str());

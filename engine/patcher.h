@@ -20,7 +20,8 @@
 // returns. The target itself is never written.
 //
 // A main patch that does not match leaves the unpatched copy under the new name, as does a
-// patch file that fails after the copy was made. A file operation that fails leaves no new file.
+// patch file whose lines fail once they are counted. A failed operation on the new file
+// itself (a read, write, sync, close or naming) leaves no new file.
 class Patcher {
 public:
     // `patchFilePath` may be null (reported as a failure); `sectionName` must not be null;

@@ -17,7 +17,8 @@ std::string unfinishedPath(const std::string& exePath) {
     static std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> letter(0, sizeof kRandomLetters - 2);
     std::string path = exePath + kUnfinished;
-    for (std::size_t i = 0; i < kRandomLength; ++i) path += kRandomLetters[letter(random)];
+    for (std::size_t i = 0; i < kRandomLength; ++i)
+        path += kRandomLetters[letter(random)];
     return path + kUnfinishedEnd;
 }
 

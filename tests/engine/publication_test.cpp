@@ -112,8 +112,8 @@ TEST_F(PublicationTest, AMainPatchThatDoesNotMatchLeavesTheUnpatchedCopyAndNoEdi
                      " 00\n");
     Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage, &edit, 1);
     EXPECT_TRUE(patcher.hasError());
-    EXPECT_EQ(messages(), (Messages{"Patch 2: patch did not match data from file",
-                                    "Failed to apply patch"}));
+    EXPECT_EQ(messages(),
+              (Messages{"Patch 2: patch did not match data from file", "Failed to apply patch"}));
     EXPECT_EQ(readFile(newExe(0)), target);
 }
 
@@ -170,7 +170,8 @@ TEST_F(PublicationTest, AFailedFileOperationIsReportedAndLeavesNoNewFile) {
          notSaved},
         {"the name", [](const auto& calls) { return firstOf(calls, IoCall::name); }, notSaved},
         {"the close", [](const auto& calls) { return firstOf(calls, IoCall::close); }, notSaved},
-        {"the write pass's read of its block", writePassRead,
+        {"the write pass's read of its block",
+         writePassRead,
          {"Error writing " + name + ": " + kIoError, "Failed to apply patch"}},
         {"the verify pass's read",
          [&](const auto& calls) { return lastBefore(calls, IoCall::read, writePassRead(calls)); },

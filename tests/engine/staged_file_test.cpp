@@ -54,7 +54,8 @@ TEST(StagedFileTest, AnUnfinishedNameIsNeverAResultsName) {
         {"Other.exe.unfinished-a1b2c3.tmp", false},
         {"XKesmora.exe.unfinished-a1b2c3.tmp", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(isUnfinished(c.name), c.unfinished) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(isUnfinished(c.name), c.unfinished) << c.name;
 }
 
 // Both ways of making the file: without a name where the system can (Linux), and with a

@@ -71,7 +71,8 @@ protected:
     }
 
     void removeResults() {
-        for (const auto& result : look(dir.path()).results) fs::remove(result.first);
+        for (const auto& result : look(dir.path()).results)
+            fs::remove(result.first);
     }
 
     testing_support::TempDir dir;
@@ -113,13 +114,12 @@ TEST_F(IoFaultSweepTest, NoFailedCallLeavesATornFileOrReportsSuccess) {
             EXPECT_EQ(readFile("Kesmora.exe"), target);
             EXPECT_LE(after.results.size(), 1u);
             for (const auto& file : after.results) {
-                EXPECT_TRUE(file.second == target || file.second == mainOnly ||
-                            file.second == full)
+                EXPECT_TRUE(file.second == target || file.second == mainOnly || file.second == full)
                     << file.first << " is torn";
             }
-            const std::size_t successes = static_cast<std::size_t>(std::count_if(
-                messages.begin(), messages.end(),
-                [](const std::string& m) { return m.rfind(kSuccessStart, 0) == 0; }));
+            const std::size_t successes = static_cast<std::size_t>(
+                std::count_if(messages.begin(), messages.end(),
+                              [](const std::string& m) { return m.rfind(kSuccessStart, 0) == 0; }));
             if (result.succeeded) {
                 EXPECT_EQ(messages.size(), 1u);
                 EXPECT_EQ(successes, 1u);

@@ -44,7 +44,8 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& f
         redirect(1, out);
         redirect(2, err);
         std::vector<char*> args;
-        for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+        for (const std::string& arg : argv)
+            args.push_back(const_cast<char*>(arg.c_str()));
         args.push_back(nullptr);
         execv(args[0], args.data());
         std::_Exit(127);

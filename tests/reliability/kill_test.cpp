@@ -5,11 +5,11 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -60,7 +60,8 @@ struct Way {
 pid_t startJob(const std::string& folder, const Way& way) {
     return testing_support::startChild(folder, [&way] {
         if (way.refuseUnnamed) {
-            setIoFaultHook([](IoCall call) { return call == IoCall::openUnnamed ? EOPNOTSUPP : 0; });
+            setIoFaultHook(
+                [](IoCall call) { return call == IoCall::openUnnamed ? EOPNOTSUPP : 0; });
         }
         const char* argv[] = {"kesmora-patch", "--edition", "us"};
         return runCli(3, argv, std::cout, std::cerr);
@@ -159,13 +160,14 @@ TEST_F(KillTest, AJobKilledAtAnyInstantLeavesNoTornFile) {
         EXPECT_EQ(after.complete, 1);
         EXPECT_EQ(after.unfinishedSeen, 0);
         EXPECT_EQ(tally.killed, kKillsPerWay);
-        std::printf("%s: a job takes %lld ms; %d jobs killed, %d finished first; %d complete "
-                    "results, no torn one; after %d of them an unfinished file was there, for a "
-                    "later job to remove\n",
-                    way.what,
-                    static_cast<long long>(
-                        std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()),
-                    tally.killed, tally.finished, tally.complete, tally.unfinishedSeen);
+        std::printf(
+            "%s: a job takes %lld ms; %d jobs killed, %d finished first; %d complete "
+            "results, no torn one; after %d of them an unfinished file was there, for a "
+            "later job to remove\n",
+            way.what,
+            static_cast<long long>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()),
+            tally.killed, tally.finished, tally.complete, tally.unfinishedSeen);
     }
     EXPECT_TRUE(holds(exe(), target));
 }

@@ -24,7 +24,8 @@ struct Random {
 
 bool touches(std::size_t from, std::size_t to, const EditRecords& edits) {
     for (const Patch& edit : edits.records) {
-        if (from < edit.offset + static_cast<std::size_t>(edit.size) && edit.offset < to) return true;
+        if (from < edit.offset + static_cast<std::size_t>(edit.size) && edit.offset < to)
+            return true;
     }
     return false;
 }
@@ -58,7 +59,8 @@ LargeCase writeLargeCase(const std::string& folder, std::size_t size, int lines)
         if (offset + count > size || touches(offset, offset + count, edits)) continue;
         std::string replacement;
         for (std::size_t k = 0; k < count; ++k) {
-            replacement.push_back(static_cast<char>(result[offset + k] ^ (1 + random.next() % 255)));
+            replacement.push_back(
+                static_cast<char>(result[offset + k] ^ (1 + random.next() % 255)));
         }
         char head[32];
         std::snprintf(head, sizeof head, "%zX %zu ", offset, count);

@@ -27,8 +27,8 @@ using Lines = std::vector<std::string>;
 
 // The calls a job makes on files, by their names in the kernel.
 const std::vector<std::string> kFileCalls = {
-    "openat", "read",  "pread64", "write",     "pwrite64", "copy_file_range", "fsync",
-    "fdatasync", "close", "linkat", "renameat2", "link",  "rename",  "unlink", "unlinkat"};
+    "openat", "read",   "pread64",   "write", "pwrite64", "copy_file_range", "fsync",   "fdatasync",
+    "close",  "linkat", "renameat2", "link",  "rename",   "unlink",          "unlinkat"};
 const char kSuccessStart[] = "Patch successfully applied!";
 
 std::string errorFor(const std::string& call) {
@@ -37,18 +37,22 @@ std::string errorFor(const std::string& call) {
 
 std::string joined(const std::vector<std::string>& names) {
     std::string text;
-    for (const std::string& name : names) text += (text.empty() ? "" : ",") + name;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ",") + name;
     return text;
 }
 
 Lines linesOf(const std::string& text) {
     Lines lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
-std::string callOf(const std::string& line) { return line.substr(0, line.find('(')); }
+std::string callOf(const std::string& line) {
+    return line.substr(0, line.find('('));
+}
 
 std::size_t occurrences(const std::string& text, const std::string& what) {
     std::size_t count = 0;
@@ -78,7 +82,8 @@ protected:
     }
 
     // Runs the job under strace with `options`; strace's trace goes to `traceFile`.
-    ProgramRun job(const std::vector<std::string>& options, const std::string& traceFile = "/dev/null") {
+    ProgramRun job(const std::vector<std::string>& options,
+                   const std::string& traceFile = "/dev/null") {
         std::vector<std::string> argv = {STRACE_PROGRAM, "-o", traceFile};
         argv.insert(argv.end(), options.begin(), options.end());
         argv.push_back(KESMORA_PATCH);
@@ -137,7 +142,8 @@ protected:
 TEST_F(StraceFaultTest, EveryFileCallFailedOnceLeavesNoTornFileAndNoFalseSuccess) {
     const long unnamedOpen = unnamedOpenNumber();
     ASSERT_GT(unnamedOpen, 0) << "a job makes its file without a name here";
-    const Way ways[] = {{"a file without a name", 0}, {"a file with a temporary name", unnamedOpen}};
+    const Way ways[] = {{"a file without a name", 0},
+                        {"a file with a temporary name", unnamedOpen}};
     // For each kind of call: the jobs in which one call of that kind failed, and how many of
     // them failed with a message (the rest succeeded with the complete file).
     std::map<std::string, std::pair<int, int>> tally;
@@ -157,7 +163,8 @@ TEST_F(StraceFaultTest, EveryFileCallFailedOnceLeavesNoTornFileAndNoFalseSuccess
                 std::string inject = "inject=" + call + ":error=" + errorFor(call) + ":when=";
                 if (way.unnamedOpen && call == "openat") {
                     // One rule per call: the unnamed open and the Nth one, by a step between them.
-                    const long first = std::min(n, way.unnamedOpen), last = std::max(n, way.unnamedOpen);
+                    const long first = std::min(n, way.unnamedOpen),
+                               last = std::max(n, way.unnamedOpen);
                     inject += std::to_string(first) + ".." + std::to_string(last) + "+" +
                               std::to_string(std::max(last - first, 1L));
                     options = {"-e", "trace=openat", "-e", inject};
@@ -190,7 +197,8 @@ TEST_F(StraceFaultTest, EveryFileCallFailedOnceLeavesNoTornFileAndNoFalseSuccess
                     ++tally[call].second;
                     EXPECT_EQ(occurrences(run.out, kSuccessStart), 0u) << run.out;
                 }
-                for (const auto& file : files) fs::remove(dir.file(file.first));
+                for (const auto& file : files)
+                    fs::remove(dir.file(file.first));
                 if (unfinished > 0) {
                     // What a failed job could not remove, the next one does.
                     const ProgramRun next = runProgram({KESMORA_PATCH}, dir.path().string());
@@ -203,9 +211,10 @@ TEST_F(StraceFaultTest, EveryFileCallFailedOnceLeavesNoTornFileAndNoFalseSuccess
         }
     }
     for (const auto& [call, jobs] : tally) {
-        std::printf("%s failed once in %d jobs: %d failed with a message, %d succeeded with the "
-                    "complete file\n",
-                    call.c_str(), jobs.first, jobs.second, jobs.first - jobs.second);
+        std::printf(
+            "%s failed once in %d jobs: %d failed with a message, %d succeeded with the "
+            "complete file\n",
+            call.c_str(), jobs.first, jobs.second, jobs.first - jobs.second);
     }
 }
 
@@ -218,8 +227,8 @@ TEST_F(StraceFaultTest, TheSuccessMessageFollowsTheSyncOfTheFileAndOfItsFolder) 
                         {"a file with a temporary name", unnamedOpenNumber()}};
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
-        const Lines lines =
-            cleanTrace(way, {"openat", "fsync", "fdatasync", "linkat", "renameat2", "write"}, {"-y"});
+        const Lines lines = cleanTrace(
+            way, {"openat", "fsync", "fdatasync", "linkat", "renameat2", "write"}, {"-y"});
         const auto find = [&lines](const std::function<bool(const std::string&)>& match,
                                    std::size_t from) {
             for (std::size_t i = from; i < lines.size(); ++i) {
@@ -228,11 +237,16 @@ TEST_F(StraceFaultTest, TheSuccessMessageFollowsTheSyncOfTheFileAndOfItsFolder) 
             return lines.size();
         };
         const std::size_t success = find(
-            [](const std::string& l) { return l.rfind("write(1", 0) == 0 && l.find(kSuccessStart) != std::string::npos; }, 0);
-        const std::size_t named = find([](const std::string& l) {
-            return (callOf(l) == "linkat" || callOf(l) == "renameat2") &&
-                   l.find("\"Kesmora.exe.000.exe\"") != std::string::npos;
-        }, 0);
+            [](const std::string& l) {
+                return l.rfind("write(1", 0) == 0 && l.find(kSuccessStart) != std::string::npos;
+            },
+            0);
+        const std::size_t named = find(
+            [](const std::string& l) {
+                return (callOf(l) == "linkat" || callOf(l) == "renameat2") &&
+                       l.find("\"Kesmora.exe.000.exe\"") != std::string::npos;
+            },
+            0);
         ASSERT_LT(success, lines.size());
         ASSERT_LT(named, success);
         // The last sync before the name is the file's own, not the folder's.
@@ -243,13 +257,16 @@ TEST_F(StraceFaultTest, TheSuccessMessageFollowsTheSyncOfTheFileAndOfItsFolder) 
         }
         ASSERT_LT(fileSync, named);
         EXPECT_EQ(lines[fileSync].find("<" + folder + ">"), std::string::npos) << lines[fileSync];
-        const std::size_t folderSync = find([&folder](const std::string& l) {
-            return callOf(l) == "fsync" && l.find("<" + folder + ">") != std::string::npos;
-        }, named);
+        const std::size_t folderSync = find(
+            [&folder](const std::string& l) {
+                return callOf(l) == "fsync" && l.find("<" + folder + ">") != std::string::npos;
+            },
+            named);
         EXPECT_GT(folderSync, named);
         EXPECT_LT(folderSync, success);
         if (way.unnamedOpen) {
-            EXPECT_NE(lines[named].find("Kesmora.exe.unfinished-"), std::string::npos) << lines[named];
+            EXPECT_NE(lines[named].find("Kesmora.exe.unfinished-"), std::string::npos)
+                << lines[named];
             EXPECT_NE(lines[named].find("RENAME_NOREPLACE"), std::string::npos) << lines[named];
         } else {
             EXPECT_NE(lines[named].find("/proc/self/fd/"), std::string::npos) << lines[named];

@@ -11,15 +11,24 @@ int faultFor(IoCall call) {
 
 std::string nameOf(IoCall call) {
     switch (call) {
-        case IoCall::open: return "open";
-        case IoCall::openUnnamed: return "openUnnamed";
-        case IoCall::read: return "read";
-        case IoCall::write: return "write";
-        case IoCall::copy: return "copy";
-        case IoCall::sync: return "sync";
-        case IoCall::close: return "close";
-        case IoCall::name: return "name";
-        case IoCall::remove: return "remove";
+        case IoCall::open:
+            return "open";
+        case IoCall::openUnnamed:
+            return "openUnnamed";
+        case IoCall::read:
+            return "read";
+        case IoCall::write:
+            return "write";
+        case IoCall::copy:
+            return "copy";
+        case IoCall::sync:
+            return "sync";
+        case IoCall::close:
+            return "close";
+        case IoCall::name:
+            return "name";
+        case IoCall::remove:
+            return "remove";
     }
     return "?";
 }
