@@ -9,13 +9,19 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/file_copy.h"
+#include "engine/file_open.h"
 #include "engine/patcher.h"
+#include "engine/read_window.h"
+#include "engine/text_stream.h"
 #include "support/fault_injection.h"
 #include "support/patcher_fixture.h"
 
@@ -152,6 +158,32 @@ TEST_F(DiskFullTest, AFailedWritePassIsNeverReportedAsSuccess) {
                             ". The incomplete file has been deleted."}));
     EXPECT_FALSE(exists(name));
     EXPECT_EQ(readFile(exe()), target);
+}
+
+// Reading /proc/self/mem at offset 0 (an address nothing is mapped at) fails with EIO: a
+// real read error, from the system itself, for each reader.
+TEST(ReadErrorTest, ARealReadErrorIsNeverTakenForData) {
+    const char* memory = "/proc/self/mem";
+    const std::string reason = std::strerror(EIO);
+
+    TextStream stream;
+    ASSERT_TRUE(stream.open(memory));
+    EXPECT_EQ(stream.get(), EOF);
+    EXPECT_EQ(stream.readStatus().reason(), reason);
+
+    std::FILE* file = openForReading(memory);
+    ASSERT_NE(file, nullptr);
+    ReadWindow window(file);
+    unsigned char bytes[4];
+    EXPECT_FALSE(window.read(0, bytes, sizeof bytes));
+    EXPECT_EQ(window.status().reason(), reason);
+
+    testing_support::TempDir dir;
+    std::FILE* copy = std::fopen(dir.file("copy").c_str(), "wb");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copyFileData(file, copy).reason(), reason);
+    std::fclose(copy);
+    std::fclose(file);
 }
 
 class FolderFaultTest : public testing_support::PatcherFixture {};

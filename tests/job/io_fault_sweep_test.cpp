@@ -120,6 +120,10 @@ TEST_F(IoFaultSweepTest, NoFailedCallLeavesATornFileOrReportsSuccess) {
             const std::size_t successes = static_cast<std::size_t>(
                 std::count_if(messages.begin(), messages.end(),
                               [](const std::string& m) { return m.rfind(kSuccessStart, 0) == 0; }));
+            // Every patch matches the sample: a failed read must never pass for a mismatch.
+            for (const std::string& message : messages) {
+                EXPECT_EQ(message.find("did not match"), std::string::npos) << message;
+            }
             if (result.succeeded) {
                 EXPECT_EQ(messages.size(), 1u);
                 EXPECT_EQ(successes, 1u);

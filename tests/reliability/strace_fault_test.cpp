@@ -190,6 +190,8 @@ TEST_F(StraceFaultTest, EveryFileCallFailedOnceLeavesNoTornFileAndNoFalseSuccess
                         << name << " is torn";
                 }
                 EXPECT_LE(occurrences(run.out, kSuccessStart), 1u);
+                // Every patch matches the sample: a failed read must never pass for a mismatch.
+                EXPECT_EQ(occurrences(run.err, "did not match"), 0u) << run.err;
                 if (run.status == 0) {
                     ASSERT_EQ(files.count("Kesmora.exe.000.exe"), 1u) << run.err;
                     EXPECT_EQ(files.at("Kesmora.exe.000.exe"), full);
