@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -202,12 +203,28 @@ TEST_F(PublicationTest, AFailedFileOperationIsReportedAndLeavesNoNewFile) {
     }
 }
 
+// A read error in the patch file is reported as one, never as a missing section or a bad
+// line. At the count it stops the job before the copy; once the lines are counted, the copy
+// is made and stays unpatched, as for a bad line.
 TEST_F(PublicationTest, APatchFileThatFailsToReadIsReportedAsSuch) {
-    ScopedIoFaultHook failReads([](IoCall call) { return call == IoCall::read ? EIO : 0; });
-    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
-    EXPECT_TRUE(patcher.hasError());
-    EXPECT_EQ(messages(), Messages{"Error reading " + path + ": " + kIoError});
-    EXPECT_EQ(resultNames(dir.path()), std::vector<std::string>{});
+    const Messages readError{"Error reading " + path + ": " + kIoError};
+    std::set<std::vector<std::string>> outcomes;
+    // The patch file's reads come first; the first read of anything else ends the loop.
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("read " + std::to_string(n));
+        recordedMessages().clear();
+        int reads = 0;
+        ScopedIoFaultHook failRead(
+            [&](IoCall call) { return call == IoCall::read && ++reads == n ? EIO : 0; });
+        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
+        if (messages() != readError) break;
+        EXPECT_TRUE(patcher.hasError());
+        const std::vector<std::string> left = resultNames(dir.path());
+        for (const std::string& name : left) EXPECT_EQ(readFile(dir.file(name)), target);
+        outcomes.insert(left);
+        fs::remove(newExe(0));
+    }
+    EXPECT_EQ(outcomes, (std::set<std::vector<std::string>>{{}, {"Kesmora.exe.000.exe"}}));
 }
 
 }  // namespace

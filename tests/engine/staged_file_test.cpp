@@ -146,6 +146,29 @@ TEST_P(StagedFileWays, LeftoversGoUnlessAJobStillHoldsThem) {
     EXPECT_EQ(readFile(exe + ".000.exe"), "still being made");
 }
 
+// A file whose removal fails (after its sync failed) is left unfinished, never with a
+// result's name, and the next job removes it.
+TEST_P(StagedFileWays, WhatCouldNotBeRemovedTheNextJobRemoves) {
+    {
+        StagedFile failed;
+        ASSERT_TRUE(failed.create(exe).ok());
+        put(failed, "half");
+        testing_support::ScopedIoFaultHook failSyncAndRemove([](IoCall call) {
+            return call == IoCall::sync || call == IoCall::remove ? EIO : 0;
+        });
+        IoStatus status;
+        EXPECT_EQ(failed.publish(exe + ".000.exe", status), Naming::failed);
+        EXPECT_FALSE(status.ok());
+    }
+    const Names left = namesIn(dir.path());
+    EXPECT_EQ(left.size(), GetParam() ? 2u : 1u) << "a name only where one is needed";
+    for (const std::string& name : left) EXPECT_TRUE(name == "Kesmora.exe" || isUnfinished(name));
+    StagedFile next;
+    ASSERT_TRUE(next.create(exe).ok());
+    next.discard();
+    EXPECT_EQ(namesIn(dir.path()), Names{"Kesmora.exe"});
+}
+
 #if defined(_WIN32)
 // Windows has only the named way.
 INSTANTIATE_TEST_SUITE_P(Named, StagedFileWays, ::testing::Values(true));

@@ -90,6 +90,11 @@ protected:
         return runProgram(argv, dir.path().string());
     }
 
+    // What a job killed earlier left behind: each job removes it before it makes its file.
+    void leaveUnfinishedFile() {
+        testing_support::writeFile(dir.file("Kesmora.exe.unfinished-crash0.tmp"), "half");
+    }
+
     // The trace of a clean job that makes its file `way`, tracing `calls`.
     Lines cleanTrace(const Way& way, const std::vector<std::string>& calls,
                      const std::vector<std::string>& more = {}) {
@@ -100,6 +105,7 @@ protected:
                                                      std::to_string(way.unnamedOpen)});
         }
         const std::string trace = dir.file("trace");
+        leaveUnfinishedFile();
         const ProgramRun run = job(options, trace);
         EXPECT_TRUE(run.exited && run.status == 0) << run.err;
         EXPECT_EQ(readFile(dir.file("Kesmora.exe.000.exe")), full);
@@ -155,6 +161,7 @@ TEST_F(StraceFaultTest, EveryFileCallFailedOnceLeavesNoTornFileAndNoFalseSuccess
         }
         EXPECT_GE(counts["fsync"], 2) << "the file and its folder";
         EXPECT_EQ(counts[way.unnamedOpen ? "renameat2" : "linkat"], 1);
+        EXPECT_EQ(counts["unlink"], 1) << "of the unfinished file";
 
         for (const auto& [call, count] : counts) {
             for (long n = 1; n <= count; ++n) {
@@ -178,6 +185,7 @@ TEST_F(StraceFaultTest, EveryFileCallFailedOnceLeavesNoTornFileAndNoFalseSuccess
                                                   std::to_string(way.unnamedOpen)});
                     }
                 }
+                leaveUnfinishedFile();
                 const ProgramRun run = job(options);
                 ++tally[call].first;
                 ASSERT_TRUE(run.exited) << "ended by signal " << run.signal;
@@ -190,8 +198,13 @@ TEST_F(StraceFaultTest, EveryFileCallFailedOnceLeavesNoTornFileAndNoFalseSuccess
                         << name << " is torn";
                 }
                 EXPECT_LE(occurrences(run.out, kSuccessStart), 1u);
-                // Every patch matches the sample: a failed read must never pass for a mismatch.
-                EXPECT_EQ(occurrences(run.err, "did not match"), 0u) << run.err;
+                // Every patch of [US 1.02D] matches the sample (those of the other editions do
+                // not): a failed read must never pass for a mismatch.
+                EXPECT_EQ(occurrences(run.err, "did not match") +
+                              occurrences(run.err, "[US 1.02D] patch") +
+                              occurrences(run.err, "[US 1.02D] edit"),
+                          0u)
+                    << run.err;
                 if (run.status == 0) {
                     ASSERT_EQ(files.count("Kesmora.exe.000.exe"), 1u) << run.err;
                     EXPECT_EQ(files.at("Kesmora.exe.000.exe"), full);
