@@ -30,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ChildOutcome;
 using testing_support::exists;
+using testing_support::namesIn;
 using testing_support::readFile;
 using testing_support::recordMessage;
 using testing_support::runInChild;
@@ -47,16 +48,6 @@ void limitFileSize(rlim_t bytes) {
 // A child's exit code: 1 when the job ended with its error flag set.
 int errorCode(const Patcher& patcher) {
     return patcher.hasError() ? 1 : 0;
-}
-
-// The names in a folder, sorted.
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 const char kCopyFailed[] = "Error copying data to new executable";

@@ -32,15 +32,11 @@ const std::string kIoError = std::strerror(EIO);
 
 // The names in the folder that look like a result, "Kesmora.exe.NNN.exe".
 std::vector<std::string> resultNames(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() == 19 && name.rfind("Kesmora.exe.", 0) == 0 &&
-            name.compare(15, 4, ".exe") == 0) {
-            names.push_back(name);
-        }
-    }
-    std::sort(names.begin(), names.end());
+    std::vector<std::string> names = testing_support::namesIn(folder);
+    names.erase(std::remove_if(
+                    names.begin(), names.end(),
+                    [](const std::string& name) { return !testing_support::isResultName(name); }),
+                names.end());
     return names;
 }
 
@@ -220,7 +216,8 @@ TEST_F(PublicationTest, APatchFileThatFailsToReadIsReportedAsSuch) {
         if (messages() != readError) break;
         EXPECT_TRUE(patcher.hasError());
         const std::vector<std::string> left = resultNames(dir.path());
-        for (const std::string& name : left) EXPECT_EQ(readFile(dir.file(name)), target);
+        for (const std::string& name : left)
+            EXPECT_EQ(readFile(dir.file(name)), target);
         outcomes.insert(left);
         fs::remove(newExe(0));
     }

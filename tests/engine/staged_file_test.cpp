@@ -16,18 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using fileSystem::Naming;
+using testing_support::namesIn;
 using testing_support::readFile;
 using testing_support::writeFile;
 using Names = std::vector<std::string>;
-
-Names namesIn(const fs::path& folder) {
-    Names names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 bool isUnfinished(const std::string& name) {
     return StagedFile::isUnfinishedName(name, "Kesmora.exe");
@@ -153,16 +145,16 @@ TEST_P(StagedFileWays, WhatCouldNotBeRemovedTheNextJobRemoves) {
         StagedFile failed;
         ASSERT_TRUE(failed.create(exe).ok());
         put(failed, "half");
-        testing_support::ScopedIoFaultHook failSyncAndRemove([](IoCall call) {
-            return call == IoCall::sync || call == IoCall::remove ? EIO : 0;
-        });
+        testing_support::ScopedIoFaultHook failSyncAndRemove(
+            [](IoCall call) { return call == IoCall::sync || call == IoCall::remove ? EIO : 0; });
         IoStatus status;
         EXPECT_EQ(failed.publish(exe + ".000.exe", status), Naming::failed);
         EXPECT_FALSE(status.ok());
     }
     const Names left = namesIn(dir.path());
     EXPECT_EQ(left.size(), GetParam() ? 2u : 1u) << "a name only where one is needed";
-    for (const std::string& name : left) EXPECT_TRUE(name == "Kesmora.exe" || isUnfinished(name));
+    for (const std::string& name : left)
+        EXPECT_TRUE(name == "Kesmora.exe" || isUnfinished(name));
     StagedFile next;
     ASSERT_TRUE(next.create(exe).ok());
     next.discard();

@@ -40,8 +40,7 @@ Folder look(const fs::path& folder) {
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         if (StagedFile::isUnfinishedName(name, "Kesmora.exe")) ++found.unfinished;
-        if (name.rfind("Kesmora.exe.", 0) == 0 && name.size() == 19 &&
-            name.compare(15, 4, ".exe") == 0) {
+        if (testing_support::isResultName(name)) {
             found.results[name] = readFile(entry.path().string());
         }
     }

@@ -89,10 +89,7 @@ protected:
         for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
             const std::string name = entry.path().filename().string();
             if (StagedFile::isUnfinishedName(name, "Kesmora.exe")) ++tally.unfinishedSeen;
-            if (name.rfind("Kesmora.exe.", 0) != 0 || name.size() != 19 ||
-                name.compare(15, 4, ".exe") != 0) {
-                continue;
-            }
+            if (!testing_support::isResultName(name)) continue;
             EXPECT_TRUE(holds(entry.path().string(), expected)) << name << " is torn";
             ++tally.complete;
             fs::remove(entry.path());

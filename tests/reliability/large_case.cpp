@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <utility>
 
 #include "job/edit_table.h"
@@ -11,16 +12,6 @@
 namespace testing_support {
 
 namespace {
-
-struct Random {
-    std::uint64_t state = 0x2545F4914F6CDD1Dull;
-    std::uint64_t next() {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    }
-};
 
 bool touches(std::size_t from, std::size_t to, const EditRecords& edits) {
     for (const Patch& edit : edits.records) {
@@ -33,10 +24,10 @@ bool touches(std::size_t from, std::size_t to, const EditRecords& edits) {
 }  // namespace
 
 LargeCase writeLargeCase(const std::string& folder, std::size_t size, int lines) {
-    Random random;
+    std::mt19937_64 random(0x2545F4914F6CDD1Dull);
     std::string target(size, '\0');
     for (std::size_t i = 0; i < size; i += 8) {
-        const std::uint64_t word = random.next();
+        const std::uint64_t word = random();
         for (std::size_t k = 0; k < 8 && i + k < size; ++k) {
             target[i + k] = static_cast<char>(word >> (8 * k));
         }
@@ -54,13 +45,12 @@ LargeCase writeLargeCase(const std::string& folder, std::size_t size, int lines)
     std::string patchData = "[US 1.02D]\n";
     const std::size_t spacing = size / static_cast<std::size_t>(lines);
     for (int line = 0; line < lines; ++line) {
-        const std::size_t offset = static_cast<std::size_t>(line) * spacing + random.next() % 64;
-        const std::size_t count = 1 + random.next() % 8;
+        const std::size_t offset = static_cast<std::size_t>(line) * spacing + random() % 64;
+        const std::size_t count = 1 + random() % 8;
         if (offset + count > size || touches(offset, offset + count, edits)) continue;
         std::string replacement;
         for (std::size_t k = 0; k < count; ++k) {
-            replacement.push_back(
-                static_cast<char>(result[offset + k] ^ (1 + random.next() % 255)));
+            replacement.push_back(static_cast<char>(result[offset + k] ^ (1 + random() % 255)));
         }
         char head[32];
         std::snprintf(head, sizeof head, "%zX %zu ", offset, count);

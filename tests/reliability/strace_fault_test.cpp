@@ -122,8 +122,7 @@ protected:
         for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
             const std::string name = entry.path().filename().string();
             if (StagedFile::isUnfinishedName(name, "Kesmora.exe")) ++unfinished;
-            if (name.size() == 19 && name.rfind("Kesmora.exe.", 0) == 0 &&
-                name.compare(15, 4, ".exe") == 0) {
+            if (testing_support::isResultName(name)) {
                 found[name] = readFile(entry.path().string());
             }
         }

@@ -45,6 +45,12 @@ void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 bool exists(const std::string& path);
 
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const fs::path& folder);
+
+// Whether `name` is one that a job gives its result: "Kesmora.exe.NNN.exe".
+bool isResultName(const std::string& name);
+
 // `size` bytes of a repeating pattern that holds every byte value, CR, LF and 0x1A among them.
 std::string patternBytes(std::size_t size);
 
