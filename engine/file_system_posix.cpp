@@ -113,8 +113,10 @@ IoStatus createStaged(const std::string& exePath,
             return IoStatus::fromErrno(errno);
         }
         // Another job's clean-up may have taken the file between its creation and the lock,
-        // and then removes it: try another name.
-        if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !sameFile(fd, path)) {
+        // and then removes it: try another name. A file system without such locks (some
+        // network ones) lets no job lock its file; clean-ups then leave every file alone.
+        const bool heldByOther = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (heldByOther || !sameFile(fd, path)) {
             ::close(fd);
             continue;
         }

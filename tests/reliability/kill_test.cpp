@@ -101,22 +101,18 @@ protected:
         EXPECT_EQ(now.st_mtim.tv_nsec, targetBefore.st_mtim.tv_nsec);
     }
 
-    // How long a whole job takes, from its start to its end.
-    Clock::duration jobDuration(const Way& way) {
-        std::vector<Clock::duration> durations;
-        for (int i = 0; i < 3; ++i) {
-            const Clock::time_point start = Clock::now();
-            const pid_t job = startJob(dir.path().string(), way);
-            int status = 0, signal = 0;
-            EXPECT_TRUE(testing_support::waitForChild(job, status, signal));
-            durations.push_back(Clock::now() - start);
-            EXPECT_EQ(status, 0);
-            Tally tally;
-            inspect(tally);
-            EXPECT_EQ(tally.complete, 1);
-        }
-        std::sort(durations.begin(), durations.end());
-        return durations[1];
+    // Runs one whole job and returns how long it took, from its start to its end.
+    Clock::duration wholeJob(const Way& way) {
+        const Clock::time_point start = Clock::now();
+        const pid_t job = startJob(dir.path().string(), way);
+        int status = 0, signal = 0;
+        EXPECT_TRUE(testing_support::waitForChild(job, status, signal));
+        const Clock::duration took = Clock::now() - start;
+        EXPECT_EQ(status, 0);
+        Tally tally;
+        inspect(tally);
+        EXPECT_EQ(tally.complete, 1);
+        return took;
     }
 
     testing_support::TempDir dir;
@@ -129,12 +125,22 @@ TEST_F(KillTest, AJobKilledAtAnyInstantLeavesNoTornFile) {
     const Way ways[] = {{"a file without a name", false}, {"a file with a temporary name", true}};
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
-        const Clock::duration duration = jobDuration(way);
-        // Up to a little past the end, so that the job's last steps get their share.
-        std::uniform_int_distribution<long long> instant(
-            0, std::chrono::duration_cast<std::chrono::microseconds>(duration).count() * 21 / 20);
+        // A job's duration, as the median of the last three whole jobs: the machine's load
+        // changes while the test runs, so it is measured again every few kills.
+        std::vector<Clock::duration> recent = {wholeJob(way), wholeJob(way), wholeJob(way)};
+        Clock::duration duration{};
         Tally tally;
-        for (int i = 0; tally.killed < kKillsPerWay && i < 2 * kKillsPerWay; ++i) {
+        for (int i = 0; tally.killed < kKillsPerWay && i < 3 * kKillsPerWay; ++i) {
+            if (i % 10 == 0) {
+                if (i > 0) recent = {recent[1], recent[2], wholeJob(way)};
+                std::vector<Clock::duration> sorted = recent;
+                std::sort(sorted.begin(), sorted.end());
+                duration = sorted[1];
+            }
+            // Up to a little past the end, so that the job's last steps get their share.
+            const long long microseconds =
+                std::chrono::duration_cast<std::chrono::microseconds>(duration).count();
+            std::uniform_int_distribution<long long> instant(0, microseconds * 21 / 20);
             const pid_t job = startJob(dir.path().string(), way);
             std::this_thread::sleep_for(std::chrono::microseconds(instant(random)));
             ::kill(job, SIGKILL);
