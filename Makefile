@@ -3,6 +3,8 @@ JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
 BUILD_PACKAGES := cmake make g++ libgtest-dev googletest libcli11-dev valgrind
+# Failed system calls injected into kesmora-patch, in the native tests.
+RELIABILITY_PACKAGES := strace
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 wine64
 # The dialog's end-to-end tests: a virtual X server, and Wine's fonts to draw the dialog with.
 E2E_PACKAGES := xvfb fonts-wine
@@ -25,7 +27,7 @@ FUZZ_SECONDS ?= 600
 all: build
 
 deps:
-	@tools/install-deps $(BUILD_PACKAGES) $(MANUAL_PACKAGES)
+	@tools/install-deps $(BUILD_PACKAGES) $(MANUAL_PACKAGES) $(RELIABILITY_PACKAGES)
 
 deps-windows: deps
 	@tools/install-deps $(WINDOWS_PACKAGES) $(E2E_PACKAGES)

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "engine/io_faults.h"
+
 #if defined(_WIN32)
 #include <io.h>
 
@@ -62,26 +64,19 @@ std::FILE* rejectFolder(std::FILE* file) {
     return file;
 }
 
+std::FILE* openUnlessInjected(const char* path, const char* mode) {
+    if (const int fault = injectedFault(IoCall::open)) {
+        errno = fault;
+        return nullptr;
+    }
+    return rejectFolder(openStream(path, mode));
+}
+
 }  // namespace
 
-std::FILE* openForReading(const char* path) { return rejectFolder(openStream(path, "rb")); }
+std::FILE* openForReading(const char* path) { return openUnlessInjected(path, "rb"); }
 
-std::FILE* openForUpdate(const char* path) { return rejectFolder(openStream(path, "r+b")); }
-
-std::FILE* createExclusive(const char* path) {
-#if defined(_WIN32)
-    const int fd = openDescriptor(path, _O_WRONLY | _O_CREAT | _O_EXCL);
-    if (fd < 0) return nullptr;
-    std::FILE* file = _fdopen(fd, "wb");
-    if (!file) _close(fd);
-#else
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return nullptr;
-    std::FILE* file = fdopen(fd, "wb");
-    if (!file) ::close(fd);
-#endif
-    return file;
-}
+std::FILE* openForUpdate(const char* path) { return openUnlessInjected(path, "r+b"); }
 
 int removeFile(const char* path) {
 #if defined(_WIN32)
@@ -129,40 +124,50 @@ int seekFile(std::FILE* file, std::uint64_t offset) {
 
 // POSIX reads and writes at a position in one call, past the stream's buffer, so that a pass
 // over many patches costs one system call per patch instead of several.
-std::size_t readAt(std::FILE* file, std::uint64_t offset, void* into, std::size_t size) {
+IoStatus readAt(std::FILE* file, std::uint64_t offset, void* into, std::size_t size,
+                std::size_t& got) {
+    got = 0;
+    if (const int fault = injectedFault(IoCall::read)) return IoStatus::fromErrno(fault);
 #if defined(_WIN32)
-    if (seekFile(file, offset) != 0) return 0;
-    const std::size_t got = std::fread(into, 1, size, file);
+    if (seekFile(file, offset) != 0) return IoStatus::fromErrno(errno);
+    got = std::fread(into, 1, size, file);
+    const bool failed = std::ferror(file) != 0;
+    const int code = errno;
     std::clearerr(file);
-    return got;
+    return failed ? IoStatus::fromErrno(code) : IoStatus();
 #else
-    std::size_t got = 0;
     while (got < size) {
         const ssize_t n = pread(fileno(file), static_cast<char*>(into) + got, size - got,
                                 static_cast<off_t>(offset + got));
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR) continue;
-            break;
-        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return IoStatus::fromErrno(errno);
+        if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
-    return got;
+    return IoStatus();
 #endif
 }
 
-bool writeAt(std::FILE* file, std::uint64_t offset, const void* from, std::size_t size) {
+IoStatus writeAt(std::FILE* file, std::uint64_t offset, const void* from, std::size_t size) {
+    if (const int fault = injectedFault(IoCall::write)) return IoStatus::fromErrno(fault);
 #if defined(_WIN32)
-    return seekFile(file, offset) == 0 && std::fwrite(from, 1, size, file) == size &&
-           std::fflush(file) == 0;
+    if (seekFile(file, offset) != 0 || std::fwrite(from, 1, size, file) != size ||
+        std::fflush(file) != 0) {
+        const int code = errno;
+        std::clearerr(file);
+        return IoStatus::fromErrno(code);
+    }
+    return IoStatus();
 #else
     std::size_t done = 0;
     while (done < size) {
         const ssize_t n = pwrite(fileno(file), static_cast<const char*>(from) + done, size - done,
                                  static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        // A write that takes nothing and reports nothing would never end.
+        if (n <= 0) return IoStatus::fromErrno(n < 0 ? errno : ENOSPC);
         done += static_cast<std::size_t>(n);
     }
-    return true;
+    return IoStatus();
 #endif
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/io_status.h"
+
 // The few file operations whose portable forms differ between Windows and POSIX.
 // All streams are binary: bytes pass unchanged on every platform. Paths are UTF-8; on Windows
 // they reach the system through the wide API (engine/windows_text.h).
@@ -13,10 +15,6 @@ std::FILE* openForReading(const char* path);
 
 // Opens an existing file for reading and writing, without truncating it.
 std::FILE* openForUpdate(const char* path);
-
-// Creates a new file for writing; null if anything already has that name, so an
-// existing file is never truncated.
-std::FILE* createExclusive(const char* path);
 
 // Removes a file; 0 on success, like std::remove.
 int removeFile(const char* path);
@@ -30,8 +28,11 @@ int newFileError(const char* path);
 // Seeks to an absolute byte offset, beyond 2 GiB too. 0 on success, like fseek.
 int seekFile(std::FILE* file, std::uint64_t offset);
 
-// Reads `size` bytes at `offset`; the number read, fewer at the end of the file or on an error.
-std::size_t readAt(std::FILE* file, std::uint64_t offset, void* into, std::size_t size);
+// Reads up to `size` bytes at `offset` and sets `got` to the number read: fewer than `size`
+// only where the file ends. A read error fails with the system's reason, never passes for the
+// end of the file; `got` then tells what came before it.
+IoStatus readAt(std::FILE* file, std::uint64_t offset, void* into, std::size_t size,
+                std::size_t& got);
 
-// Writes `size` bytes at `offset`; false on any error. Nothing stays buffered in the stream.
-bool writeAt(std::FILE* file, std::uint64_t offset, const void* from, std::size_t size);
+// Writes `size` bytes at `offset`. Nothing stays buffered in the stream.
+IoStatus writeAt(std::FILE* file, std::uint64_t offset, const void* from, std::size_t size);

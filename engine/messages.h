@@ -20,6 +20,12 @@ inline constexpr const char* kMismatch = "Patch %i: patch did not match data fro
 inline constexpr const char* kApplyFailed = "Failed to apply patch";
 inline constexpr const char* kWriteFailed =
     "Error writing patched data to %s. The incomplete file has been deleted.";  // new exe name
+// A file operation that failed, with the system's reason. Where it stops a step of making the
+// new executable, that step's own message follows.
+inline constexpr const char* kReadError = "Error reading %s: %s";  // file, reason
+inline constexpr const char* kWriteError = "Error writing %s: %s";  // file, reason
+inline constexpr const char* kCopyError = "Error copying %s to %s: %s";  // exe, new exe, reason
+inline constexpr const char* kSaveError = "Error saving %s: %s";  // new exe name, reason
 inline constexpr const char* kSuccess =
     "Patch successfully applied!\n\nPatched file saved as: %s\n\nMove %s into your Kesmora "
     "directory and run it instead of Kesmora.exe";  // new exe name, twice

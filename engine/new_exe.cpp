@@ -1,10 +1,13 @@
-// Making the new executable: the first free "<exe>.NNN.exe", a byte-for-byte copy of the target.
+// Making the new executable: a byte-for-byte copy of the target, made out of sight and named
+// the first free "<exe>.NNN.exe" once it is complete.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "engine/file_copy.h"
 #include "engine/file_open.h"
+#include "engine/file_system.h"
 #include "engine/messages.h"
 #include "engine/new_exe_name.h"
 #include "engine/patcher.h"
@@ -15,10 +18,10 @@ constexpr int kLastSerial = 998;
 
 }  // namespace
 
-std::string firstFreeNewExeName(const char* exeName) {
+std::string firstFreeNewExeName(const char* exeName, int& serial) {
     // ".NNN.exe" and the terminating NUL: every candidate fills the buffer exactly.
     std::string candidate(std::strlen(exeName) + 9, '\0');
-    for (int serial = 0; serial <= kLastSerial; ++serial) {
+    for (; serial <= kLastSerial; ++serial) {
         std::snprintf(&candidate[0], candidate.size(), "%s.%03d.exe", exeName, serial);
         std::FILE* probe = openForReading(candidate.c_str());
         if (!probe) {
@@ -30,24 +33,37 @@ std::string firstFreeNewExeName(const char* exeName) {
     return std::string();
 }
 
-bool Patcher::createNewExe() {
-    const std::string name = firstFreeNewExeName(exeName);
-    if (name.empty()) return false;
+std::string firstFreeNewExeName(const char* exeName) {
+    int serial = 0;
+    return firstFreeNewExeName(exeName, serial);
+}
+
+void Patcher::setNewExeName(const std::string& name) {
+    if (ownsNewExeName) delete[] newExeName;
     newExeName = new char[name.size() + 1];
     std::memcpy(newExeName, name.c_str(), name.size() + 1);
     ownsNewExeName = true;
-    // Exclusive creation: a name that exists but cannot be read is never truncated.
-    newExeFile = createExclusive(newExeName);
+}
+
+bool Patcher::createNewExe() {
+    const std::string name = firstFreeNewExeName(exeName);
+    if (name.empty()) return false;
+    setNewExeName(name);
+    // A name that exists but cannot be read (a folder, say) counts as free, yet the new file
+    // could never have it: as when the folder cannot be written, no file is made.
+    if (!fileSystem::pathExists(name)) newExeFile.create(exeName);
     return true;
 }
 
 bool Patcher::copyExe() {
-    if (!exeFile || !newExeFile) {
+    if (!exeFile || !newExeFile.isOpen()) {
         report(msg::kCopyFailed);
         error = true;
         return false;
     }
-    if (!copyFileData(exeFile, newExeFile)) {
+    const IoStatus status = copyFileData(exeFile, newExeFile.stream());
+    if (!status.ok()) {
+        report(msg::kCopyError, exeName, newExeName, status.reason().c_str());
         report(msg::kCopyFailed);
         error = true;
         return false;
@@ -61,18 +77,38 @@ void Patcher::prepareNewExe() {
         error = true;
         return;
     }
-    const bool created = newExeFile != nullptr;
-    bool copied = copyExe();
-    if (newExeFile) {
-        // The close writes out the last buffered bytes: a full disk may show only here.
-        const bool closed = std::fclose(newExeFile) == 0;
-        newExeFile = nullptr;
-        if (copied && !closed) {
-            report(msg::kCopyFailed);
+    // An incomplete copy is of no use to anyone and may hold much of a full disk.
+    if (!copyExe()) newExeFile.discard();
+    // Every pass works on the new file from here on. Nothing was written through this
+    // stream, so its close cannot lose anything.
+    if (exeFile) std::fclose(exeFile);
+    exeFile = nullptr;
+}
+
+bool Patcher::publishNewExe() {
+    // The name chosen at the start, unless a file took it meanwhile: then the next free one.
+    std::string name = newExeName;
+    int serial = std::atoi(newExeName + std::strlen(exeName) + 1);
+    for (;;) {
+        IoStatus status;
+        switch (newExeFile.publish(name, status)) {
+            case fileSystem::Naming::named:
+                setNewExeName(name);
+                return true;
+            case fileSystem::Naming::failed:
+                report(msg::kSaveError, name.c_str(), status.reason().c_str());
+                error = true;
+                return false;
+            case fileSystem::Naming::taken:
+                break;
+        }
+        ++serial;
+        name = firstFreeNewExeName(exeName, serial);
+        if (name.empty()) {
+            newExeFile.discard();
+            report(msg::kNoFreeName);
             error = true;
-            copied = false;
+            return false;
         }
     }
-    // An incomplete copy is of no use to anyone and may hold much of a full disk.
-    if (created && !copied) removeFile(newExeName);
 }

@@ -10,14 +10,16 @@
 bool readPatchList(TextStream& stream, const char* section, Patch* records, std::int32_t count,
                    std::vector<unsigned char>& bytes, const char* exeName, ReportFn report) {
     if (!findSection(stream, section)) {
-        report(msg::kSectionVanished, exeName);
+        if (!reportReadError(stream, report)) report(msg::kSectionVanished, exeName);
         return false;
     }
     bytes.clear();
     std::string scratch;
     for (std::int32_t i = 0; i < count; ++i) {
         if (const char* why = readPatchLine(stream, records[i], bytes, scratch)) {
-            report(msg::kInvalidPatchLine, i + 1, section, stream.path().c_str(), why);
+            if (!reportReadError(stream, report)) {
+                report(msg::kInvalidPatchLine, i + 1, section, stream.path().c_str(), why);
+            }
             return false;
         }
     }
@@ -28,6 +30,12 @@ bool readPatchList(TextStream& stream, const char* section, Patch* records, std:
         records[i].newBytes = next + records[i].size;
         next += 2 * static_cast<std::size_t>(records[i].size);
     }
+    return true;
+}
+
+bool reportReadError(const TextStream& stream, ReportFn report) {
+    if (stream.readStatus().ok()) return false;
+    report(msg::kReadError, stream.path().c_str(), stream.readStatus().reason().c_str());
     return true;
 }
 
@@ -47,6 +55,7 @@ bool loadPatchList(const char* path, const char* section, const char* exeName, R
         return false;
     }
     const std::int32_t count = countSectionLines(stream, section);
+    if (reportReadError(stream, report)) return false;
     if (count <= 0) {
         reportNoPatchLines(section, path, report);
         return false;

@@ -25,9 +25,14 @@ struct PatchList {
 // Searches `section` again from the stream's position and reads its first `count` patch lines
 // into `records`, their bytes into `bytes` (old, then new, record after record), which the
 // records then point into. False, after reporting, when the section is not found
-// (msg::kSectionVanished, with `exeName`) or a line is malformed (msg::kInvalidPatchLine).
+// (msg::kSectionVanished, with `exeName`), a line is malformed (msg::kInvalidPatchLine) or the
+// file cannot be read (msg::kReadError).
 bool readPatchList(TextStream& stream, const char* section, Patch* records, std::int32_t count,
                    std::vector<unsigned char>& bytes, const char* exeName, ReportFn report);
+
+// Reports a read error that `stream` met, naming its file (msg::kReadError); true then. A
+// data file that failed is never taken for one that ended there.
+bool reportReadError(const TextStream& stream, ReportFn report);
 
 // Reports that `section` of the patch file at `path` has no patch lines, missing or empty.
 void reportNoPatchLines(const char* section, const char* path, ReportFn report);

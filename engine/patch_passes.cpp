@@ -4,6 +4,7 @@
 
 #include "engine/block_writer.h"
 #include "engine/file_open.h"
+#include "engine/file_system.h"
 #include "engine/messages.h"
 #include "engine/patch_verify.h"
 #include "engine/patcher.h"
@@ -11,71 +12,143 @@
 
 void Patcher::applyPatch() {
     prepareNewExe();
-    if (error) return;
-    if (!processPatches(false, false) || !processPatches(true, false)) {
-        report(msg::kApplyFailed);
-        error = true;
+    if (!newExeFile.isOpen()) return;
+    if (error) {
+        // The patch file failed after the count: the unpatched copy stays, as it always has.
+        publishNewExe();
+        return;
+    }
+    if (!processPatches(false)) {
+        if (failingPatch >= 0) {
+            publishNewExe();
+            report(msg::kMismatch, failingPatch + 1);
+        }
+        failApply();
+        return;
+    }
+    if (!processPatches(true)) {
+        failApply();
+        return;
+    }
+    std::int32_t editMismatch = -1;
+    if (pendingEdits) {
+        usePatchList(pendingEdits, pendingEditCount);
+        if (!processPatches(false)) {
+            if (failingPatch < 0) {
+                failApply();
+                return;
+            }
+            // Shown after the main patch's success, which the file then holds alone.
+            editMismatch = failingPatch;
+        } else if (!processPatches(true)) {
+            failApply();
+            return;
+        }
+    }
+    if (!publishNewExe()) {
+        failApply();
         return;
     }
     report(msg::kSuccess, newExeName, newExeName);
+    if (editMismatch >= 0) report(msg::kMismatch, editMismatch + 1);
+}
+
+void Patcher::failApply() {
+    report(msg::kApplyFailed);
+    error = true;
+    newExeFile.discard();
 }
 
 void Patcher::applyEdits(const Patch* records, std::int32_t count, bool quiet) {
+    usePatchList(records, count);
+    if (!processPatches(false)) {
+        if (failingPatch >= 0) report(msg::kMismatch, failingPatch + 1);
+        return;
+    }
+    if (!processPatches(true)) {
+        discardNewExe();
+        return;
+    }
+    // Success is reported only for bytes that are on stable storage.
+    IoStatus status = fileSystem::syncFile(exeFile);
+    const IoStatus closed = closeWritten(exeFile);
+    exeFile = nullptr;
+    if (status.ok()) status = closed;
+    if (!status.ok()) {
+        report(msg::kSaveError, newExeName, status.reason().c_str());
+        discardNewExe();
+        return;
+    }
+    if (!quiet) report(msg::kSuccess, newExeName, newExeName);
+}
+
+void Patcher::usePatchList(const Patch* records, std::int32_t count) {
     patchCount = count;
     releasePatches();
     const std::int32_t recordCount = count > 0 ? count : 0;
     patches = new Patch[recordCount];
     ownsPatches = true;
     std::copy(records, records + recordCount, patches);
-
-    if (!processPatches(false, true)) return;
-    if (!processPatches(true, true)) return;
-    if (!quiet) report(msg::kSuccess, newExeName, newExeName);
 }
 
-bool Patcher::processPatches(bool write, bool edits) {
-    // The main patch's write pass goes on with the stream that its verify pass opened.
-    if (!write || edits) {
-        if (exeFile) std::fclose(exeFile);
-        exeFile = newExeName ? openForUpdate(newExeName) : nullptr;
-    }
-    if (!exeFile || std::ferror(exeFile)) {
+bool Patcher::processPatches(bool write) {
+    failingPatch = -1;
+    std::FILE* file = passFile();
+    if (!file) {
         report(msg::kNewExeMissing);
         error = true;
         return false;
     }
-    return write ? writePatches() : verifyPatches();
+    return write ? writePatches(file) : verifyPatches(file);
 }
 
-bool Patcher::verifyPatches() {
-    ReadWindow window(exeFile);
+std::FILE* Patcher::passFile() {
+    // Until it is named, the passes work on the file being made.
+    if (newExeFile.isOpen()) return newExeFile.stream();
+    // Once named, each pass opens it again by its name. Anything the last pass wrote is on
+    // disk already, so the close loses nothing.
+    if (exeFile) std::fclose(exeFile);
+    exeFile = ownsNewExeName ? openForUpdate(newExeName) : nullptr;
+    return exeFile;
+}
+
+bool Patcher::verifyPatches(std::FILE* file) {
+    ReadWindow window(file);
     const ByteReader readNewExe = [&window](std::uint64_t offset, unsigned char* into,
                                             std::size_t size) {
         return window.read(offset, into, size);
     };
     const std::int32_t failing = firstMismatch(patches, patchCount, readNewExe);
+    if (!window.status().ok()) {
+        // A read that failed is no data: it says nothing about whether the patch matches.
+        report(msg::kReadError, newExeName, window.status().reason().c_str());
+        error = true;
+        return false;
+    }
     if (failing < 0) return true;
-    report(msg::kMismatch, failing + 1);
+    failingPatch = failing;
     error = true;
     return false;
 }
 
-bool Patcher::writePatches() {
-    BlockWriter writer(exeFile);
+bool Patcher::writePatches(std::FILE* file) {
+    BlockWriter writer(file);
     for (std::int32_t i = 0; i < patchCount; ++i) {
         const Patch& patch = patches[i];
-        if (patch.size > 0) writer.write(patch.offset, patch.newBytes, static_cast<std::size_t>(patch.size));
+        if (patch.size > 0) {
+            writer.write(patch.offset, patch.newBytes, static_cast<std::size_t>(patch.size));
+        }
     }
-    // Success is reported only for bytes that have reached the file.
     if (writer.flush()) return true;
-    report(msg::kWriteFailed, newExeName);
+    report(msg::kWriteError, newExeName, writer.status().reason().c_str());
     error = true;
-    discardNewExe();
     return false;
 }
 
 void Patcher::discardNewExe() {
+    report(msg::kWriteFailed, newExeName);
+    error = true;
     if (exeFile) std::fclose(exeFile);
     exeFile = nullptr;
-    removeFile(newExeName);
+    fileSystem::removeFile(newExeName);
 }

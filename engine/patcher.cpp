@@ -21,7 +21,11 @@ char* copyText(const char* text) {
 
 Patcher::Patcher(const char* exeName, const char* patchFilePath, const char* sectionName,
                  ReportFn report)
-    : report(report ? report : printToConsole) {
+    : Patcher(exeName, patchFilePath, sectionName, report, nullptr, 0) {}
+
+Patcher::Patcher(const char* exeName, const char* patchFilePath, const char* sectionName,
+                 ReportFn report, const Patch* edits, std::int32_t editCount)
+    : report(report ? report : printToConsole), pendingEdits(edits), pendingEditCount(editCount) {
     this->sectionName = copyText(sectionName);
     ownsSectionName = true;
 
@@ -40,6 +44,8 @@ Patcher::Patcher(const char* exeName, const char* patchFilePath, const char* sec
         return;
     }
     loadPatchFile(patchFilePath);
+    pendingEdits = nullptr;
+    pendingEditCount = 0;
 }
 
 Patcher::~Patcher() {
@@ -47,8 +53,8 @@ Patcher::~Patcher() {
     if (ownsExeName) delete[] exeName;
     releasePatches();
     if (ownsNewExeName) delete[] newExeName;
+    // Read-only here, or closed already after its edits were synced: nothing to lose.
     if (exeFile) std::fclose(exeFile);
-    if (newExeFile) std::fclose(newExeFile);
 }
 
 void Patcher::releasePatches() {
@@ -66,6 +72,10 @@ void Patcher::loadPatchFile(const char* path) {
         return;
     }
     getNumberOfPatches(stream);
+    if (reportReadError(stream, report)) {
+        error = true;
+        return;
+    }
     if (patchCount <= 0) {
         reportNoPatchLines(sectionName, path, report);
         error = true;

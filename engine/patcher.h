@@ -5,21 +5,38 @@
 #include <vector>
 
 #include "engine/patch.h"
+#include "engine/staged_file.h"
 #include "engine/text_stream.h"
 
 // The patch engine: one object per patch job.
 //
 // The constructor does the whole main patch: it opens the target executable for reading
-// only, reads one section of the patch file, copies the target to the first free
-// "<exe>.NNN.exe" beside it, verifies every patch's old bytes in the copy and only then
-// writes the new bytes. Every outcome is reported through `report`; every failure also sets
-// the sticky error flag that hasError() returns. The target itself is never written.
+// only, reads one section of the patch file, copies the target into a new file beside it that
+// has no result's name yet, verifies every patch's old bytes in the copy and only then writes
+// the new bytes. Then it puts the file on stable storage and names it, in one step that never
+// replaces a file, the first free "<exe>.NNN.exe" (the next free one, should that name be
+// taken meanwhile). Every outcome is reported through `report`, a success only once the file
+// is complete under its name; every failure also sets the sticky error flag that hasError()
+// returns. The target itself is never written.
+//
+// A main patch that does not match leaves the unpatched copy under the new name, as does a
+// patch file whose lines fail once they are counted. A failed operation on the new file
+// itself (a read, write, sync, close or naming) leaves no new file.
 class Patcher {
 public:
     // `patchFilePath` may be null (reported as a failure); `sectionName` must not be null;
     // a null `report` means printToConsole.
     Patcher(const char* exeName, const char* patchFilePath, const char* sectionName,
             ReportFn report = nullptr);
+
+    // The same, with edits that are to follow the main patch (`editCount` records, needed
+    // only until the constructor returns). They are verified against the main patch's result
+    // and written before the file is named, so that the one success message stands for all
+    // of it. An edit that does not match leaves the file with the main patch alone, and its
+    // mismatch is reported after the success message, as applyEdits() would report it; no
+    // byte of the edits is written then.
+    Patcher(const char* exeName, const char* patchFilePath, const char* sectionName,
+            ReportFn report, const Patch* edits, std::int32_t editCount);
     ~Patcher();
     Patcher(const Patcher&) = delete;
     Patcher& operator=(const Patcher&) = delete;
@@ -28,8 +45,10 @@ public:
 
     // Replaces the patch list by `count` records (their byte strings stay the caller's and
     // need to live only until this returns) and verifies, then writes them into the new
-    // executable, on top of what is there. Reports the success message unless `quiet`.
-    // Call only when hasError() is false.
+    // executable, on top of what is there, and syncs it. Reports the success message unless
+    // `quiet`. Call only when hasError() is false. The file has its name already, so these
+    // writes go into it in place; a job that knows its edits beforehand hands them to the
+    // constructor instead.
     void applyEdits(const Patch* records, std::int32_t count, bool quiet);
 
     // The new executable's name once one was chosen, else null.
@@ -46,13 +65,20 @@ private:
     void prepareNewExe();
     bool createNewExe();
     bool copyExe();  // false after reporting a failure
+    bool publishNewExe();  // false after reporting a failure
+    void setNewExeName(const std::string& name);
 
     // Verify and write passes.
     void applyPatch();
-    bool processPatches(bool write, bool edits);
-    bool verifyPatches();
-    bool writePatches();
+    void failApply();
+    // One pass, verify or write, over the current patch list. False after a failure, which it
+    // reports unless it is a mismatch: that is left in `failingPatch` for the caller to report.
+    bool processPatches(bool write);
+    std::FILE* passFile();
+    bool verifyPatches(std::FILE* file);
+    bool writePatches(std::FILE* file);
     void discardNewExe();
+    void usePatchList(const Patch* records, std::int32_t count);
     void releasePatches();
 
     ReportFn report;
@@ -66,8 +92,14 @@ private:
     std::int32_t patchCount = -1;
     Patch* patches = nullptr;
     std::FILE* exeFile = nullptr;
-    std::FILE* newExeFile = nullptr;
+    // The new executable while it is made, until it is named.
+    StagedFile newExeFile;
     char* sectionName = nullptr;
     // The bytes of the records that readPatches made, old then new for each record.
     std::vector<unsigned char> patchBytes;
+    // The edits given to the constructor, while it runs.
+    const Patch* pendingEdits = nullptr;
+    std::int32_t pendingEditCount = 0;
+    // The first patch that did not match in the last verify pass, or -1.
+    std::int32_t failingPatch = -1;
 };

@@ -5,13 +5,19 @@
 #include "engine/file_open.h"
 
 bool ReadWindow::read(std::uint64_t offset, unsigned char* into, std::size_t size) {
+    if (!status_.ok()) return false;
     const bool inBlock = offset >= start_ && offset - start_ <= block_.size() &&
                          size <= block_.size() - (offset - start_);
     if (!inBlock) {
-        if (size > kBlock - kAlign) return readAt(file_, offset, into, size) == size;
+        std::size_t got = 0;
+        if (size > kBlock - kAlign) {
+            status_ = readAt(file_, offset, into, size, got);
+            return status_.ok() && got == size;
+        }
         start_ = offset - offset % kAlign;
         block_.resize(kBlock);
-        block_.resize(readAt(file_, start_, block_.data(), kBlock));
+        status_ = readAt(file_, start_, block_.data(), kBlock, got);
+        block_.resize(status_.ok() ? got : 0);
         if (offset - start_ > block_.size() || size > block_.size() - (offset - start_)) {
             return false;
         }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/io_status.h"
+
 // Reads a file at many scattered offsets through one small block that it keeps: a patch list
 // in offset order costs one read per block rather than one per patch, and a list in any other
 // order no more than one per patch.
@@ -12,8 +14,11 @@ class ReadWindow {
 public:
     explicit ReadWindow(std::FILE* file) : file_(file) {}
 
-    // `size` bytes at `offset`; false when fewer are there.
+    // `size` bytes at `offset`; false when fewer are there, or when the read failed.
     bool read(std::uint64_t offset, unsigned char* into, std::size_t size);
+    // The first read error, which also fails every later read: what a failed read delivered
+    // is never compared.
+    const IoStatus& status() const { return status_; }
 
 private:
     static constexpr std::size_t kAlign = 4096;
@@ -22,4 +27,5 @@ private:
     std::FILE* file_;
     std::vector<unsigned char> block_;
     std::uint64_t start_ = 0;
+    IoStatus status_;
 };

@@ -1,8 +1,10 @@
 #include "engine/text_stream.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "engine/file_open.h"
+#include "engine/io_faults.h"
 
 TextStream::~TextStream() { close(); }
 
@@ -14,6 +16,7 @@ bool TextStream::open(const char* path) {
     buffer_ = new unsigned char[kBufferSize];
     pos_ = end_ = buffer_;
     failed_ = false;
+    readStatus_ = IoStatus();
     return true;
 }
 
@@ -38,17 +41,24 @@ bool TextStream::rewind() {
 }
 
 void TextStream::fill(std::size_t count) {
-    if (!file_) return;
+    if (!file_ || !readStatus_.ok()) return;
     std::size_t available = static_cast<std::size_t>(end_ - pos_);
     if (available >= count) return;
     std::memmove(buffer_, pos_, available);
     pos_ = buffer_;
     end_ = buffer_ + available;
     while (available < count) {
+        if (const int fault = injectedFault(IoCall::read)) {
+            readStatus_ = IoStatus::fromErrno(fault);
+            break;
+        }
         const std::size_t got = std::fread(buffer_ + available, 1, kBufferSize - available, file_);
+        // What came before an error is good data; nothing after it is read.
+        if (std::ferror(file_)) readStatus_ = IoStatus::fromErrno(errno);
         if (got == 0) break;
         available += got;
         end_ = buffer_ + available;
+        if (!readStatus_.ok()) break;
     }
 }
 

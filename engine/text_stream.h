@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/io_status.h"
+
 // A read-only character stream over a data file. A carriage return directly before a line
 // feed is dropped, on every platform, so LF and CR LF files read alike. Like a standard
 // stream it turns "failed" when a read finds the end of the file (or an error) and stays
-// so until clear().
+// so until clear(). A read error also ends the text for good: readStatus() keeps it, so
+// that a reader can tell a file that failed from one that ended.
 class TextStream {
 public:
     TextStream() = default;
@@ -31,6 +34,8 @@ public:
     int peek();
 
     bool failed() const { return failed_; }
+    // The first read error, never cleared; what came after it is not read.
+    const IoStatus& readStatus() const { return readStatus_; }
     void clear() { failed_ = false; }
     // Back to the first character. False when the file cannot seek (a pipe), and the stream
     // has then failed.
@@ -48,4 +53,5 @@ private:
     const unsigned char* pos_ = nullptr;
     const unsigned char* end_ = nullptr;
     bool failed_ = false;
+    IoStatus readStatus_;
 };

@@ -1,8 +1,10 @@
 #include "job/custom_offsets.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/hex_number.h"
+#include "engine/patch_list.h"
 #include "engine/section_scanner.h"
 #include "engine/text_stream.h"
 #include "job/job_messages.h"
@@ -35,7 +37,9 @@ bool readCustomOffsets(Patch* records, const char* fileName, const char* section
         return false;
     }
     const std::int32_t count = countSectionLines(stream, section);
-    if (count < 0 || !findSection(stream, section)) {
+    const bool found = count >= 0 && findSection(stream, section);
+    if (reportReadError(stream, report)) return false;
+    if (!found) {
         report(msg::kNoOffsetSection, fileName, section);
         return false;
     }
@@ -43,9 +47,14 @@ bool readCustomOffsets(Patch* records, const char* fileName, const char* section
         report(msg::kTooManyOffsets, count, maxCount);
         return false;
     }
+    // Moved only once the whole section has been read: a file that fails partway moves none.
+    std::vector<std::uint32_t> offsets;
+    for (std::int32_t k = 0; k < count; ++k) offsets.push_back(records[k].offset);
     std::string line;
     for (std::int32_t k = 0; k < count && readCountedLine(stream, line); ++k) {
-        parseHex(line.substr(0, kOffsetField).c_str(), records[k].offset);
+        parseHex(line.substr(0, kOffsetField).c_str(), offsets[static_cast<std::size_t>(k)]);
     }
+    if (reportReadError(stream, report)) return false;
+    for (std::int32_t k = 0; k < count; ++k) records[k].offset = offsets[static_cast<std::size_t>(k)];
     return true;
 }

@@ -10,7 +10,7 @@
 // offsets, as does a record whose field holds no hexadecimal number.
 //
 // True when the section was read, also when it is empty. False, after reporting and with no
-// record changed, when the file cannot be opened, the section is missing, or it has more
-// lines than `maxCount`.
+// record changed, when the file cannot be opened or read, the section is missing, or it has
+// more lines than `maxCount`.
 bool readCustomOffsets(Patch* records, const char* fileName, const char* section,
                        std::int32_t maxCount, ReportFn report);

@@ -1,6 +1,7 @@
 #include "job/detection.h"
 
 #include "engine/messages.h"
+#include "engine/patch_list.h"
 #include "engine/section_scanner.h"
 #include "engine/text_stream.h"
 #include "job/edition.h"
@@ -12,7 +13,9 @@ bool checkEverySection(const PatchJobInputs& inputs, const TargetFile& target,
         report(msg::kPatchFileNotFound, inputs.patchFilePath);
         return false;
     }
-    for (const std::string& section : listSections(stream)) {
+    const std::vector<std::string> sections = listSections(stream);
+    if (reportReadError(stream, report)) return false;
+    for (const std::string& section : sections) {
         if (section.empty()) continue;
         const EditionChoice edition = editionOfSection(section);
         PatchJobInputs tried = inputs;

@@ -49,7 +49,8 @@ ByteReader readerAfter(const TargetFile& target, const PatchList& main) {
 
 // The number of bytes in which the finished file would differ from the target. The writes
 // are grouped into runs of overlapping ranges; each run is read once and written over in
-// list order, the edits last.
+// list order, the edits last. Verified writes lie inside the target, so only a read error can
+// make a read fail; the count is then of no use, and the caller looks at the target's status.
 std::size_t countChangedBytes(const TargetFile& target, const PatchList& main,
                               const EditRecords& edits) {
     std::vector<const Patch*> writes = pointersTo(main.patches.data(), main.patches.size());
@@ -88,7 +89,7 @@ std::size_t countChangedBytes(const TargetFile& target, const PatchList& main,
 
         const std::size_t size = static_cast<std::size_t>(end - start);
         before.assign(size, 0);
-        target.read(start, before.data(), size);
+        if (!target.read(start, before.data(), size)) return 0;
         after = before;
         overlay(start, after.data(), size, run);
         for (std::size_t k = 0; k < size; ++k) changed += before[k] != after[k];
@@ -135,27 +136,39 @@ bool holdsMainPatch(const PatchList& list, const EditRecords& edits, const ByteR
     return changes && firstMismatch(runs.data(), static_cast<std::int32_t>(runs.size()), read) < 0;
 }
 
+// A read of the target that failed is no data: the check fails with the reason, and is never
+// taken for a mismatch. True after reporting it.
+bool readFailed(const TargetFile& target, const char* exeName, JobCheck& check) {
+    if (target.status().ok()) return false;
+    check.failingPatch = -1;
+    MessageCapture::report(msg::kReadError, exeName, target.status().reason().c_str());
+    return true;
+}
+
 JobCheck::Outcome verify(const PatchList& list, const EditRecords& edits,
-                         const TargetFile& target, JobCheck& check) {
+                         const TargetFile& target, const char* exeName, JobCheck& check) {
     const std::int32_t mainMismatch = firstMismatch(
         list.patches.data(), static_cast<std::int32_t>(list.patches.size()), readerOver(target));
+    if (readFailed(target, exeName, check)) return JobCheck::Outcome::fails;
     if (mainMismatch >= 0) {
         check.failingPatch = mainMismatch;
-        if (holdsMainPatch(list, edits, readerOver(target))) {
-            return JobCheck::Outcome::alreadyPatched;
-        }
+        const bool patchedBefore = holdsMainPatch(list, edits, readerOver(target));
+        if (readFailed(target, exeName, check)) return JobCheck::Outcome::fails;
+        if (patchedBefore) return JobCheck::Outcome::alreadyPatched;
         MessageCapture::report(msg::kMismatch, mainMismatch + 1);
         MessageCapture::report(msg::kApplyFailed);
         return JobCheck::Outcome::mainMismatch;
     }
     const std::int32_t editMismatch =
         firstMismatch(edits.records, kEditCount, readerAfter(target, list));
+    if (readFailed(target, exeName, check)) return JobCheck::Outcome::fails;
     if (editMismatch >= 0) {
         check.failingPatch = editMismatch;
         MessageCapture::report(msg::kMismatch, editMismatch + 1);
         return JobCheck::Outcome::editMismatch;
     }
     check.bytesChanged = countChangedBytes(target, list, edits);
+    if (readFailed(target, exeName, check)) return JobCheck::Outcome::fails;
     return JobCheck::Outcome::matches;
 }
 
@@ -179,7 +192,7 @@ JobCheck::Outcome runSteps(const PatchJobInputs& inputs, const TargetFile& targe
                        MessageCapture::report, list)) {
         return JobCheck::Outcome::fails;
     }
-    return verify(list, edits, target, check);
+    return verify(list, edits, target, inputs.exeName, check);
 }
 
 }  // namespace

@@ -25,8 +25,10 @@ PatchJobResult runPatchJob(const PatchJobInputs& inputs) {
     if (!prepareEdits(edits, inputs.selections, section, inputs.offsetsPath, inputs.report)) {
         return result;
     }
-    Patcher patcher(inputs.exeName, inputs.patchFilePath, section.c_str(), inputs.report);
-    if (!patcher.hasError()) patcher.applyEdits(edits.records, kEditCount, true);
+    // The edits go in before the new file is named, so that its one success message stands
+    // for the whole job; a mismatch among them still follows that message.
+    Patcher patcher(inputs.exeName, inputs.patchFilePath, section.c_str(), inputs.report,
+                    edits.records, kEditCount);
     if (const char* name = patcher.newExecutableName()) result.newExeName = name;
     result.succeeded = !patcher.hasError();
     return result;

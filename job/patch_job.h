@@ -30,5 +30,6 @@ bool prepareEdits(EditRecords& edits, const Selections& selections, const std::s
 
 // Runs one whole job: section name, edit records, custom offsets, the main patch into a new
 // executable, then the edits on top of it, quietly. Every outcome goes through `report`: on
-// full success exactly one message, the main patch's.
+// full success exactly one message, the main patch's, once the file is complete and synced
+// under its name.
 PatchJobResult runPatchJob(const PatchJobInputs& inputs);

@@ -16,8 +16,10 @@ public:
     TargetFile& operator=(const TargetFile&) = delete;
 
     bool readable() const { return file_ != nullptr; }
-    // `size` bytes at `offset`; false when fewer are there.
+    // `size` bytes at `offset`; false when fewer are there, or when the read failed.
     bool read(std::uint64_t offset, unsigned char* into, std::size_t size) const;
+    // The first read error; every read after it fails too.
+    const IoStatus& status() const { return window_.status(); }
 
 private:
     std::FILE* file_;

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/file_open.h"
+#include "support/io_fault_hook.h"
 #include "support/test_files.h"
 
 namespace {
@@ -69,6 +72,47 @@ TEST(BlockWriterTest, MatchesWritingOneByOneForRandomLists) {
         std::string expected = base;
         EXPECT_EQ(writeThrough(writes, expected), expected) << "round " << round;
     }
+}
+
+// Two strings in one block make the writer read the block to lay them in. If that read fails,
+// the bytes between them are unknown: writing the block back would put whatever the buffer
+// held (zeros) into the file.
+TEST(BlockWriterTest, AFailedReadOfAGatheredBlockWritesNothingAtAll) {
+    testing_support::TempDir dir;
+    const std::string base = patternBytes(4 * 4096);
+    testing_support::writeFile(dir.file("f"), base);
+    std::FILE* file = openForUpdate(dir.file("f").c_str());
+    ASSERT_NE(file, nullptr);
+    BlockWriter writer(file);
+    const unsigned char ab[] = {'a', 'b'}, cd[] = {'c', 'd'}, ef[] = {'e', 'f'};
+    {
+        testing_support::ScopedIoFaultHook failReads(
+            [](IoCall call) { return call == IoCall::read ? EIO : 0; });
+        writer.write(10, ab, 2);
+        writer.write(20, cd, 2);
+    }
+    // Nothing after the failure is written either, even where no read is needed.
+    writer.write(3 * 4096, ef, 2);
+    EXPECT_FALSE(writer.flush());
+    EXPECT_FALSE(writer.status().ok());
+    EXPECT_EQ(writer.status().reason(), std::strerror(EIO));
+    std::fclose(file);
+    EXPECT_EQ(testing_support::readFile(dir.file("f")), base);
+}
+
+TEST(BlockWriterTest, AFailedWriteIsReportedWithTheSystemsReason) {
+    testing_support::TempDir dir;
+    testing_support::writeFile(dir.file("f"), patternBytes(4096));
+    std::FILE* file = openForUpdate(dir.file("f").c_str());
+    ASSERT_NE(file, nullptr);
+    BlockWriter writer(file);
+    const unsigned char ab[] = {'a', 'b'};
+    testing_support::ScopedIoFaultHook failWrites(
+        [](IoCall call) { return call == IoCall::write ? ENOSPC : 0; });
+    writer.write(10, ab, 2);
+    EXPECT_FALSE(writer.flush());
+    EXPECT_EQ(writer.status().reason(), std::strerror(ENOSPC));
+    std::fclose(file);
 }
 
 }  // namespace

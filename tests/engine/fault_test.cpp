@@ -9,13 +9,19 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/file_copy.h"
+#include "engine/file_open.h"
 #include "engine/patcher.h"
+#include "engine/read_window.h"
+#include "engine/text_stream.h"
 #include "support/fault_injection.h"
 #include "support/patcher_fixture.h"
 
@@ -24,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ChildOutcome;
 using testing_support::exists;
+using testing_support::namesIn;
 using testing_support::readFile;
 using testing_support::recordMessage;
 using testing_support::runInChild;
@@ -43,17 +50,12 @@ int errorCode(const Patcher& patcher) {
     return patcher.hasError() ? 1 : 0;
 }
 
-// The names in a folder, sorted.
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 const char kCopyFailed[] = "Error copying data to new executable";
+
+// What comes first when the copy of `exe` fails: both files and the system's reason.
+std::string copyError(const std::string& exe, const std::string& reason) {
+    return "Error copying " + exe + " to " + exe + ".000.exe: " + reason;
+}
 
 class DiskFullTest : public testing_support::PatcherFixture {};
 
@@ -87,7 +89,7 @@ TEST_F(DiskFullTest, AFailedCopyIsReportedAndRemoved) {
             return errorCode(patcher);
         });
         EXPECT_EQ(out.exitCode, 1);
-        EXPECT_EQ(out.messages, Messages{kCopyFailed});
+        EXPECT_EQ(out.messages, (Messages{copyError(name, "File too large"), kCopyFailed}));
         EXPECT_FALSE(exists(name + ".000.exe"));
         if (!c.throughAPipe) {
             EXPECT_EQ(readFile(name), target);
@@ -121,7 +123,8 @@ TEST_F(DiskFullTest, ATmpfsThatFillsUpDuringTheCopy) {
     });
     if (out.skipped()) GTEST_SKIP() << "cannot mount a small tmpfs here: " << out.messages[0];
     EXPECT_EQ(out.exitCode, 1);
-    EXPECT_EQ(out.messages, Messages{kCopyFailed});
+    EXPECT_EQ(out.messages,
+              (Messages{copyError(exeOnDisk, "No space left on device"), kCopyFailed}));
     EXPECT_EQ(namesIn(after), std::vector<std::string>{"Kesmora.exe"});
     EXPECT_EQ(readFile((after / "Kesmora.exe").string()), target);
 }
@@ -141,10 +144,37 @@ TEST_F(DiskFullTest, AFailedWritePassIsNeverReportedAsSuccess) {
     });
     EXPECT_EQ(out.exitCode, 1);
     EXPECT_EQ(out.messages,
-              (Messages{successMessage(0), "Error writing patched data to " + name +
-                                               ". The incomplete file has been deleted."}));
+              (Messages{successMessage(0), "Error writing " + name + ": File too large",
+                        "Error writing patched data to " + name +
+                            ". The incomplete file has been deleted."}));
     EXPECT_FALSE(exists(name));
     EXPECT_EQ(readFile(exe()), target);
+}
+
+// Reading /proc/self/mem at offset 0 (an address nothing is mapped at) fails with EIO: a
+// real read error, from the system itself, for each reader.
+TEST(ReadErrorTest, ARealReadErrorIsNeverTakenForData) {
+    const char* memory = "/proc/self/mem";
+    const std::string reason = std::strerror(EIO);
+
+    TextStream stream;
+    ASSERT_TRUE(stream.open(memory));
+    EXPECT_EQ(stream.get(), EOF);
+    EXPECT_EQ(stream.readStatus().reason(), reason);
+
+    std::FILE* file = openForReading(memory);
+    ASSERT_NE(file, nullptr);
+    ReadWindow window(file);
+    unsigned char bytes[4];
+    EXPECT_FALSE(window.read(0, bytes, sizeof bytes));
+    EXPECT_EQ(window.status().reason(), reason);
+
+    testing_support::TempDir dir;
+    std::FILE* copy = std::fopen(dir.file("copy").c_str(), "wb");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copyFileData(file, copy).reason(), reason);
+    std::fclose(copy);
+    std::fclose(file);
 }
 
 class FolderFaultTest : public testing_support::PatcherFixture {};

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/file_open.h"
+#include "support/io_fault_hook.h"
 #include "support/test_files.h"
 
 namespace {
@@ -38,6 +41,30 @@ TEST(ReadWindowTest, ReadsWhatTheFileHoldsAtAnyOffsetInAnyOrder) {
     EXPECT_FALSE(window.read(bytes.size() - 3, scratch, 4)) << "one byte past the end";
     EXPECT_FALSE(window.read(bytes.size(), scratch, 1));
     EXPECT_FALSE(window.read(0xFFFFFFFFull, scratch, 1));
+    std::fclose(file);
+}
+
+// A read that fails delivers no bytes to compare, in a small read through the block and in a
+// large one past it, and the window stays failed: nothing it holds is trusted afterwards.
+TEST(ReadWindowTest, AFailedReadIsNoDataAndFailsEveryLaterRead) {
+    testing_support::TempDir dir;
+    testing_support::writeFile(dir.file("f"), patternBytes(4 * 8192));
+    std::FILE* file = openForReading(dir.file("f").c_str());
+    ASSERT_NE(file, nullptr);
+    for (const std::size_t size : {std::size_t{4}, std::size_t{6000}}) {
+        SCOPED_TRACE(size);
+        ReadWindow window(file);
+        std::string got(size, '\0');
+        unsigned char* into = reinterpret_cast<unsigned char*>(&got[0]);
+        {
+            testing_support::ScopedIoFaultHook failReads(
+                [](IoCall call) { return call == IoCall::read ? EIO : 0; });
+            EXPECT_FALSE(window.read(100, into, size));
+        }
+        EXPECT_EQ(window.status().reason(), std::strerror(EIO));
+        EXPECT_FALSE(window.read(100, into, size));
+        EXPECT_FALSE(window.read(9000, into, 1));
+    }
     std::fclose(file);
 }
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/io_fault_hook.h"
 #include "support/recorder.h"
 #include "support/test_files.h"
 
@@ -85,6 +88,39 @@ TEST(CustomOffsetsTest, MovesTheFirstRecordsByTheSectionsLines) {
         EXPECT_EQ(offsets, c.offsets);
         EXPECT_EQ(recordedMessages(), c.messages);
     }
+}
+
+// Whichever read of the file fails, at the count or at the offsets after it, no record moves:
+// offsets read before the failure are no reason to go on with the others at their defaults.
+TEST(CustomOffsetsTest, AFileThatFailsToReadMovesNoRecord) {
+    testing_support::TempDir dir;
+    const std::string file = dir.file("customOffsets.ini");
+    testing_support::writeFile(file, "[S]\n0000000A\n0000000B\n");
+    const unsigned char bytes[] = {0x55};
+    int failed = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("read " + std::to_string(n));
+        int reads = 0;
+        testing_support::ScopedIoFaultHook failNthRead(
+            [&](IoCall call) { return call == IoCall::read && ++reads == n ? EIO : 0; });
+        recordedMessages().clear();
+        Patch records[8];
+        for (int i = 0; i < 8; ++i) records[i] = Patch{kBuiltIn[i], bytes, bytes, 1};
+        const bool read = readCustomOffsets(records, file.c_str(), "S", 8, recordMessage);
+        Offsets offsets;
+        for (const Patch& record : records) offsets.push_back(record.offset);
+        if (reads < n) {
+            // No read was left to fail.
+            EXPECT_TRUE(read);
+            EXPECT_EQ(offsets, withFirst({0xA, 0xB}));
+            break;
+        }
+        ++failed;
+        EXPECT_FALSE(read);
+        EXPECT_EQ(offsets, kBuiltIn);
+        EXPECT_EQ(recordedMessages(), Messages{"Error reading " + file + ": " + std::strerror(EIO)});
+    }
+    EXPECT_GE(failed, 2) << "one read for the count and one after it";
 }
 
 }  // namespace

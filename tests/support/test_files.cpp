@@ -1,5 +1,6 @@
 #include "support/test_files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -8,14 +9,28 @@
 
 namespace testing_support {
 
-TempDir::TempDir() {
+TempDir::TempDir() : TempDir(fs::temp_directory_path()) {}
+
+TempDir::TempDir(const fs::path& base) {
     static std::atomic<unsigned> counter{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     for (;;) {
-        path_ = fs::temp_directory_path() /
-                ("kesmora-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+        path_ = base / ("kesmora-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
         if (fs::create_directory(path_)) return;
     }
+}
+
+fs::path memoryTempBase() {
+    std::error_code ignored;
+    const fs::path shm = "/dev/shm";
+    const fs::path probe =
+        shm / ("kesmora-probe-" +
+               std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    if (fs::create_directory(probe, ignored)) {
+        fs::remove(probe, ignored);
+        return shm;
+    }
+    return fs::temp_directory_path();
 }
 
 TempDir::~TempDir() {
@@ -45,6 +60,25 @@ std::string readFile(const std::string& path) {
 }
 
 bool exists(const std::string& path) { return fs::exists(fs::u8path(path)); }
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool isResultName(const std::string& name) {
+    const std::string start = "Kesmora.exe.", end = ".exe";
+    if (name.size() != start.size() + 3 + end.size() || name.compare(0, start.size(), start) != 0 ||
+        name.compare(name.size() - end.size(), end.size(), end) != 0) {
+        return false;
+    }
+    return std::all_of(name.begin() + start.size(), name.begin() + start.size() + 3,
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
 
 std::string patternBytes(std::size_t size) {
     std::string bytes(size, '\0');

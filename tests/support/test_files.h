@@ -12,6 +12,8 @@ namespace fs = std::filesystem;
 class TempDir {
 public:
     TempDir();
+    // Under `base` instead.
+    explicit TempDir(const fs::path& base);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -25,6 +27,10 @@ public:
 private:
     fs::path path_;
 };
+
+// A folder in memory (/dev/shm) where the system has one, else the temporary folder: for
+// tests that write much or sync often, which a disk would make slow.
+fs::path memoryTempBase();
 
 // Makes a folder the working folder for the life of the object.
 class WorkingDirectory {
@@ -45,6 +51,12 @@ inline const std::string kNameInThreeScripts =
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 bool exists(const std::string& path);
+
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const fs::path& folder);
+
+// Whether `name` is one that a job gives its result: "Kesmora.exe.NNN.exe".
+bool isResultName(const std::string& name);
 
 // `size` bytes of a repeating pattern that holds every byte value, CR, LF and 0x1A among them.
 std::string patternBytes(std::size_t size);

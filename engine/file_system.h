@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "engine/io_status.h"
+
+// What differs between systems in making a file out of sight and naming it. One source file
+// per system family implements it: file_system_posix.cpp, file_system_windows.cpp.
+namespace fileSystem {
+
+// Makes an empty file for reading and writing in the folder of `exePath`, where no search for
+// a free "<exe>.NNN.exe" can find it. Where the system can, the file has no name at all
+// (`tempPath` empty); otherwise `tempPath` is `unfinishedPath` (which gets a new random part
+// for each try), and the file is held so that no other job's removeUnfinished() removes it
+// while it is open.
+IoStatus createStaged(const std::string& exePath,
+                      const std::function<std::string()>& unfinishedPath, std::FILE*& stream,
+                      std::string& tempPath);
+
+enum class Naming { named, taken, failed };
+
+// Gives the staged file `name` in one step that never replaces anything: `taken` when
+// something has that name already. On a failure `status` tells why.
+Naming giveName(std::FILE* stream, const std::string& tempPath, const std::string& name,
+                IoStatus& status);
+
+// Writes out what the stream buffers and has the system put the file's data on stable storage.
+IoStatus syncFile(std::FILE* stream);
+
+// Puts the folder's list of names, holding the one just given, on stable storage. Nothing to
+// do where the naming writes through already.
+IoStatus syncFolderOf(const std::string& path);
+
+IoStatus removeFile(const std::string& path);
+
+// Whether anything at all has that name: a file, a folder, one that cannot be read.
+bool pathExists(const std::string& path);
+
+// Removes the files in the folder of `exePath` whose names `isUnfinished` accepts and that no
+// job holds any longer (those a crashed job left behind).
+void removeUnfinished(const std::string& exePath,
+                      const std::function<bool(const std::string& name)>& isUnfinished);
+
+}  // namespace fileSystem

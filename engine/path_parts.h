@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+// The folder and the name in a path, split at its last separator ('/', and '\' on Windows).
+
+inline std::string::size_type lastSeparator(const std::string& path) {
+#if defined(_WIN32)
+    return path.find_last_of("/\\");
+#else
+    return path.rfind('/');
+#endif
+}
+
+// "." for a bare name; "/" for a name at the root.
+inline std::string folderOf(const std::string& path) {
+    const std::string::size_type at = lastSeparator(path);
+    if (at == std::string::npos) return ".";
+    return path.substr(0, at == 0 ? 1 : at);
+}
+
+inline std::string fileNameOf(const std::string& path) {
+    const std::string::size_type at = lastSeparator(path);
+    return at == std::string::npos ? path : path.substr(at + 1);
+}
