@@ -10,6 +10,7 @@
 
 #include "engine/file_open.h"
 #include "engine/patcher.h"
+#include "engine/staged_file.h"
 #include "support/patcher_fixture.h"
 
 namespace {
@@ -63,20 +64,30 @@ TEST_F(FileNamesTest, EveryFileOperationReachesItsFile) {
             EXPECT_GT(name.size(), 260u);
         }
 
-        std::FILE* created = createExclusive(name.c_str());
-        ASSERT_NE(created, nullptr);
-        EXPECT_EQ(std::fwrite("abcd", 1, 4, created), 4u);
-        EXPECT_EQ(std::fclose(created), 0);
-        EXPECT_EQ(createExclusive(name.c_str()), nullptr);
+        {
+            StagedFile staged;
+            ASSERT_TRUE(staged.create(name).ok());
+            EXPECT_EQ(std::fwrite("abcd", 1, 4, staged.stream()), 4u);
+            IoStatus status;
+            EXPECT_EQ(staged.publish(name, status), fileSystem::Naming::named);
+        }
+        {
+            StagedFile again;
+            ASSERT_TRUE(again.create(name).ok());
+            IoStatus status;
+            EXPECT_EQ(again.publish(name, status), fileSystem::Naming::taken);
+        }
 
         std::FILE* update = openForUpdate(name.c_str());
         ASSERT_NE(update, nullptr);
-        EXPECT_TRUE(writeAt(update, 1, "X", 1));
+        EXPECT_TRUE(writeAt(update, 1, "X", 1).ok());
         std::fclose(update);
         std::FILE* reading = openForReading(name.c_str());
         ASSERT_NE(reading, nullptr);
         char bytes[4] = {};
-        EXPECT_EQ(readAt(reading, 0, bytes, 4), 4u);
+        std::size_t got = 0;
+        EXPECT_TRUE(readAt(reading, 0, bytes, 4, got).ok());
+        EXPECT_EQ(got, 4u);
         std::fclose(reading);
         EXPECT_EQ(std::string(bytes, 4), "aXcd");
         EXPECT_EQ(readFile(name), "aXcd");

@@ -129,15 +129,16 @@ protected:
         return found;
     }
 
-    // The number of the openat that makes the unnamed file, in a clean job.
+    // The number of the openat that makes the unnamed file, in a clean job: the last one with
+    // O_TMPFILE, since the command line's check before the job may probe the folder with one.
     long unnamedOpenNumber() {
-        long number = 0;
+        long number = 0, unnamed = 0;
         for (const std::string& line : cleanTrace(Way{"", 0}, {"openat"})) {
             if (callOf(line) != "openat") continue;
             ++number;
-            if (line.find("O_TMPFILE") != std::string::npos) return number;
+            if (line.find("O_TMPFILE") != std::string::npos) unnamed = number;
         }
-        return 0;
+        return unnamed;
     }
 
     testing_support::TempDir dir;
