@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "cli/target_file.h"
+#include "engine/patch_list.h"
+#include "engine/patch_verify.h"
 #include "job/patch_job.h"
 
 // What a patch job would do, found on the target's bytes without creating or changing a file.
@@ -33,3 +35,16 @@ JobCheck checkJob(const PatchJobInputs& inputs, const TargetFile& target);
 // The check's outcome in a few words, for listings: "matches", "patch 2 of the main patch does
 // not match", or the job's first message.
 std::string describeOutcome(const JobCheck& check);
+
+// The main patch is there already: its new bytes at every record, and not all of them equal
+// to the old ones (a list that changes nothing cannot tell). Bytes that the edits rewrite are
+// left out, since a job puts its own choices there: without that, a file that this tool
+// patched would never count.
+bool holdsMainPatch(const PatchList& list, const EditRecords& edits, const ByteReader& read);
+
+// One record of the main patch as holdsMainPatch sees it: its new bytes wherever no edit
+// rewrites them.
+bool holdsNewBytes(const Patch& patch, const EditRecords& edits, const ByteReader& read);
+
+// Reads `target` for a verify pass.
+ByteReader readerOver(const TargetFile& target);

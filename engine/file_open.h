@@ -25,3 +25,6 @@ std::size_t readAt(std::FILE* file, std::uint64_t offset, void* into, std::size_
 
 // Writes `size` bytes at `offset`; false on any error. Nothing stays buffered in the stream.
 bool writeAt(std::FILE* file, std::uint64_t offset, const void* from, std::size_t size);
+
+// The size of an open file in bytes. False when the system cannot tell.
+bool fileSize(std::FILE* file, std::uint64_t& size);

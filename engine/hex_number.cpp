@@ -11,17 +11,19 @@ int digitValue(char c) {
 
 }  // namespace
 
-bool parseHex(const char* text, std::uint32_t& value) {
+const char* readHex(const char* text, std::uint32_t& value) {
     while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
     bool negative = false;
     if (*text == '+' || *text == '-') negative = *text++ == '-';
     // "0x" with no digit after it still reads as the number 0.
     if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && digitValue(text[2]) >= 0) text += 2;
-    if (digitValue(*text) < 0) return false;
+    if (digitValue(*text) < 0) return nullptr;
     std::uint32_t number = 0;
     for (int digit; (digit = digitValue(*text)) >= 0; ++text) {
         number = number * 16 + static_cast<std::uint32_t>(digit);
     }
     value = negative ? 0u - number : number;
-    return true;
+    return text;
 }
+
+bool parseHex(const char* text, std::uint32_t& value) { return readHex(text, value) != nullptr; }

@@ -7,3 +7,7 @@
 // case, up to the first character that is not a digit; the value taken modulo 2^32. False,
 // with `value` untouched, when no digit is there.
 bool parseHex(const char* text, std::uint32_t& value);
+
+// As parseHex, and returns where the number ends in `text`: null, with `value` untouched, when
+// no digit is there.
+const char* readHex(const char* text, std::uint32_t& value);

@@ -13,6 +13,7 @@ bool TextStream::open(const char* path) {
     path_ = path;
     buffer_ = new unsigned char[kBufferSize];
     pos_ = end_ = buffer_;
+    bufferOffset_ = 0;
     failed_ = false;
     return true;
 }
@@ -34,6 +35,7 @@ bool TextStream::rewind() {
         return false;
     }
     pos_ = end_ = buffer_;
+    bufferOffset_ = 0;
     return true;
 }
 
@@ -41,6 +43,7 @@ void TextStream::fill(std::size_t count) {
     if (!file_) return;
     std::size_t available = static_cast<std::size_t>(end_ - pos_);
     if (available >= count) return;
+    bufferOffset_ += static_cast<std::uint64_t>(pos_ - buffer_);
     std::memmove(buffer_, pos_, available);
     pos_ = buffer_;
     end_ = buffer_ + available;

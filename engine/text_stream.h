@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -30,6 +31,12 @@ public:
     // The character get() would return, without taking it; EOF at the end (not failing).
     int peek();
 
+    // Where the next character starts, in bytes from the start of the file: what a line of a
+    // message about the file is counted from.
+    std::uint64_t position() const {
+        return bufferOffset_ + static_cast<std::uint64_t>(pos_ - buffer_);
+    }
+
     bool failed() const { return failed_; }
     void clear() { failed_ = false; }
     // Back to the first character. False when the file cannot seek (a pipe), and the stream
@@ -47,5 +54,6 @@ private:
     unsigned char* buffer_ = nullptr;
     const unsigned char* pos_ = nullptr;
     const unsigned char* end_ = nullptr;
+    std::uint64_t bufferOffset_ = 0;  // of buffer_[0] in the file
     bool failed_ = false;
 };

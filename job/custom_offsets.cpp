@@ -1,19 +1,11 @@
 #include "job/custom_offsets.h"
 
-#include <string>
-
 #include "engine/hex_number.h"
 #include "engine/section_scanner.h"
 #include "engine/text_stream.h"
 #include "job/job_messages.h"
 
-namespace {
-
-constexpr std::size_t kOffsetField = 8;
-
-// The next body line that the count counts (it ends in a newline and its last character is
-// neither a newline nor a NUL), without its newline. False when the file ends first.
-bool readCountedLine(TextStream& stream, std::string& line) {
+bool readOffsetLine(TextStream& stream, std::string& line) {
     for (;;) {
         line.clear();
         int c;
@@ -25,7 +17,9 @@ bool readCountedLine(TextStream& stream, std::string& line) {
     }
 }
 
-}  // namespace
+bool parseOffsetLine(const std::string& line, std::uint32_t& offset) {
+    return parseHex(line.substr(0, kOffsetFieldWidth).c_str(), offset);
+}
 
 bool readCustomOffsets(Patch* records, const char* fileName, const char* section,
                        std::int32_t maxCount, ReportFn report) {
@@ -44,8 +38,8 @@ bool readCustomOffsets(Patch* records, const char* fileName, const char* section
         return false;
     }
     std::string line;
-    for (std::int32_t k = 0; k < count && readCountedLine(stream, line); ++k) {
-        parseHex(line.substr(0, kOffsetField).c_str(), records[k].offset);
+    for (std::int32_t k = 0; k < count && readOffsetLine(stream, line); ++k) {
+        parseOffsetLine(line, records[k].offset);
     }
     return true;
 }
