@@ -3,11 +3,78 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/cli_messages.h"
+#include "cli/maintainer_messages.h"
 #include "cli/text_format.h"
+#include "job/selections.h"
+
+namespace {
+
+void addHelpFlag(CLI::App& command, bool& help) { command.add_flag("-h,--help", help); }
+
+// The subcommands for patch data maintainers. Each has its own options only: the patch job's
+// options before a subcommand's name are refused afterwards.
+void addMaintainerCommands(CLI::App& app, CliOptions& options) {
+    const auto startsCommand = [&options](CliCommand command) {
+        return [&options, command](std::size_t) { options.command = command; };
+    };
+
+    CLI::App* lint = app.add_subcommand("lint");
+    lint->preparse_callback(startsCommand(CliCommand::lint));
+    lint->add_option("-e,--exe", options.lint.exeName);
+    lint->add_flag("--strict", options.lint.strict);
+    lint->add_option("FILE", options.lint.files);
+    addHelpFlag(*lint, options.help);
+
+    CLI::App* diff = app.add_subcommand("diff");
+    diff->preparse_callback(startsCommand(CliCommand::diff));
+    diff->add_option("ORIGINAL", options.diff.original)->required();
+    diff->add_option("PATCHED", options.diff.patched)->required();
+    diff->add_option("-s,--section", options.diff.section);
+    diff->add_flag("--without-edits", options.diff.withoutEdits);
+    diff->add_option("-c,--offsets", options.diff.offsetsFile);
+    diff->add_option("-m,--max-bytes", options.diff.maxBytes);
+    addHelpFlag(*diff, options.help);
+
+    CLI::App* identify = app.add_subcommand("identify");
+    identify->preparse_callback(startsCommand(CliCommand::identify));
+    identify->add_option("FILE", options.identify.file)->required();
+    identify->add_option("-p,--patch-file", options.identify.patchFile);
+    identify->add_option("-c,--offsets", options.identify.offsetsFile);
+    addHelpFlag(*identify, options.help);
+}
+
+// What the maintainers' subcommands cannot take, in one line; empty when all is well.
+std::string maintainerOptionsError(const CliOptions& options) {
+    const DiffOptions& diff = options.diff;
+    if (options.command != CliCommand::diff) return std::string();
+    if (diff.maxBytes < 1) {
+        return formatText(cliMsg::kBadMaxBytes, static_cast<int>(diff.maxBytes));
+    }
+    if (diff.section.size() > kMaxSectionName) {
+        return formatText(cliMsg::kSectionTooLong, diff.section.c_str());
+    }
+    if (diff.section.find_first_of("[]\r\n") != std::string::npos) {
+        return cliMsg::kSectionBadCharacter;
+    }
+    if (!diff.offsetsFile.empty() && (!diff.withoutEdits || diff.section.empty())) {
+        return cliMsg::kOffsetsWithoutEdits;
+    }
+    return std::string();
+}
+
+}  // namespace
+
+namespace {
+
+const char* const kResolutions[] = {"640x480", "800x600", "1024x768", "1280x1024", "1600x1200"};
+
+}  // namespace
+
+const char* resolutionName(std::int32_t resolution) {
+    return resolution >= 0 && resolution < 5 ? kResolutions[resolution] : nullptr;
+}
 
 std::int32_t parseResolution(const std::string& text) {
-    static const char* const kResolutions[] = {"640x480", "800x600", "1024x768", "1280x1024",
-                                               "1600x1200"};
     std::string lower = text;
     for (char& c : lower) {
         if (c == 'X') c = 'x';
@@ -38,12 +105,25 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
     app.add_flag("-q,--quiet", options.quiet);
     app.add_flag("-h,--help", options.help);
     app.add_flag("-V,--version", options.version);
+    addMaintainerCommands(app, options);
+    app.require_subcommand(0, 1);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::Error& e) {
         error = e.what();
         return false;
+    }
+    if (options.command != CliCommand::patch) {
+        for (const CLI::Option* option : app.get_options()) {
+            if (option->count() > 0) {
+                error = formatText(cliMsg::kPatchOptionWithCommand, option->get_name().c_str(),
+                                   app.get_subcommands().front()->get_name().c_str());
+                return false;
+            }
+        }
+        error = maintainerOptionsError(options);
+        return error.empty();
     }
     options.slowWorldMap = slowWorldMap->count() > 0;
     options.resolution = parseResolution(resolution);

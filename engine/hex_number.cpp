@@ -27,3 +27,13 @@ const char* readHex(const char* text, std::uint32_t& value) {
 }
 
 bool parseHex(const char* text, std::uint32_t& value) { return readHex(text, value) != nullptr; }
+
+std::string hexText(const unsigned char* bytes, std::size_t size) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text(2 * size, '0');
+    for (std::size_t k = 0; k < size; ++k) {
+        text[2 * k] = digits[bytes[k] >> 4];
+        text[2 * k + 1] = digits[bytes[k] & 15];
+    }
+    return text;
+}
