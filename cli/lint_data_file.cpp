@@ -1,5 +1,6 @@
 #include "cli/lint_data_file.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -31,6 +32,14 @@ void lintHeaders(const DataFile& file, Findings& findings) {
     std::map<std::uint64_t, const SectionBody*> cutAt;  // '[' positions that end a body
     for (const SectionBody& section : file.sections) {
         if (section.endsAtBracket) cutAt[section.end] = &section;
+    }
+    // A '[' that the file ends in before its ']' is no header, yet ends a body all the same.
+    for (const auto& cut : cutAt) {
+        const bool header = std::any_of(file.headers.begin(), file.headers.end(),
+                                        [&cut](const SectionHeader& h) { return h.position == cut.first; });
+        if (header) continue;
+        findings.warning(file.text.lineOf(cut.first),
+                         formatText(cliMsg::kBracketEndsFile, escapedName(cut.second->name).c_str()));
     }
     std::map<std::string, const SectionHeader*> first;
     for (const SectionHeader& header : file.headers) {
@@ -97,7 +106,12 @@ bool readDataFile(const std::string& path, DataFile& file) {
     file.headers = listHeaders(stream);
     std::set<std::string> names;
     for (const SectionHeader& header : file.headers) {
-        if (header.name.empty() || !names.insert(header.name).second) continue;
+        // A name with a line end in it comes from a '[' without ']' on its line: no job can
+        // choose it, and its finding says so.
+        if (header.name.empty() || header.name.find('\n') != std::string::npos ||
+            !names.insert(header.name).second) {
+            continue;
+        }
         // Where the job's own search and count put the body.
         stream.clear();
         if (!stream.rewind()) return false;

@@ -25,8 +25,8 @@ struct DataFile {
     std::string path;
     DataFileText text;
     std::vector<SectionHeader> headers;  // every header, in file order
-    // The sections that the job can choose: one per name that is not empty, at its first
-    // header, in file order.
+    // The sections that the job can choose: one per name that is neither empty nor holds a
+    // line end, at its first header, in file order.
     std::vector<SectionBody> sections;
 };
 

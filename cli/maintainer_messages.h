@@ -95,6 +95,9 @@ inline constexpr const char* kBracketMidLine =
 inline constexpr const char* kBracketCutsSection =
     "'[' in the middle of a line starts the section header [%s] and ends section [%s] here: "
     "the text before it is never read";  // name, section cut short
+inline constexpr const char* kBracketEndsFile =
+    "'[' without ']' after it: it ends section [%s] here, and the text after it is never "
+    "read";  // section cut short
 inline constexpr const char* kEmptyLineBeforePatch =
     "empty line in section [%s]: the next patch line reads its line end into its offset "
     "field, which holds 8 characters in all";  // section
@@ -113,7 +116,7 @@ inline constexpr const char* kNoOffsetNumber =
     "%i keeps its built-in offset";  // line, section, edit
 inline constexpr const char* kOffsetDigitsGoOn =
     "offset line %i of section [%s]: only the first 8 characters are read, and its digits go "
-    "on after them; it reads as %X";  // line, section, offset
+    "on after them; it reads as %08X";  // line, section, offset
 inline constexpr const char* kPatchSectionWithoutOffsets =
     "section [%s] is not in %s: a job with it stops before it patches";  // section, file
 inline constexpr const char* kOffsetsSectionWithoutPatch =
