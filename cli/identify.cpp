@@ -166,21 +166,28 @@ std::string identifyWith(const KnownSection& section, const std::string& fileNam
 }
 
 // How far a file comes towards one state of a section: the unpatched target (old bytes) or
-// the main patch (new bytes outside the edits).
+// the main patch (new bytes outside the edits; patches that the edits cover tell nothing).
 struct Nearness {
     const KnownSection* section = nullptr;
     bool mainPatch = false;
     std::int32_t matching = 0;
+    std::int32_t compared = 0;
     std::int32_t firstDiffering = -1;  // the first patch that does not match, from 0
 };
 
 Nearness nearness(const KnownSection& section, bool mainPatch, const ByteReader& read) {
-    Nearness n{&section, mainPatch, 0, -1};
+    Nearness n{&section, mainPatch, 0, 0, -1};
     const auto count = static_cast<std::int32_t>(section.list.patches.size());
     for (std::int32_t i = 0; i < count; ++i) {
         const Patch& patch = section.list.patches[i];
-        const bool holds = mainPatch ? holdsNewBytes(patch, section.edits.front().records, read)
-                                     : firstMismatch(&patch, 1, read) < 0;
+        bool holds = firstMismatch(&patch, 1, read) < 0;
+        if (mainPatch) {
+            const std::vector<Patch> runs =
+                newBytesOutsideEdits(patch, section.edits.front().records);
+            if (runs.empty()) continue;
+            holds = firstMismatch(runs.data(), static_cast<std::int32_t>(runs.size()), read) < 0;
+        }
+        ++n.compared;
         if (holds) {
             ++n.matching;
         } else if (n.firstDiffering < 0) {
@@ -191,6 +198,7 @@ Nearness nearness(const KnownSection& section, bool mainPatch, const ByteReader&
 }
 
 // The section state that the file comes closest to, with the first patch where it differs.
+// None when the file holds the bytes of no patch.
 std::string closest(const std::vector<KnownSection>& sections, const IdentifyOptions& options,
                     const TargetFile& file) {
     const ByteReader read = readerOver(file);
@@ -198,7 +206,13 @@ std::string closest(const std::vector<KnownSection>& sections, const IdentifyOpt
     for (const KnownSection& section : sections) {
         for (const bool mainPatch : {false, true}) {
             const Nearness n = nearness(section, mainPatch, read);
-            if (n.firstDiffering >= 0 && n.matching > best.matching) best = n;
+            // The larger share of matching patches; of equal shares, the more of them.
+            const std::int64_t ahead = std::int64_t(n.matching) * best.compared -
+                                       std::int64_t(best.matching) * n.compared;
+            if (n.firstDiffering >= 0 && n.matching > 0 &&
+                (ahead > 0 || (ahead == 0 && n.matching > best.matching))) {
+                best = n;
+            }
         }
     }
     if (!best.section) {
@@ -208,8 +222,8 @@ std::string closest(const std::vector<KnownSection>& sections, const IdentifyOpt
     const std::vector<Patch>& patches = best.section->list.patches;
     return formatText(cliMsg::kUnknown, options.file.c_str(),
                       best.mainPatch ? cliMsg::kStateMainPatch : cliMsg::kStateTarget,
-                      best.section->name.c_str(), best.matching,
-                      static_cast<int>(patches.size()), best.firstDiffering + 1,
+                      best.section->name.c_str(), best.matching, best.compared,
+                      best.firstDiffering + 1,
                       static_cast<unsigned>(patches[best.firstDiffering].offset));
 }
 

@@ -132,10 +132,10 @@ bool runsOutsideEdits(const Patch& patch, const EditRecords& edits, std::vector<
 
 }  // namespace
 
-bool holdsNewBytes(const Patch& patch, const EditRecords& edits, const ByteReader& read) {
+std::vector<Patch> newBytesOutsideEdits(const Patch& patch, const EditRecords& edits) {
     std::vector<Patch> runs;
     runsOutsideEdits(patch, edits, runs);
-    return firstMismatch(runs.data(), static_cast<std::int32_t>(runs.size()), read) < 0;
+    return runs;
 }
 
 bool holdsMainPatch(const PatchList& list, const EditRecords& edits, const ByteReader& read) {

@@ -42,9 +42,10 @@ std::string describeOutcome(const JobCheck& check);
 // patched would never count.
 bool holdsMainPatch(const PatchList& list, const EditRecords& edits, const ByteReader& read);
 
-// One record of the main patch as holdsMainPatch sees it: its new bytes wherever no edit
-// rewrites them.
-bool holdsNewBytes(const Patch& patch, const EditRecords& edits, const ByteReader& read);
+// One record of the main patch as holdsMainPatch sees it: the runs of its bytes that no edit
+// rewrites, as records whose old and new bytes are both its new bytes. They point into
+// `patch`'s new bytes.
+std::vector<Patch> newBytesOutsideEdits(const Patch& patch, const EditRecords& edits);
 
 // Reads `target` for a verify pass.
 ByteReader readerOver(const TargetFile& target);
