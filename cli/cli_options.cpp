@@ -9,7 +9,16 @@
 
 namespace {
 
-void addHelpFlag(CLI::App& command, bool& help) { command.add_flag("-h,--help", help); }
+// A subcommand's help needs none of its required arguments, so it ends the parse at once.
+void addHelpFlag(CLI::App& command, bool& help) {
+    command
+        .add_flag_callback("-h,--help",
+                           [&help] {
+                               help = true;
+                               throw CLI::Success();
+                           })
+        ->trigger_on_parse();
+}
 
 // The subcommands for patch data maintainers. Each has its own options only: the patch job's
 // options before a subcommand's name are refused afterwards.
@@ -110,6 +119,8 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
 
     try {
         app.parse(argc, argv);
+    } catch (const CLI::Success&) {
+        return true;  // a subcommand's help
     } catch (const CLI::Error& e) {
         error = e.what();
         return false;
