@@ -39,18 +39,21 @@ TEST_F(LintTest, ReportsEachFindingOnItsLine) {
         int status;
     };
     const Case cases[] = {
-        {"a clean pair, adjacent patches, a remark behind an offset, CR LF line ends",
-         {{"p.ini", "notes\r\n[S]\r\n10 1 00 01\r\n11 1 00 01\r\n\r\n[T]\r\n12 2 0000 0101\r\n"},
-          {"customOffsets.ini", "[S]\n00000010 remark\n  0x11   \n[T]\n"}},
+        {"a clean pair: adjacent patches, an indented header, a remark behind an offset, CR LF "
+         "line ends, blank lines at a section's end",
+         {{"p.ini", "notes\r\n[S]\r\n10 1 00 01\r\n11 1 00 01\r\n\r\n \t[T]\r\n12 2 0000 0101\r\n"},
+          {"customOffsets.ini", "[S]\n00000010 remark\n  0x11   \n[T]\n  "}},
          {},
          "",
          0},
         {"malformed patch lines, each with the reader's reason, reading on after each",
-         {{"p.ini", "[S]\n10 2 00 01\n20 1 00 01\n30 1 0X 01\n"}},
+         {{"p.ini", "[S]\n10 2 00 01\n20 1 00 01\n30 1 00 0\n40 1 0X 01\n"}},
          {},
          "p.ini:2: error: invalid patch line 1 of section [S]: the old bytes are fewer than the "
          "byte count\n"
-         "p.ini:4: error: invalid patch line 3 of section [S]: the old bytes hold a pair that is "
+         "p.ini:4: error: invalid patch line 3 of section [S]: the new bytes are fewer than the "
+         "byte count\n"
+         "p.ini:5: error: invalid patch line 4 of section [S]: the old bytes hold a pair that is "
          "not two hexadecimal digits\n",
          1},
         {"a ninth offset line",
@@ -184,12 +187,13 @@ TEST_F(LintTest, ReportsEachFindingOnItsLine) {
          0},
         {"--exe: which sections match, and patches past its end",
          {{"k.exe", std::string(32, '\0')},
-          {"p.ini", "[S]\n10 1 00 01\n[T]\n10 1 00 01\n11 1 07 01\n[U]\n1F 2 0000 0101\n"}},
+          {"p.ini", "[S]\n10 1 00 01\n1E 2 0000 0101\n[T]\n10 1 00 01\n11 1 07 01\n[U]\n"
+                    "1F 2 0000 0101\n"}},
          {"--exe", "k.exe"},
          "p.ini:1: note: section [S] matches k.exe\n"
-         "p.ini:3: note: section [T] does not match k.exe: patch 2 (line 5) differs\n"
-         "p.ini:6: note: section [U] does not match k.exe: patch 1 (line 7) differs\n"
-         "p.ini:7: warning: patch 1 reaches past the end of k.exe (32 bytes)\n",
+         "p.ini:4: note: section [T] does not match k.exe: patch 2 (line 6) differs\n"
+         "p.ini:7: note: section [U] does not match k.exe: patch 1 (line 8) differs\n"
+         "p.ini:8: warning: patch 1 reaches past the end of k.exe (32 bytes)\n",
          0},
         {"--exe that cannot be opened",
          {{"p.ini", "[S]\n10 1 00 01\n"}},
