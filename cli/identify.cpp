@@ -209,7 +209,7 @@ std::string closest(const std::vector<KnownSection>& sections, const IdentifyOpt
             // The larger share of matching patches; of equal shares, the more of them.
             const std::int64_t ahead = std::int64_t(n.matching) * best.compared -
                                        std::int64_t(best.matching) * n.compared;
-            if (n.firstDiffering >= 0 && n.matching > 0 &&
+            if (n.firstDiffering >= 0 &&
                 (ahead > 0 || (ahead == 0 && n.matching > best.matching))) {
                 best = n;
             }
