@@ -11,7 +11,8 @@ bool DataFileText::load(const std::string& path) {
     bytes_.clear();
     char block[64 * 1024];
     std::size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes_.append(block, got);
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
+        bytes_.append(block, got);
     const bool ok = !std::ferror(file);
     std::fclose(file);
 

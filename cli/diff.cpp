@@ -62,7 +62,8 @@ bool prepareSites(const DiffOptions& options, EditRecords& edits, std::ostream& 
                           kEditCount, MessageCapture::report)) {
         return true;
     }
-    for (const std::string& message : capture.messages()) err << message << '\n';
+    for (const std::string& message : capture.messages())
+        err << message << '\n';
     return false;
 }
 
@@ -119,7 +120,8 @@ int runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
     PatchedView patched(patchedFile.get(), options.withoutEdits ? &edits : nullptr);
 
     std::vector<std::uint32_t> changed;
-    if (const std::string* failed = changedOffsets(options, original.get(), patched, size, changed)) {
+    if (const std::string* failed =
+            changedOffsets(options, original.get(), patched, size, changed)) {
         err << formatText(cliMsg::kReadFailed, failed->c_str()) << '\n';
         return kExitJobFailed;
     }

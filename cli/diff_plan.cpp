@@ -12,7 +12,8 @@ std::vector<PlannedLine> planPatchLines(const std::vector<std::uint32_t>& change
     // fits is optimal, so it is one more than from the first change out of a line's reach.
     std::vector<std::uint32_t> lines(count + 1, 0);
     for (std::size_t i = count, next = count; i-- > 0;) {
-        while (next - 1 > i && changed[next - 1] >= reach(i)) --next;
+        while (next - 1 > i && changed[next - 1] >= reach(i))
+            --next;
         lines[i] = 1 + lines[next];
     }
     // Where each run of consecutive changes ends, as an index.
@@ -24,7 +25,8 @@ std::vector<PlannedLine> planPatchLines(const std::vector<std::uint32_t>& change
     std::vector<PlannedLine> plan;
     for (std::size_t i = 0, far = 0; i < count;) {
         far = std::max(far, i);
-        while (far + 1 < count && changed[far + 1] < reach(i)) ++far;
+        while (far + 1 < count && changed[far + 1] < reach(i))
+            ++far;
         // Any end from `shortest` to `far` leaves the fewest lines; the first run end among
         // them keeps out the gap after it.
         const std::uint32_t fewest = lines[far + 1];

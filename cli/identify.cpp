@@ -78,7 +78,9 @@ Setting settingOf(const SectionEdits& edits, const TargetFile& file) {
     }
     // Record 6 holds the world-map value, least significant byte first, when it is slowed.
     const std::string& value = found[6];
-    const auto byte = [&value](int k) { return std::uint32_t(static_cast<unsigned char>(value[k])); };
+    const auto byte = [&value](int k) {
+        return std::uint32_t(static_cast<unsigned char>(value[k]));
+    };
     const std::int32_t slowedTo =
         value.size() == 4
             ? static_cast<std::int32_t>(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24)
@@ -207,8 +209,8 @@ std::string closest(const std::vector<KnownSection>& sections, const IdentifyOpt
         for (const bool mainPatch : {false, true}) {
             const Nearness n = nearness(section, mainPatch, read);
             // The larger share of matching patches; of equal shares, the more of them.
-            const std::int64_t ahead = std::int64_t(n.matching) * best.compared -
-                                       std::int64_t(best.matching) * n.compared;
+            const std::int64_t ahead =
+                std::int64_t(n.matching) * best.compared - std::int64_t(best.matching) * n.compared;
             if (n.firstDiffering >= 0 &&
                 (ahead > 0 || (ahead == 0 && n.matching > best.matching))) {
                 best = n;

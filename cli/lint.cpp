@@ -16,7 +16,8 @@ namespace {
 // A custom offsets file is told by its name: customOffsets.ini, or any name with "offsets" in it.
 bool isOffsetsFile(const std::string& path) {
     std::string name = path.substr(path.find_last_of("/\\") + 1);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name.find("offsets") != std::string::npos;
 }
 
@@ -29,7 +30,8 @@ struct LintedFile {
 
 std::set<std::string> sectionNames(const DataFile& file) {
     std::set<std::string> names;
-    for (const SectionBody& section : file.sections) names.insert(section.name);
+    for (const SectionBody& section : file.sections)
+        names.insert(section.name);
     return names;
 }
 
@@ -41,9 +43,9 @@ void lintPair(LintedFile& patches, LintedFile& offsets) {
                            const LintedFile& otherFile, const char* text) {
         for (const SectionBody& section : in.data.sections) {
             if (other.count(section.name)) continue;
-            in.findings.warning(in.data.text.lineOf(section.headerPosition),
-                                formatText(text, escapedName(section.name).c_str(),
-                                           otherFile.data.path.c_str()));
+            in.findings.warning(
+                in.data.text.lineOf(section.headerPosition),
+                formatText(text, escapedName(section.name).c_str(), otherFile.data.path.c_str()));
         }
     };
     report(patches, inOffsets, offsets, cliMsg::kPatchSectionWithoutOffsets);

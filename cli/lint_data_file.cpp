@@ -35,11 +35,13 @@ void lintHeaders(const DataFile& file, Findings& findings) {
     }
     // A '[' that the file ends in before its ']' is no header, yet ends a body all the same.
     for (const auto& cut : cutAt) {
-        const bool header = std::any_of(file.headers.begin(), file.headers.end(),
-                                        [&cut](const SectionHeader& h) { return h.position == cut.first; });
+        const bool header =
+            std::any_of(file.headers.begin(), file.headers.end(),
+                        [&cut](const SectionHeader& h) { return h.position == cut.first; });
         if (header) continue;
-        findings.warning(file.text.lineOf(cut.first),
-                         formatText(cliMsg::kBracketEndsFile, escapedName(cut.second->name).c_str()));
+        findings.warning(
+            file.text.lineOf(cut.first),
+            formatText(cliMsg::kBracketEndsFile, escapedName(cut.second->name).c_str()));
     }
     std::map<std::string, const SectionHeader*> first;
     for (const SectionHeader& header : file.headers) {
@@ -50,8 +52,8 @@ void lintHeaders(const DataFile& file, Findings& findings) {
         if (!closed) {
             findings.warning(line, formatText(cliMsg::kNameUnclosed, name.c_str()));
         } else if (header.cut) {
-            findings.warning(line, formatText(cliMsg::kNameTooLong, escapedName(written).c_str(),
-                                              name.c_str()));
+            findings.warning(
+                line, formatText(cliMsg::kNameTooLong, escapedName(written).c_str(), name.c_str()));
         }
         if (holdsNonAscii(header.name)) {
             findings.warning(line, formatText(cliMsg::kNonAsciiName, name.c_str()));
@@ -88,7 +90,8 @@ void lintUnendedLastLine(const DataFile& file, const SectionBody& section, Findi
 void lintCarriageReturns(const DataFile& file, Findings& findings) {
     const std::string& bytes = file.text.bytes();
     unsigned reported = 0;
-    for (std::size_t cr = bytes.find('\r'); cr != std::string::npos; cr = bytes.find('\r', cr + 1)) {
+    for (std::size_t cr = bytes.find('\r'); cr != std::string::npos;
+         cr = bytes.find('\r', cr + 1)) {
         if (cr + 1 < bytes.size() && bytes[cr + 1] == '\n') continue;
         const unsigned line = file.text.lineOf(cr);
         if (line == reported) continue;
@@ -128,6 +131,7 @@ bool readDataFile(const std::string& path, DataFile& file) {
 
 void lintSectionRules(const DataFile& file, Findings& findings) {
     lintHeaders(file, findings);
-    for (const SectionBody& section : file.sections) lintUnendedLastLine(file, section, findings);
+    for (const SectionBody& section : file.sections)
+        lintUnendedLastLine(file, section, findings);
     lintCarriageReturns(file, findings);
 }

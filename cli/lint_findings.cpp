@@ -9,9 +9,12 @@ namespace {
 
 const char* severityName(Finding::Severity severity) {
     switch (severity) {
-        case Finding::Severity::error: return "error";
-        case Finding::Severity::warning: return "warning";
-        case Finding::Severity::note: break;
+        case Finding::Severity::error:
+            return "error";
+        case Finding::Severity::warning:
+            return "warning";
+        case Finding::Severity::note:
+            break;
     }
     return "note";
 }
@@ -34,10 +37,10 @@ void Findings::print(std::ostream& out) const {
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     for (const Finding& f : sorted) {
         const char* severity = severityName(f.severity);
-        out << (f.line > 0 ? formatText(cliMsg::kFindingAt, file_.c_str(), f.line, severity,
-                                        f.text.c_str())
-                           : formatText(cliMsg::kFindingInFile, file_.c_str(), severity,
-                                        f.text.c_str()))
+        out << (f.line > 0
+                    ? formatText(cliMsg::kFindingAt, file_.c_str(), f.line, severity,
+                                 f.text.c_str())
+                    : formatText(cliMsg::kFindingInFile, file_.c_str(), severity, f.text.c_str()))
             << '\n';
     }
 }

@@ -16,7 +16,8 @@ void lintOffsetLine(const std::string& line, std::int32_t k, const std::string& 
                     unsigned lineNumber, Findings& findings) {
     std::uint32_t offset = 0;
     if (!parseOffsetLine(line, offset)) {
-        findings.warning(lineNumber, formatText(cliMsg::kNoOffsetNumber, k + 1, name.c_str(), k + 1));
+        findings.warning(lineNumber,
+                         formatText(cliMsg::kNoOffsetNumber, k + 1, name.c_str(), k + 1));
         return;
     }
     std::uint32_t longer = 0;
@@ -40,8 +41,10 @@ void lintOffsetsFile(const DataFile& file, Findings& findings) {
             if (k < kEditCount) {
                 lintOffsetLine(line, k, name, lineNumber, findings);
             } else if (k == kEditCount) {
-                const std::string job = formatText(msg::kTooManyOffsets, section.lineCount, kEditCount);
-                findings.error(lineNumber, formatText(cliMsg::kTooManyOffsets, name.c_str(), job.c_str()));
+                const std::string job =
+                    formatText(msg::kTooManyOffsets, section.lineCount, kEditCount);
+                findings.error(lineNumber,
+                               formatText(cliMsg::kTooManyOffsets, name.c_str(), job.c_str()));
             }
         }
     }

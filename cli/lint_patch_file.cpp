@@ -20,7 +20,9 @@ struct ReadPatch {
     unsigned line;
 };
 
-bool isBlank(const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; }
+bool isBlank(const std::string& text) {
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
 
 // Empty lines before a patch line: their line ends are read into its offset field.
 void lintEmptyLines(const DataFile& file, const SectionBody& section, Findings& findings) {
@@ -32,9 +34,9 @@ void lintEmptyLines(const DataFile& file, const SectionBody& section, Findings& 
     }
     for (std::size_t i = 0; i + 1 < counted; ++i) {
         if (lines[i].ended && file.text.textOf(lines[i]).empty()) {
-            findings.warning(file.text.lineOf(lines[i].begin),
-                             formatText(cliMsg::kEmptyLineBeforePatch,
-                                        escapedName(section.name).c_str()));
+            findings.warning(
+                file.text.lineOf(lines[i].begin),
+                formatText(cliMsg::kEmptyLineBeforePatch, escapedName(section.name).c_str()));
         }
     }
 }
@@ -115,9 +117,9 @@ void lintPatches(const std::vector<ReadPatch>& read, Findings& findings) {
         if (farthest && r->patch.offset < farthestEnd) {
             const ReadPatch* later = r->number > farthest->number ? r : farthest;
             const ReadPatch* earlier = later == r ? farthest : r;
-            findings.warning(later->line, formatText(cliMsg::kOverlap, later->number,
-                                                     earlier->number, earlier->line,
-                                                     later->number));
+            findings.warning(later->line,
+                             formatText(cliMsg::kOverlap, later->number, earlier->number,
+                                        earlier->line, later->number));
         }
         if (end > farthestEnd) {
             farthest = r;

@@ -10,10 +10,14 @@ namespace {
 
 const char* commandName(CliCommand command) {
     switch (command) {
-        case CliCommand::lint: return "lint";
-        case CliCommand::diff: return "diff";
-        case CliCommand::identify: return "identify";
-        case CliCommand::patch: break;
+        case CliCommand::lint:
+            return "lint";
+        case CliCommand::diff:
+            return "diff";
+        case CliCommand::identify:
+            return "identify";
+        case CliCommand::patch:
+            break;
     }
     return "";
 }
@@ -22,10 +26,14 @@ const char* commandName(CliCommand command) {
 
 const char* maintainerUsage(CliCommand command) {
     switch (command) {
-        case CliCommand::lint: return cliMsg::kLintUsage;
-        case CliCommand::diff: return cliMsg::kDiffUsage;
-        case CliCommand::identify: return cliMsg::kIdentifyUsage;
-        case CliCommand::patch: break;
+        case CliCommand::lint:
+            return cliMsg::kLintUsage;
+        case CliCommand::diff:
+            return cliMsg::kDiffUsage;
+        case CliCommand::identify:
+            return cliMsg::kIdentifyUsage;
+        case CliCommand::patch:
+            break;
     }
     return "";
 }
@@ -36,10 +44,14 @@ std::string maintainerUsageHint(CliCommand command) {
 
 int runMaintainerCommand(const CliOptions& options, std::ostream& out, std::ostream& err) {
     switch (options.command) {
-        case CliCommand::lint: return runLint(options.lint, out);
-        case CliCommand::diff: return runDiff(options.diff, out, err);
-        case CliCommand::identify: return runIdentify(options.identify, out, err);
-        case CliCommand::patch: break;
+        case CliCommand::lint:
+            return runLint(options.lint, out);
+        case CliCommand::diff:
+            return runDiff(options.diff, out, err);
+        case CliCommand::identify:
+            return runIdentify(options.identify, out, err);
+        case CliCommand::patch:
+            break;
     }
     return 0;
 }

@@ -18,7 +18,7 @@ struct LintOptions {
 struct DiffOptions {
     std::string original;
     std::string patched;
-    std::string section;      // empty: no header, only the patch lines
+    std::string section;  // empty: no header, only the patch lines
     bool withoutEdits = false;
     std::string offsetsFile;  // empty: the edits at their built-in offsets
     std::int32_t maxBytes = 16;

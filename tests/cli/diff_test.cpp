@@ -33,11 +33,13 @@ using Args = std::vector<std::string>;
 
 std::vector<std::uint32_t> range(std::uint32_t from, std::uint32_t to) {
     std::vector<std::uint32_t> offsets;
-    for (std::uint32_t at = from; at <= to; ++at) offsets.push_back(at);
+    for (std::uint32_t at = from; at <= to; ++at)
+        offsets.push_back(at);
     return offsets;
 }
 
-std::vector<std::uint32_t> joined(std::vector<std::uint32_t> a, const std::vector<std::uint32_t>& b) {
+std::vector<std::uint32_t> joined(std::vector<std::uint32_t> a,
+                                  const std::vector<std::uint32_t>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
@@ -57,17 +59,24 @@ TEST(DiffPlanTest, CoversTheChangesInTheFewestLines) {
         {"a gap taken in saves a line", {0, 10}, 16, {{0, 11}}},
         {"a gap that just fits", {0, 15}, 16, {{0, 16}}},
         {"a gap one byte too long", {0, 16}, 16, {{0, 1}, {16, 1}}},
-        {"a gap that saves no line is left out", joined(range(0, 9), range(20, 29)), 16,
+        {"a gap that saves no line is left out",
+         joined(range(0, 9), range(20, 29)),
+         16,
          {{0, 10}, {20, 10}}},
         {"a gap taken in would split the next run for nothing",
-         joined(range(0, 3), range(8, 23)), 16, {{0, 4}, {8, 16}}},
+         joined(range(0, 3), range(8, 23)),
+         16,
+         {{0, 4}, {8, 16}}},
         {"a gap taken in where it takes a long run's head",
-         joined(range(0, 3), range(6, 29)), 16, {{0, 16}, {16, 14}}},
+         joined(range(0, 3), range(6, 29)),
+         16,
+         {{0, 16}, {16, 14}}},
         {"a long run split where taking the gap saves nothing",
-         joined(range(0, 3), range(6, 33)), 16, {{0, 4}, {6, 16}, {22, 12}}},
+         joined(range(0, 3), range(6, 33)),
+         16,
+         {{0, 4}, {6, 16}, {22, 12}}},
         {"one byte a line", {1, 2, 4}, 1, {{1, 1}, {2, 1}, {4, 1}}},
-        {"the last offsets of a file of 4 GiB", {0xFFFFFFFEu, 0xFFFFFFFFu}, 16,
-         {{0xFFFFFFFEu, 2}}},
+        {"the last offsets of a file of 4 GiB", {0xFFFFFFFEu, 0xFFFFFFFFu}, 16, {{0xFFFFFFFEu, 2}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -80,7 +89,8 @@ std::size_t fewestLines(const std::vector<std::uint32_t>& changed, std::uint32_t
     std::size_t lines = 0;
     for (std::size_t i = 0; i < changed.size(); ++lines) {
         const std::uint64_t reach = std::uint64_t(changed[i]) + maxBytes;
-        while (i < changed.size() && changed[i] < reach) ++i;
+        while (i < changed.size() && changed[i] < reach)
+            ++i;
     }
     return lines;
 }
@@ -91,7 +101,8 @@ TEST(DiffPlanTest, RandomChangesAreCoveredExactlyInTheFewestLines) {
         std::mt19937 random(seed);
         const std::uint32_t maxBytes = 1 + random() % 24;
         std::vector<std::uint32_t> changed;
-        for (std::uint32_t at = random() % 8; at < 600; at += 1 + random() % (random() % 2 ? 2 : 40)) {
+        for (std::uint32_t at = random() % 8; at < 600;
+             at += 1 + random() % (random() % 2 ? 2 : 40)) {
             changed.push_back(at);
         }
         const std::vector<PlannedLine> plan = planPatchLines(changed, maxBytes);
@@ -101,7 +112,8 @@ TEST(DiffPlanTest, RandomChangesAreCoveredExactlyInTheFewestLines) {
             ASSERT_LT(next, changed.size());
             EXPECT_EQ(line.offset, changed[next]) << "a line starts at a change";
             EXPECT_LE(line.size, maxBytes);
-            while (next < changed.size() && changed[next] < line.offset + line.size) ++next;
+            while (next < changed.size() && changed[next] < line.offset + line.size)
+                ++next;
             EXPECT_EQ(changed[next - 1], line.offset + line.size - 1) << "and ends at one";
         }
         EXPECT_EQ(next, changed.size());
@@ -119,7 +131,8 @@ protected:
         writeFile("Target.exe", original);
         writeFile("section.ini", patchText);
         Patcher patcher("Target.exe", "section.ini", section, testing_support::recordMessage);
-        if (patcher.hasError()) return ::testing::PrintToString(testing_support::recordedMessages());
+        if (patcher.hasError())
+            return ::testing::PrintToString(testing_support::recordedMessages());
         const std::string made = readFile(patcher.newExecutableName());
         std::remove(patcher.newExecutableName());
         return made;
@@ -154,7 +167,8 @@ TEST_F(DiffTest, RandomPairsMakeSectionsThatPatchTheOriginalIntoThePatchedFile) 
         std::mt19937 random(seed);
         const std::uint32_t maxBytes = std::vector<std::uint32_t>{1, 3, 16, 64}[seed % 4];
         std::string original(1 + random() % 4000, '\0');
-        for (char& c : original) c = static_cast<char>(random());
+        for (char& c : original)
+            c = static_cast<char>(random());
         const std::string patched = randomlyPatched(original, random, maxBytes);
         if (patched == original) continue;
         writeFile("a.bin", original);
@@ -202,8 +216,10 @@ TEST_F(DiffTest, WritesOffsetsOfEightDigitsAndAtMostNBytesALine) {
          "0000002F 1 11 EE\n"},
         {{"-m", "19", "-s", "S"},  // it does
          "[S]\n"
-         "00000002 19 " + std::string(38, '1') + " AB" + std::string(26, '1') + "0102030405\n"
-         "0000002F 1 11 EE\n"},
+         "00000002 19 " +
+             std::string(38, '1') + " AB" + std::string(26, '1') +
+             "0102030405\n"
+             "0000002F 1 11 EE\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.options));
@@ -265,7 +281,7 @@ TEST_F(DiffTest, WithoutEditsTheSectionHoldsTheMainPatchAlone) {
     };
     const Case cases[] = {
         {0, {}},
-        {4, {}},  // Big5 has its own record 7
+        {4, {}},                                  // Big5 has its own record 7
         {2, {"--offsets", "customOffsets.ini"}},  // GR moves its first three edits
     };
     for (const Case& c : cases) {

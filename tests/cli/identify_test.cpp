@@ -35,7 +35,8 @@ protected:
         inputs.report = testing_support::recordMessage;
         testing_support::recordedMessages().clear();
         const PatchJobResult result = runPatchJob(inputs);
-        EXPECT_TRUE(result.succeeded) << ::testing::PrintToString(testing_support::recordedMessages());
+        EXPECT_TRUE(result.succeeded)
+            << ::testing::PrintToString(testing_support::recordedMessages());
         return result.newExeName;
     }
     static CliRun identify(const std::string& file) { return runKesmoraPatch({"identify", file}); }
@@ -94,8 +95,9 @@ TEST_F(IdentifyTest, NamesACopyOfBig5ChosenAsACustomSection) {
 
     const std::string made = patchWithJob(Selections{1, kCustomVersion, false, 0}, "BIG5");
     const CliRun run = identify(made);
-    EXPECT_EQ(run.out, made + " is a copy patched with section [BIG5] at 800x600, with the world "
-                              "map not slowed.\n");
+    EXPECT_EQ(run.out, made +
+                           " is a copy patched with section [BIG5] at 800x600, with the world "
+                           "map not slowed.\n");
     EXPECT_EQ(run.status, 0);
 }
 
@@ -108,28 +110,38 @@ TEST_F(IdentifyTest, TellsWhichEditsHoldNoKnownSetting) {
         std::string why;
     };
     const Case cases[] = {
-        {"edit 1 of no resolution", {{sites[0], "\x99"}}, "edits 1 to 6 hold no resolution of the table"},
-        {"edits 1 to 6 from two resolutions", {{sites[5], "\x7A"}}, "edits 1 to 6 hold no resolution of the table"},
-        {"edit 8 neither the call nor the jump", {{sites[7], "\xE8\x16\x8E"}},
+        {"edit 1 of no resolution",
+         {{sites[0], "\x99"}},
+         "edits 1 to 6 hold no resolution of the table"},
+        {"edits 1 to 6 from two resolutions",
+         {{sites[5], "\x7A"}},
+         "edits 1 to 6 hold no resolution of the table"},
+        {"edit 8 neither the call nor the jump",
+         {{sites[7], "\xE8\x16\x8E"}},
          "edits 7 and 8 hold no world-map setting"},
-        {"both", {{sites[0], "\x99"}, {sites[7], "\x11\x22\x33"}},
+        {"both",
+         {{sites[0], "\x99"}, {sites[7], "\x11\x22\x33"}},
          "edits 1 to 6 hold no resolution of the table; edits 7 and 8 hold no world-map setting"},
     };
     const std::string copy = readFile(patchWithJob(Selections{3, 0, false, 0}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string bytes = copy;
-        for (const auto& write : c.writes) bytes.replace(write.first, write.second.size(), write.second);
+        for (const auto& write : c.writes)
+            bytes.replace(write.first, write.second.size(), write.second);
         writeFile("odd.exe", bytes);
         const CliRun run = identify("odd.exe");
-        EXPECT_EQ(run.out, "odd.exe holds the main patch of [US 1.02D] with edits of no known "
-                           "setting: " + c.why + ".\n");
+        EXPECT_EQ(run.out,
+                  "odd.exe holds the main patch of [US 1.02D] with edits of no known "
+                  "setting: " +
+                      c.why + ".\n");
         EXPECT_EQ(run.status, 0);
     }
     writeFile("short.exe", copy.substr(0, sites[6] + 2));
-    EXPECT_EQ(identify("short.exe").out, "short.exe holds the main patch of [US 1.02D] with edits "
-                                         "of no known setting: edit 7 lies past the end of the "
-                                         "file.\n");
+    EXPECT_EQ(identify("short.exe").out,
+              "short.exe holds the main patch of [US 1.02D] with edits "
+              "of no known setting: edit 7 lies past the end of the "
+              "file.\n");
 }
 
 TEST_F(IdentifyTest, AnUnknownFileNamesTheClosestSectionAndWhereItDiffers) {
@@ -183,7 +195,9 @@ TEST_F(IdentifyTest, FilesItCannotRead) {
          "built-in offsets\n",
          0},
         {{"identify", "Kesmora.exe", "--patch-file", "other.ini"},
-         "Kesmora.exe is unknown: it holds the bytes of no patch of other.ini.\n", "", 1},
+         "Kesmora.exe is unknown: it holds the bytes of no patch of other.ini.\n",
+         "",
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

@@ -26,7 +26,8 @@ protected:
 
 const std::string kNineOffsetLines = [] {
     std::string lines;
-    for (int i = 0; i < 9; ++i) lines += "00000010\n";
+    for (int i = 0; i < 9; ++i)
+        lines += "00000010\n";
     return lines;
 }();
 
@@ -62,7 +63,11 @@ TEST_F(LintTest, ReportsEachFindingOnItsLine) {
          "customOffsets.ini:10: error: section [S] has more offset lines than the 8 edits, and the "
          "job stops with \"9 offsets found, but only 8 patches found to edit\"\n",
          1},
-        {"a file that cannot be opened", {}, {"missing.ini"}, "missing.ini: error: cannot be opened\n", 1},
+        {"a file that cannot be opened",
+         {},
+         {"missing.ini"},
+         "missing.ini: error: cannot be opened\n",
+         1},
         {"a patch file's last line without a line end",
          {{"p.ini", "[S]\n10 1 00 01\n20 1 00 01"}},
          {},
@@ -187,8 +192,9 @@ TEST_F(LintTest, ReportsEachFindingOnItsLine) {
          0},
         {"--exe: which sections match, and patches past its end",
          {{"k.exe", std::string(32, '\0')},
-          {"p.ini", "[S]\n10 1 00 01\n1E 2 0000 0101\n[T]\n10 1 00 01\n11 1 07 01\n[U]\n"
-                    "1F 2 0000 0101\n"}},
+          {"p.ini",
+           "[S]\n10 1 00 01\n1E 2 0000 0101\n[T]\n10 1 00 01\n11 1 07 01\n[U]\n"
+           "1F 2 0000 0101\n"}},
          {"--exe", "k.exe"},
          "p.ini:1: note: section [S] matches k.exe\n"
          "p.ini:4: note: section [T] does not match k.exe: patch 2 (line 6) differs\n"

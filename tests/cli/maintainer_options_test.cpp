@@ -16,7 +16,8 @@ using Args = std::vector<std::string>;
 
 bool parse(const Args& args, CliOptions& options, std::string& error) {
     std::vector<const char*> argv{"kesmora-patch"};
-    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
     return parseCliOptions(static_cast<int>(argv.size()), argv.data(), options, error);
 }
 
@@ -27,20 +28,23 @@ TEST(MaintainerOptionsTest, ReadsEachSubcommandsOptions) {
         std::function<void(const CliOptions&)> check;
     };
     const Case cases[] = {
-        {{"lint"}, CliCommand::lint,
+        {{"lint"},
+         CliCommand::lint,
          [](const CliOptions& o) {
              EXPECT_TRUE(o.lint.files.empty());
              EXPECT_EQ(o.lint.exeName, "");
              EXPECT_FALSE(o.lint.strict || o.help);
          }},
-        {{"lint", "--exe", "K.exe", "--strict", "a.ini", "b.ini"}, CliCommand::lint,
+        {{"lint", "--exe", "K.exe", "--strict", "a.ini", "b.ini"},
+         CliCommand::lint,
          [](const CliOptions& o) {
              EXPECT_EQ(o.lint.files, (std::vector<std::string>{"a.ini", "b.ini"}));
              EXPECT_EQ(o.lint.exeName, "K.exe");
              EXPECT_TRUE(o.lint.strict);
          }},
         {{"lint", "-h"}, CliCommand::lint, [](const CliOptions& o) { EXPECT_TRUE(o.help); }},
-        {{"diff", "a", "b"}, CliCommand::diff,
+        {{"diff", "a", "b"},
+         CliCommand::diff,
          [](const CliOptions& o) {
              EXPECT_EQ(o.diff.original, "a");
              EXPECT_EQ(o.diff.patched, "b");
@@ -60,13 +64,15 @@ TEST(MaintainerOptionsTest, ReadsEachSubcommandsOptions) {
              EXPECT_EQ(o.diff.maxBytes, 1);
          }},
         {{"diff", "--help"}, CliCommand::diff, [](const CliOptions& o) { EXPECT_TRUE(o.help); }},
-        {{"identify", "K.exe"}, CliCommand::identify,
+        {{"identify", "K.exe"},
+         CliCommand::identify,
          [](const CliOptions& o) {
              EXPECT_EQ(o.identify.file, "K.exe");
              EXPECT_EQ(o.identify.patchFile, "patchData.ini");
              EXPECT_EQ(o.identify.offsetsFile, "customOffsets.ini");
          }},
-        {{"identify", "-p", "p.ini", "K.exe", "--offsets", "o.ini"}, CliCommand::identify,
+        {{"identify", "-p", "p.ini", "K.exe", "--offsets", "o.ini"},
+         CliCommand::identify,
          [](const CliOptions& o) {
              EXPECT_EQ(o.identify.file, "K.exe");
              EXPECT_EQ(o.identify.patchFile, "p.ini");
@@ -93,21 +99,28 @@ TEST(MaintainerOptionsTest, RejectsWhatItCannotRead) {
         {{"diff", "a"}, CliCommand::diff, "PATCHED is required"},
         {{"diff", "a", "b", "c"}, CliCommand::diff, "The following argument was not expected: c"},
         {{"identify"}, CliCommand::identify, "FILE is required"},
-        {{"lint", "--dry-run"}, CliCommand::lint,
+        {{"lint", "--dry-run"},
+         CliCommand::lint,
          "The following argument was not expected: --dry-run"},
         {{"-q", "lint"}, CliCommand::lint, "--quiet is an option of the patch job, not of lint"},
-        {{"--exe", "K.exe", "identify", "K.exe"}, CliCommand::identify,
+        {{"--exe", "K.exe", "identify", "K.exe"},
+         CliCommand::identify,
          "--exe is an option of the patch job, not of identify"},
-        {{"diff", "a", "b", "-m", "0"}, CliCommand::diff,
+        {{"diff", "a", "b", "-m", "0"},
+         CliCommand::diff,
          "--max-bytes: 0 is not a count of 1 or more"},
         {{"diff", "a", "b", "-m", "x"}, CliCommand::diff, "Could not convert: --max-bytes = x"},
-        {{"diff", "a", "b", "-s", "ABCDEFGHIJ"}, CliCommand::diff,
+        {{"diff", "a", "b", "-s", "ABCDEFGHIJ"},
+         CliCommand::diff,
          "--section: ABCDEFGHIJ is longer than 9 characters, so no job could choose it"},
-        {{"diff", "a", "b", "-s", "A]B"}, CliCommand::diff,
+        {{"diff", "a", "b", "-s", "A]B"},
+         CliCommand::diff,
          "--section: a section name cannot hold '[', ']' or a line end"},
-        {{"diff", "a", "b", "-s", "S", "-c", "o.ini"}, CliCommand::diff,
+        {{"diff", "a", "b", "-s", "S", "-c", "o.ini"},
+         CliCommand::diff,
          "--offsets: only with --without-edits and --section, which say where the edits go"},
-        {{"diff", "a", "b", "--without-edits", "-c", "o.ini"}, CliCommand::diff,
+        {{"diff", "a", "b", "--without-edits", "-c", "o.ini"},
+         CliCommand::diff,
          "--offsets: only with --without-edits and --section, which say where the edits go"},
     };
     for (const Case& c : cases) {
@@ -133,7 +146,8 @@ TEST(MaintainerOptionsTest, EachSubcommandHasItsOwnHelpAndUsageHint) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        const testing_support::CliRun help = testing_support::runKesmoraPatch({c.command, "--help"});
+        const testing_support::CliRun help =
+            testing_support::runKesmoraPatch({c.command, "--help"});
         EXPECT_EQ(help.out, c.usage);
         EXPECT_EQ(help.status, 0);
         EXPECT_EQ(help.out.rfind(std::string("Usage: kesmora-patch ") + c.command, 0), 0u);
@@ -143,9 +157,10 @@ TEST(MaintainerOptionsTest, EachSubcommandHasItsOwnHelpAndUsageHint) {
         wrongArgs.push_back("--no-such-option");
         const testing_support::CliRun wrong = testing_support::runKesmoraPatch(wrongArgs);
         EXPECT_EQ(wrong.out, "");
-        EXPECT_EQ(wrong.err, "kesmora-patch: The following argument was not expected: "
-                             "--no-such-option\nRun 'kesmora-patch " +
-                                 std::string(c.command) + " --help' to see the options.\n");
+        EXPECT_EQ(wrong.err,
+                  "kesmora-patch: The following argument was not expected: "
+                  "--no-such-option\nRun 'kesmora-patch " +
+                      std::string(c.command) + " --help' to see the options.\n");
         EXPECT_EQ(wrong.status, 2);
         // The main usage text lists each of them.
         EXPECT_NE(std::string(cliMsg::kUsage).find(std::string("\n  ") + c.command + " "),
