@@ -12,4 +12,6 @@ bool TargetFile::read(std::uint64_t offset, unsigned char* into, std::size_t siz
     return file_ && window_.read(offset, into, size);
 }
 
-bool TargetFile::size(std::uint64_t& bytes) const { return file_ && fileSize(file_, bytes); }
+bool TargetFile::size(std::uint64_t& bytes) const {
+    return file_ && fileSize(file_, bytes);
+}

@@ -26,7 +26,9 @@ const char* readHex(const char* text, std::uint32_t& value) {
     return text;
 }
 
-bool parseHex(const char* text, std::uint32_t& value) { return readHex(text, value) != nullptr; }
+bool parseHex(const char* text, std::uint32_t& value) {
+    return readHex(text, value) != nullptr;
+}
 
 std::string hexText(const unsigned char* bytes, std::size_t size) {
     static const char digits[] = "0123456789ABCDEF";

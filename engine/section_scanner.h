@@ -19,9 +19,9 @@ bool findSection(TextStream& stream, const char* section);
 
 // One section header as findSection reads it.
 struct SectionHeader {
-    std::string name;       // as findSection compares it: at most 9 characters, up to a NUL byte
+    std::string name;        // as findSection compares it: at most 9 characters, up to a NUL byte
     std::uint64_t position;  // of its '[', in bytes from the start of the file
-    bool cut;               // the name went on past 9 characters, so only its first 9 count
+    bool cut;                // the name went on past 9 characters, so only its first 9 count
 };
 
 // Every header from the stream's position to the end of the file, in file order, with those

@@ -40,8 +40,8 @@ TEST(HexNumberTest, ReadHexSaysWhereTheNumberEnds) {
         std::uint32_t value;
     };
     const Case cases[] = {
-        {"4A3B2C", 6, 0x4A3B2C}, {"0x10D2 1", 6, 0x10D2}, {"  \tff-", 5, 0xFF},
-        {"0x", 1, 0},            {"-1g", 2, 0xFFFFFFFF}, {"000BB1080", 9, 0xBB1080},
+        {"4A3B2C", 6, 0x4A3B2C}, {"0x10D2 1", 6, 0x10D2},    {"  \tff-", 5, 0xFF}, {"0x", 1, 0},
+        {"-1g", 2, 0xFFFFFFFF},  {"000BB1080", 9, 0xBB1080},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -126,8 +126,12 @@ TEST_F(SectionScannerTest, ListsEveryHeaderWithWhereItStandsAndWhetherItsNameWas
         std::vector<Header> expected;
     };
     const Case cases[] = {
-        {"repeated names too", "[S]\na\n[T]\n[S]\n", {{"S", 0, false}, {"T", 6, false}, {"S", 10, false}}},
-        {"positions count CR LF as two bytes", "x\r\n [A]\r\n[B]", {{"A", 4, false}, {"B", 9, false}}},
+        {"repeated names too",
+         "[S]\na\n[T]\n[S]\n",
+         {{"S", 0, false}, {"T", 6, false}, {"S", 10, false}}},
+        {"positions count CR LF as two bytes",
+         "x\r\n [A]\r\n[B]",
+         {{"A", 4, false}, {"B", 9, false}}},
         {"9 characters are not cut", "[ABCDEFGHI]\n", {{"ABCDEFGHI", 0, false}}},
         {"10 characters are", "[ABCDEFGHIJ]\n", {{"ABCDEFGHI", 0, true}}},
         {"a cut name's dropped '[' starts no header", "[ABCDEFGHI[C]\n", {{"ABCDEFGHI", 0, true}}},
