@@ -20,36 +20,35 @@ void addHelpFlag(CLI::App& command, bool& help) {
         ->trigger_on_parse();
 }
 
+// A subcommand, which sets `options.command` as soon as its name is read, so that a usage error
+// points at its help.
+CLI::App* addCommand(CLI::App& app, const char* name, CliCommand command, CliOptions& options) {
+    CLI::App* sub = app.add_subcommand(name);
+    sub->preparse_callback([&options, command](std::size_t) { options.command = command; });
+    addHelpFlag(*sub, options.help);
+    return sub;
+}
+
 // The subcommands for patch data maintainers. Each has its own options only: the patch job's
 // options before a subcommand's name are refused afterwards.
 void addMaintainerCommands(CLI::App& app, CliOptions& options) {
-    const auto startsCommand = [&options](CliCommand command) {
-        return [&options, command](std::size_t) { options.command = command; };
-    };
-
-    CLI::App* lint = app.add_subcommand("lint");
-    lint->preparse_callback(startsCommand(CliCommand::lint));
+    CLI::App* lint = addCommand(app, "lint", CliCommand::lint, options);
     lint->add_option("-e,--exe", options.lint.exeName);
     lint->add_flag("--strict", options.lint.strict);
     lint->add_option("FILE", options.lint.files);
-    addHelpFlag(*lint, options.help);
 
-    CLI::App* diff = app.add_subcommand("diff");
-    diff->preparse_callback(startsCommand(CliCommand::diff));
+    CLI::App* diff = addCommand(app, "diff", CliCommand::diff, options);
     diff->add_option("ORIGINAL", options.diff.original)->required();
     diff->add_option("PATCHED", options.diff.patched)->required();
     diff->add_option("-s,--section", options.diff.section);
     diff->add_flag("--without-edits", options.diff.withoutEdits);
     diff->add_option("-c,--offsets", options.diff.offsetsFile);
     diff->add_option("-m,--max-bytes", options.diff.maxBytes);
-    addHelpFlag(*diff, options.help);
 
-    CLI::App* identify = app.add_subcommand("identify");
-    identify->preparse_callback(startsCommand(CliCommand::identify));
+    CLI::App* identify = addCommand(app, "identify", CliCommand::identify, options);
     identify->add_option("FILE", options.identify.file)->required();
     identify->add_option("-p,--patch-file", options.identify.patchFile);
     identify->add_option("-c,--offsets", options.identify.offsetsFile);
-    addHelpFlag(*identify, options.help);
 }
 
 // What the maintainers' subcommands cannot take, in one line; empty when all is well.

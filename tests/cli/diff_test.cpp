@@ -235,13 +235,7 @@ TEST_F(DiffTest, FilesThatCannotBeComparedFail) {
     writeFile("a.bin", "abcd");
     writeFile("b.bin", "abcde");
     writeFile("c.bin", "abcd");
-    struct Case {
-        Args args;
-        std::string out;
-        std::string err;
-        int status;
-    };
-    const Case cases[] = {
+    testing_support::expectRuns({
         {{"diff", "a.bin", "b.bin"},
          "",
          "a.bin is 4 bytes and b.bin is 5 bytes: a patch cannot change a file's size\n",
@@ -252,14 +246,7 @@ TEST_F(DiffTest, FilesThatCannotBeComparedFail) {
          "[S]\n",
          "a.bin and c.bin are identical: there are no patch lines\n",
          0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.args));
-        const CliRun run = runKesmoraPatch(c.args);
-        EXPECT_EQ(run.out, c.out);
-        EXPECT_EQ(run.err, c.err);
-        EXPECT_EQ(run.status, c.status);
-    }
+    });
 }
 
 // A file of more than 4 GiB cannot be patched: its size is enough to say so, without reading.
@@ -306,12 +293,12 @@ TEST_F(DiffTest, WithoutEditsTheSectionHoldsTheMainPatchAlone) {
 
 TEST_F(DiffTest, WithoutEditsAnOffsetsSectionThatCannotBeReadFails) {
     ASSERT_TRUE(sample::writeSampleGame(dir.path().string(), 0));
-    const CliRun run = runKesmoraPatch({"diff", "Kesmora.exe", "Kesmora.exe", "--section", "XX",
-                                        "--without-edits", "--offsets", "customOffsets.ini"});
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err,
-              "Unable to find version information in file \"customOffsets.ini\", section [XX]\n");
-    EXPECT_EQ(run.status, 1);
+    testing_support::expectRuns({{{"diff", "Kesmora.exe", "Kesmora.exe", "--section", "XX",
+                                   "--without-edits", "--offsets", "customOffsets.ini"},
+                                  "",
+                                  "Unable to find version information in file "
+                                  "\"customOffsets.ini\", section [XX]\n",
+                                  1}});
 }
 
 }  // namespace

@@ -179,13 +179,7 @@ TEST_F(IdentifyTest, AnUnknownFileNamesTheClosestSectionAndWhereItDiffers) {
 TEST_F(IdentifyTest, FilesItCannotRead) {
     useSample(2);
     writeFile("other.ini", "[GR 1.02D]\n");
-    struct Case {
-        std::vector<std::string> args;
-        std::string out;
-        std::string err;
-        int status;
-    };
-    const Case cases[] = {
+    testing_support::expectRuns({
         {{"identify", "none.exe"}, "", "none.exe not found.\n", 1},
         {{"identify", "Kesmora.exe", "-p", "none.ini"}, "", "Could not find file: none.ini\n", 1},
         // Without its custom offsets the target is still known by its main patch.
@@ -198,14 +192,7 @@ TEST_F(IdentifyTest, FilesItCannotRead) {
          "Kesmora.exe is unknown: it holds the bytes of no patch of other.ini.\n",
          "",
          1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(c.args));
-        const CliRun run = runKesmoraPatch(c.args);
-        EXPECT_EQ(run.out, c.out);
-        EXPECT_EQ(run.err, c.err);
-        EXPECT_EQ(run.status, c.status);
-    }
+    });
 }
 
 }  // namespace

@@ -14,20 +14,14 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-bool parse(const Args& args, CliOptions& options, std::string& error) {
-    std::vector<const char*> argv{"kesmora-patch"};
-    for (const std::string& arg : args)
-        argv.push_back(arg.c_str());
-    return parseCliOptions(static_cast<int>(argv.size()), argv.data(), options, error);
-}
-
 TEST(MaintainerOptionsTest, ReadsEachSubcommandsOptions) {
     struct Case {
-        Args args;
+        std::vector<std::string> args;
         CliCommand command;
         std::function<void(const CliOptions&)> check;
     };
     const Case cases[] = {
+        {{"-q"}, CliCommand::patch, [](const CliOptions& o) { EXPECT_TRUE(o.quiet); }},
         {{"lint"},
          CliCommand::lint,
          [](const CliOptions& o) {
@@ -83,15 +77,15 @@ TEST(MaintainerOptionsTest, ReadsEachSubcommandsOptions) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
         CliOptions options;
         std::string error;
-        ASSERT_TRUE(parse(c.args, options, error)) << error;
+        ASSERT_TRUE(testing_support::parseKesmoraPatchArgs(c.args, options, error)) << error;
         EXPECT_EQ(options.command, c.command);
         c.check(options);
     }
 }
 
-TEST(MaintainerOptionsTest, RejectsWhatItCannotRead) {
+TEST(MaintainerOptionsTest, RejectsWhatASubcommandCannotTake) {
     struct Case {
-        Args args;
+        std::vector<std::string> args;
         CliCommand command;
         std::string error;
     };
@@ -127,7 +121,7 @@ TEST(MaintainerOptionsTest, RejectsWhatItCannotRead) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
         CliOptions options;
         std::string error;
-        EXPECT_FALSE(parse(c.args, options, error));
+        EXPECT_FALSE(testing_support::parseKesmoraPatchArgs(c.args, options, error));
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(options.command, c.command);
     }
