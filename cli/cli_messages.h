@@ -5,6 +5,7 @@
 namespace cliMsg {
 
 inline constexpr const char* kUsage = R"(Usage: kesmora-patch [options]
+       kesmora-patch lint|diff|identify [options] [ARGUMENTS]
 Makes a patched copy of the game's executable beside it (Kesmora.exe.000.exe, then .001, ...),
 after checking every byte that it changes. The executable itself is never written.
 
@@ -23,6 +24,17 @@ after checking every byte that it changes. The executable itself is never writte
   -V, --version
 
 Exit status: 0 success, 1 the job failed, 2 usage error, 3 the target is already patched.
+
+For patch data maintainers:
+  lint [--exe EXE] [--strict] [FILE...]
+                          check patchData.ini and customOffsets.ini (or the FILEs) with the
+                          job's own readers, one "file:line: error|warning: text" per finding
+  diff ORIGINAL PATCHED [--section NAME] [--without-edits] [--max-bytes N]
+                          write the patch lines that make PATCHED from ORIGINAL
+  identify FILE [--patch-file P] [--offsets C]
+                          tell what an executable holds: unpatched, or patched with which
+                          section, resolution and world-map setting
+  Each has its own --help, for example: kesmora-patch lint --help
 )";
 inline constexpr const char* kVersion = "kesmora-patch %s";      // version
 inline constexpr const char* kUsageError = "kesmora-patch: %s";  // what is wrong

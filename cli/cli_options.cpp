@@ -3,15 +3,90 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/cli_messages.h"
+#include "cli/maintainer_messages.h"
 #include "cli/text_format.h"
+#include "job/selections.h"
+
+namespace {
+
+// A subcommand's help needs none of its required arguments, so it ends the parse at once.
+void addHelpFlag(CLI::App& command, bool& help) {
+    command
+        .add_flag_callback("-h,--help",
+                           [&help] {
+                               help = true;
+                               throw CLI::Success();
+                           })
+        ->trigger_on_parse();
+}
+
+// A subcommand, which sets `options.command` as soon as its name is read, so that a usage error
+// points at its help.
+CLI::App* addCommand(CLI::App& app, const char* name, CliCommand command, CliOptions& options) {
+    CLI::App* sub = app.add_subcommand(name);
+    sub->preparse_callback([&options, command](std::size_t) { options.command = command; });
+    addHelpFlag(*sub, options.help);
+    return sub;
+}
+
+// The subcommands for patch data maintainers. Each has its own options only: the patch job's
+// options before a subcommand's name are refused afterwards.
+void addMaintainerCommands(CLI::App& app, CliOptions& options) {
+    CLI::App* lint = addCommand(app, "lint", CliCommand::lint, options);
+    lint->add_option("-e,--exe", options.lint.exeName);
+    lint->add_flag("--strict", options.lint.strict);
+    lint->add_option("FILE", options.lint.files);
+
+    CLI::App* diff = addCommand(app, "diff", CliCommand::diff, options);
+    diff->add_option("ORIGINAL", options.diff.original)->required();
+    diff->add_option("PATCHED", options.diff.patched)->required();
+    diff->add_option("-s,--section", options.diff.section);
+    diff->add_flag("--without-edits", options.diff.withoutEdits);
+    diff->add_option("-c,--offsets", options.diff.offsetsFile);
+    diff->add_option("-m,--max-bytes", options.diff.maxBytes);
+
+    CLI::App* identify = addCommand(app, "identify", CliCommand::identify, options);
+    identify->add_option("FILE", options.identify.file)->required();
+    identify->add_option("-p,--patch-file", options.identify.patchFile);
+    identify->add_option("-c,--offsets", options.identify.offsetsFile);
+}
+
+// What the maintainers' subcommands cannot take, in one line; empty when all is well.
+std::string maintainerOptionsError(const CliOptions& options) {
+    const DiffOptions& diff = options.diff;
+    if (options.command != CliCommand::diff) return std::string();
+    if (diff.maxBytes < 1) {
+        return formatText(cliMsg::kBadMaxBytes, static_cast<int>(diff.maxBytes));
+    }
+    if (diff.section.size() > kMaxSectionName) {
+        return formatText(cliMsg::kSectionTooLong, diff.section.c_str());
+    }
+    if (diff.section.find_first_of("[]\r\n") != std::string::npos) {
+        return cliMsg::kSectionBadCharacter;
+    }
+    if (!diff.offsetsFile.empty() && (!diff.withoutEdits || diff.section.empty())) {
+        return cliMsg::kOffsetsWithoutEdits;
+    }
+    return std::string();
+}
+
+}  // namespace
+
+namespace {
+
+const char* const kResolutions[] = {"640x480", "800x600", "1024x768", "1280x1024", "1600x1200"};
+
+}  // namespace
+
+const char* resolutionName(std::int32_t resolution) {
+    return resolution >= 0 && resolution < 5 ? kResolutions[resolution] : nullptr;
+}
 
 #if defined(_WIN32)
 #include "engine/windows_text.h"
 #endif
 
 std::int32_t parseResolution(const std::string& text) {
-    static const char* const kResolutions[] = {"640x480", "800x600", "1024x768", "1280x1024",
-                                               "1600x1200"};
     std::string lower = text;
     for (char& c : lower) {
         if (c == 'X') c = 'x';
@@ -42,12 +117,27 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
     app.add_flag("-q,--quiet", options.quiet);
     app.add_flag("-h,--help", options.help);
     app.add_flag("-V,--version", options.version);
+    addMaintainerCommands(app, options);
+    app.require_subcommand(0, 1);
 
     try {
         app.parse(argc, argv);
+    } catch (const CLI::Success&) {
+        return true;  // a subcommand's help
     } catch (const CLI::Error& e) {
         error = e.what();
         return false;
+    }
+    if (options.command != CliCommand::patch) {
+        for (const CLI::Option* option : app.get_options()) {
+            if (option->count() > 0) {
+                error = formatText(cliMsg::kPatchOptionWithCommand, option->get_name().c_str(),
+                                   app.get_subcommands().front()->get_name().c_str());
+                return false;
+            }
+        }
+        error = maintainerOptionsError(options);
+        return error.empty();
     }
     options.slowWorldMap = slowWorldMap->count() > 0;
     options.resolution = parseResolution(resolution);

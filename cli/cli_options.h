@@ -3,11 +3,16 @@
 #include <cstdint>
 #include <string>
 
+#include "cli/maintainer_options.h"
 #include "job/edition.h"
 #include "job/selections.h"
 
+// Without a subcommand the program patches; the others serve patch data maintainers.
+enum class CliCommand { patch, lint, diff, identify };
+
 // What the command line asks for.
 struct CliOptions {
+    CliCommand command = CliCommand::patch;
     std::string exeName = "Kesmora.exe";
     std::string patchFile = "patchData.ini";
     std::string offsetsFile = "customOffsets.ini";
@@ -18,13 +23,20 @@ struct CliOptions {
     bool dryRun = false;
     bool listEditions = false;
     bool quiet = false;
-    bool help = false;
+    bool help = false;  // of the command given
     bool version = false;
+    LintOptions lint;
+    DiffOptions diff;
+    IdentifyOptions identify;
 };
 
 // Reads the arguments (argv[0] is the program). False on a usage error, with `error` saying
-// what is wrong in one line. An option given twice takes its last value.
+// what is wrong in one line; `options.command` then says which command it was meant for. An
+// option given twice takes its last value.
 bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error);
 
 // "640x480" (or with a capital X) to 0, ... "1600x1200" to 4; -1 for anything else.
 std::int32_t parseResolution(const std::string& text);
+
+// 0 "640x480" ... 4 "1600x1200"; null for any other value.
+const char* resolutionName(std::int32_t resolution);

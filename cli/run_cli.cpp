@@ -8,6 +8,7 @@
 #include "cli/cli_messages.h"
 #include "cli/cli_options.h"
 #include "cli/console.h"
+#include "cli/maintainer_commands.h"
 #include "cli/text_format.h"
 #include "engine/file_open.h"
 #include "engine/messages.h"
@@ -155,15 +156,19 @@ int patch(const CliOptions& options, std::ostream& out, std::ostream& err) {
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CliOptions options;
     std::string usageError;
-    if (!parseCliOptions(argc, argv, options, usageError)) {
+    const bool parsed = parseCliOptions(argc, argv, options, usageError);
+    const bool maintainer = options.command != CliCommand::patch;
+    if (!parsed) {
         err << formatText(cliMsg::kUsageError, usageError.c_str()) << '\n'
-            << cliMsg::kUsageHint << std::endl;
+            << (maintainer ? maintainerUsageHint(options.command) : cliMsg::kUsageHint)
+            << std::endl;
         return kExitUsage;
     }
     if (options.help) {
-        out << cliMsg::kUsage << std::flush;
+        out << (maintainer ? maintainerUsage(options.command) : cliMsg::kUsage) << std::flush;
         return kExitSuccess;
     }
+    if (maintainer) return runMaintainerCommand(options, out, err);
     if (options.version) {
         out << formatText(cliMsg::kVersion, KESMORA_VERSION) << std::endl;
         return kExitSuccess;

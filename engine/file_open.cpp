@@ -171,3 +171,15 @@ IoStatus writeAt(std::FILE* file, std::uint64_t offset, const void* from, std::s
     return IoStatus();
 #endif
 }
+
+bool fileSize(std::FILE* file, std::uint64_t& size) {
+#if defined(_WIN32)
+    struct _stat64 info;
+    if (_fstat64(_fileno(file), &info) != 0) return false;
+#else
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0) return false;
+#endif
+    size = static_cast<std::uint64_t>(info.st_size);
+    return true;
+}

@@ -36,3 +36,6 @@ IoStatus readAt(std::FILE* file, std::uint64_t offset, void* into, std::size_t s
 
 // Writes `size` bytes at `offset`. Nothing stays buffered in the stream.
 IoStatus writeAt(std::FILE* file, std::uint64_t offset, const void* from, std::size_t size);
+
+// The size of an open file in bytes. False when the system cannot tell.
+bool fileSize(std::FILE* file, std::uint64_t& size);

@@ -7,20 +7,26 @@ namespace {
 
 constexpr int kMaxNameLength = 9;
 
-// Reads from the stream's position to the next header and stores its name. False when the
-// file ends first. Reading goes on after the header's ']' (or its dropped 10th character).
-bool readNextHeader(TextStream& stream, char (&name)[kMaxNameLength + 1]) {
+// Reads from the stream's position to the next header and stores its name, the position of
+// its '[' and whether the name was cut. False when the file ends first. Reading goes on after
+// the header's ']' (or its dropped 10th character).
+bool readNextHeader(TextStream& stream, char (&name)[kMaxNameLength + 1],
+                    std::uint64_t* position = nullptr, bool* cut = nullptr) {
     for (;;) {
         int c = stream.get();
         if (stream.failed()) return false;
         if (c != '[') continue;
+        if (position) *position = stream.position() - 1;
 
         std::memset(name, 0, sizeof name);
         int stored = 0;
         for (;;) {
             c = stream.get();
             if (stream.failed()) return false;
-            if (c == ']' || stored == kMaxNameLength) return true;
+            if (c == ']' || stored == kMaxNameLength) {
+                if (cut) *cut = c != ']';
+                return true;
+            }
             name[stored++] = static_cast<char>(c);
         }
     }
@@ -41,12 +47,24 @@ bool findSection(TextStream& stream, const char* section) {
     return false;
 }
 
+std::vector<SectionHeader> listHeaders(TextStream& stream) {
+    std::vector<SectionHeader> headers;
+    char name[kMaxNameLength + 1];
+    SectionHeader header;
+    while (readNextHeader(stream, name, &header.position, &header.cut)) {
+        header.name = name;
+        headers.push_back(header);
+    }
+    return headers;
+}
+
 std::vector<std::string> listSections(TextStream& stream) {
     std::vector<std::string> names;
-    char name[kMaxNameLength + 1];
-    while (readNextHeader(stream, name)) {
+    for (SectionHeader& header : listHeaders(stream)) {
         // A name compares up to its first NUL byte, and only its first header is ever found.
-        if (std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
+        if (std::find(names.begin(), names.end(), header.name) == names.end()) {
+            names.push_back(std::move(header.name));
+        }
     }
     return names;
 }

@@ -17,6 +17,18 @@
 // line has no newline). False: the file ended first, and the stream has failed.
 bool findSection(TextStream& stream, const char* section);
 
+// One section header as findSection reads it.
+struct SectionHeader {
+    std::string name;        // as findSection compares it: at most 9 characters, up to a NUL byte
+    std::uint64_t position;  // of its '[', in bytes from the start of the file
+    bool cut;                // the name went on past 9 characters, so only its first 9 count
+};
+
+// Every header from the stream's position to the end of the file, in file order, with those
+// whose names repeat an earlier one (findSection never reaches them). The stream has failed
+// afterwards.
+std::vector<SectionHeader> listHeaders(TextStream& stream);
+
 // The names of the sections that findSection can find, reading from the stream's position to
 // the end of the file: each header's name as findSection compares it (at most 9 characters,
 // up to a NUL byte), in file order, each name once. The stream has failed afterwards.

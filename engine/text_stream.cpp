@@ -15,6 +15,7 @@ bool TextStream::open(const char* path) {
     path_ = path;
     buffer_ = new unsigned char[kBufferSize];
     pos_ = end_ = buffer_;
+    bufferOffset_ = 0;
     failed_ = false;
     readStatus_ = IoStatus();
     return true;
@@ -37,6 +38,7 @@ bool TextStream::rewind() {
         return false;
     }
     pos_ = end_ = buffer_;
+    bufferOffset_ = 0;
     return true;
 }
 
@@ -44,6 +46,7 @@ void TextStream::fill(std::size_t count) {
     if (!file_ || !readStatus_.ok()) return;
     std::size_t available = static_cast<std::size_t>(end_ - pos_);
     if (available >= count) return;
+    bufferOffset_ += static_cast<std::uint64_t>(pos_ - buffer_);
     std::memmove(buffer_, pos_, available);
     pos_ = buffer_;
     end_ = buffer_ + available;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -33,6 +34,12 @@ public:
     // The character get() would return, without taking it; EOF at the end (not failing).
     int peek();
 
+    // Where the next character starts, in bytes from the start of the file: what a line of a
+    // message about the file is counted from.
+    std::uint64_t position() const {
+        return bufferOffset_ + static_cast<std::uint64_t>(pos_ - buffer_);
+    }
+
     bool failed() const { return failed_; }
     // The first read error, never cleared; what came after it is not read.
     const IoStatus& readStatus() const { return readStatus_; }
@@ -52,6 +59,7 @@ private:
     unsigned char* buffer_ = nullptr;
     const unsigned char* pos_ = nullptr;
     const unsigned char* end_ = nullptr;
+    std::uint64_t bufferOffset_ = 0;  // of buffer_[0] in the file
     bool failed_ = false;
     IoStatus readStatus_;
 };

@@ -9,13 +9,7 @@
 #include "engine/text_stream.h"
 #include "job/job_messages.h"
 
-namespace {
-
-constexpr std::size_t kOffsetField = 8;
-
-// The next body line that the count counts (it ends in a newline and its last character is
-// neither a newline nor a NUL), without its newline. False when the file ends first.
-bool readCountedLine(TextStream& stream, std::string& line) {
+bool readOffsetLine(TextStream& stream, std::string& line) {
     for (;;) {
         line.clear();
         int c;
@@ -27,7 +21,9 @@ bool readCountedLine(TextStream& stream, std::string& line) {
     }
 }
 
-}  // namespace
+bool parseOffsetLine(const std::string& line, std::uint32_t& offset) {
+    return parseHex(line.substr(0, kOffsetFieldWidth).c_str(), offset);
+}
 
 bool readCustomOffsets(Patch* records, const char* fileName, const char* section,
                        std::int32_t maxCount, ReportFn report) {
@@ -51,8 +47,8 @@ bool readCustomOffsets(Patch* records, const char* fileName, const char* section
     std::vector<std::uint32_t> offsets;
     for (std::int32_t k = 0; k < count; ++k) offsets.push_back(records[k].offset);
     std::string line;
-    for (std::int32_t k = 0; k < count && readCountedLine(stream, line); ++k) {
-        parseHex(line.substr(0, kOffsetField).c_str(), offsets[static_cast<std::size_t>(k)]);
+    for (std::int32_t k = 0; k < count && readOffsetLine(stream, line); ++k) {
+        parseOffsetLine(line, offsets[static_cast<std::size_t>(k)]);
     }
     if (reportReadError(stream, report)) return false;
     for (std::int32_t k = 0; k < count; ++k) records[k].offset = offsets[static_cast<std::size_t>(k)];

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/patch.h"
+#include "engine/text_stream.h"
 
 // Moves edit records by the custom offsets file: each non-empty line of the section's body,
 // in order, gives the offset of the next record in its first 8 characters (hexadecimal, read
@@ -14,3 +17,15 @@
 // more lines than `maxCount`.
 bool readCustomOffsets(Patch* records, const char* fileName, const char* section,
                        std::int32_t maxCount, ReportFn report);
+
+// An offset line's offset field: its first characters, this many.
+inline constexpr std::size_t kOffsetFieldWidth = 8;
+
+// The next line of a section body that the line count counts (it ends in a newline and its
+// last character is neither a newline nor a NUL), without its newline; the stream then stands
+// at the start of the following line. False when the file ends first.
+bool readOffsetLine(TextStream& stream, std::string& line);
+
+// The offset that an offset line gives: its offset field read as "%x" reads. False, with
+// `offset` untouched, when the field holds no hexadecimal number.
+bool parseOffsetLine(const std::string& line, std::uint32_t& offset);

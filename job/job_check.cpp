@@ -9,13 +9,13 @@
 #include "job/job_messages.h"
 #include "job/message_capture.h"
 
-namespace {
-
 ByteReader readerOver(const TargetFile& target) {
     return [&target](std::uint64_t offset, unsigned char* into, std::size_t size) {
         return target.read(offset, into, size);
     };
 }
+
+namespace {
 
 // Lays `writes`, in list order, over `bytes`, which were read at `offset`.
 void overlay(std::uint64_t offset, unsigned char* bytes, std::size_t size,
@@ -107,34 +107,46 @@ bool coveredByEdits(std::uint64_t at, const EditRecords& edits) {
     return false;
 }
 
-// The main patch is there already: its new bytes at every record, and not all of them equal
-// to the old ones (a list that changes nothing cannot tell). Bytes that the edits rewrite are
-// left out, since a job puts its own choices there: without that, a file that this tool
-// patched would never count.
+// Cuts `patch` into the runs of its bytes that no edit rewrites. True when the old and new
+// bytes differ somewhere in them.
+bool runsOutsideEdits(const Patch& patch, const EditRecords& edits, std::vector<Patch>& runs) {
+    bool changes = false;
+    for (std::int32_t k = 0; k < patch.size;) {
+        if (coveredByEdits(std::uint64_t(patch.offset) + k, edits)) {
+            ++k;
+            continue;
+        }
+        std::int32_t end = k + 1;
+        while (end < patch.size && !coveredByEdits(std::uint64_t(patch.offset) + end, edits)) {
+            ++end;
+        }
+        const std::size_t size = static_cast<std::size_t>(end - k);
+        if (std::memcmp(patch.oldBytes + k, patch.newBytes + k, size) != 0) changes = true;
+        runs.push_back(Patch{patch.offset + static_cast<std::uint32_t>(k), patch.newBytes + k,
+                             patch.newBytes + k, end - k});
+        k = end;
+    }
+    return changes;
+}
+
+}  // namespace
+
+std::vector<Patch> newBytesOutsideEdits(const Patch& patch, const EditRecords& edits) {
+    std::vector<Patch> runs;
+    runsOutsideEdits(patch, edits, runs);
+    return runs;
+}
+
 bool holdsMainPatch(const PatchList& list, const EditRecords& edits, const ByteReader& read) {
-    // The records cut into the runs of bytes that no edit touches, each expected to read as
-    // its new bytes.
     std::vector<Patch> runs;
     bool changes = false;
     for (const Patch& patch : list.patches) {
-        for (std::int32_t k = 0; k < patch.size;) {
-            if (coveredByEdits(std::uint64_t(patch.offset) + k, edits)) {
-                ++k;
-                continue;
-            }
-            std::int32_t end = k + 1;
-            while (end < patch.size && !coveredByEdits(std::uint64_t(patch.offset) + end, edits)) {
-                ++end;
-            }
-            const std::size_t size = static_cast<std::size_t>(end - k);
-            if (std::memcmp(patch.oldBytes + k, patch.newBytes + k, size) != 0) changes = true;
-            runs.push_back(Patch{patch.offset + static_cast<std::uint32_t>(k), patch.newBytes + k,
-                                 patch.newBytes + k, end - k});
-            k = end;
-        }
+        if (runsOutsideEdits(patch, edits, runs)) changes = true;
     }
     return changes && firstMismatch(runs.data(), static_cast<std::int32_t>(runs.size()), read) < 0;
 }
+
+namespace {
 
 // A read of the target that failed is no data: the check fails with the reason, and is never
 // taken for a mismatch. True after reporting it.

@@ -11,3 +11,7 @@ TargetFile::~TargetFile() {
 bool TargetFile::read(std::uint64_t offset, unsigned char* into, std::size_t size) const {
     return file_ && window_.read(offset, into, size);
 }
+
+bool TargetFile::size(std::uint64_t& bytes) const {
+    return file_ && fileSize(file_, bytes);
+}

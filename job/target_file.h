@@ -16,6 +16,8 @@ public:
     TargetFile& operator=(const TargetFile&) = delete;
 
     bool readable() const { return file_ != nullptr; }
+    // The file's size in bytes; false when it cannot be told.
+    bool size(std::uint64_t& bytes) const;
     // `size` bytes at `offset`; false when fewer are there, or when the read failed.
     bool read(std::uint64_t offset, unsigned char* into, std::size_t size) const;
     // The first read error; every read after it fails too.

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/hex_number.h"
+
 namespace sample {
 
 namespace {
@@ -80,13 +82,7 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 const char* sectionName(int edition) { return kSections[edition]; }
 
 std::string hexDigits(const std::string& bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (unsigned char b : bytes) {
-        text += digits[b >> 4];
-        text += digits[b & 15];
-    }
-    return text;
+    return hexText(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 std::vector<std::uint32_t> editOffsets(int edition) {

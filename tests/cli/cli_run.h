@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_options.h"
+
 namespace testing_support {
 
 // One run of the command line, in this process, with what it printed.
@@ -15,6 +17,21 @@ struct CliRun {
 
 // Runs kesmora-patch with `args` (without the program name) in the working folder.
 CliRun runKesmoraPatch(const std::vector<std::string>& args);
+
+// Reads kesmora-patch's arguments (`args` without the program name) as it does.
+bool parseKesmoraPatchArgs(const std::vector<std::string>& args, CliOptions& options,
+                           std::string& error);
+
+// A run of kesmora-patch with everything that it should print, and its exit status.
+struct ExpectedRun {
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+// Runs each in the working folder and checks what it gives.
+void expectRuns(const std::vector<ExpectedRun>& runs);
 
 // Every file of a folder, by name, with its bytes.
 using FolderSnapshot = std::map<std::string, std::string>;

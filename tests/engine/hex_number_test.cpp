@@ -32,4 +32,28 @@ TEST(HexNumberTest, NoDigitNoNumber) {
     }
 }
 
+// Where the number ends matters to callers that look at what follows it.
+TEST(HexNumberTest, ReadHexSaysWhereTheNumberEnds) {
+    struct Case {
+        const char* text;
+        std::size_t end;
+        std::uint32_t value;
+    };
+    const Case cases[] = {
+        {"4A3B2C", 6, 0x4A3B2C}, {"0x10D2 1", 6, 0x10D2},    {"  \tff-", 5, 0xFF}, {"0x", 1, 0},
+        {"-1g", 2, 0xFFFFFFFF},  {"000BB1080", 9, 0xBB1080},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::uint32_t value = 12345;
+        const char* end = readHex(c.text, value);
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(static_cast<std::size_t>(end - c.text), c.end);
+        EXPECT_EQ(value, c.value);
+    }
+    std::uint32_t value = 12345;
+    EXPECT_EQ(readHex(" g", value), nullptr);
+    EXPECT_EQ(value, 12345u);
+}
+
 }  // namespace

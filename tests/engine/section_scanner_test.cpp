@@ -111,6 +111,43 @@ TEST_F(SectionScannerTest, ListsTheSectionsThatFindSectionFinds) {
     }
 }
 
+TEST_F(SectionScannerTest, ListsEveryHeaderWithWhereItStandsAndWhetherItsNameWasCut) {
+    struct Header {
+        std::string name;
+        std::uint64_t position;
+        bool cut;
+        bool operator==(const Header& other) const {
+            return name == other.name && position == other.position && cut == other.cut;
+        }
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<Header> expected;
+    };
+    const Case cases[] = {
+        {"repeated names too",
+         "[S]\na\n[T]\n[S]\n",
+         {{"S", 0, false}, {"T", 6, false}, {"S", 10, false}}},
+        {"positions count CR LF as two bytes",
+         "x\r\n [A]\r\n[B]",
+         {{"A", 4, false}, {"B", 9, false}}},
+        {"9 characters are not cut", "[ABCDEFGHI]\n", {{"ABCDEFGHI", 0, false}}},
+        {"10 characters are", "[ABCDEFGHIJ]\n", {{"ABCDEFGHI", 0, true}}},
+        {"a cut name's dropped '[' starts no header", "[ABCDEFGHI[C]\n", {{"ABCDEFGHI", 0, true}}},
+        {"a header in the middle of a line", "1 2 [C]\n", {{"C", 4, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Header> headers;
+        for (const SectionHeader& h : listHeaders(open(c.text))) {
+            headers.push_back({h.name, h.position, h.cut});
+        }
+        EXPECT_TRUE(headers == c.expected);
+        stream.close();
+    }
+}
+
 #if !defined(_WIN32)
 TEST_F(SectionScannerTest, AStreamThatCannotGoBackStaysFailedAfterTheCount) {
     // A pipe: once counted, the section cannot be read again, and a later one of the same name

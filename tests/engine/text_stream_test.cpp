@@ -66,4 +66,30 @@ TEST(TextStreamTest, AReadErrorEndsTheTextAndIsKept) {
     EXPECT_FALSE(stream.readStatus().ok());
 }
 
+// Messages about a data file count its lines from raw byte positions, so a CR LF pair moves
+// the position by two, also when it straddles two blocks, and rewinding starts over at 0.
+TEST(TextStreamTest, PositionCountsRawBytes) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("data.ini");
+    const std::size_t block = 64 * 1024;
+    for (std::size_t lead : {std::size_t{3}, block - 1, block}) {
+        SCOPED_TRACE(lead);
+        const std::string text = std::string(lead, 'a') + "\r\n\r\r\nb\r";
+        testing_support::writeFile(path, text);
+        TextStream stream;
+        ASSERT_TRUE(stream.open(path.c_str()));
+        EXPECT_EQ(stream.position(), 0u);
+        std::uint64_t expected = 0;
+        for (int c = stream.get(); !stream.failed(); c = stream.get()) {
+            expected += c == '\n' && text[expected] == '\r' ? 2 : 1;
+            ASSERT_EQ(stream.position(), expected);
+        }
+        EXPECT_EQ(stream.position(), text.size());
+        ASSERT_TRUE(stream.rewind());
+        EXPECT_EQ(stream.position(), 0u);
+        EXPECT_EQ(stream.get(), 'a');
+        EXPECT_EQ(stream.position(), 1u);
+    }
+}
+
 }  // namespace

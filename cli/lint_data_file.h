@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/data_file_text.h"
+#include "cli/lint_findings.h"
+#include "engine/section_scanner.h"
+
+// One section of a data file as the job reads it.
+struct SectionBody {
+    std::string name;
+    std::uint64_t headerPosition;
+    // From the line after the header to the next '[' (wherever it stands) or the end of the
+    // file.
+    std::uint64_t start;
+    std::uint64_t end;
+    bool endsAtBracket;
+    std::int32_t lineCount;  // as the job counts the body's lines
+};
+
+// A data file read for lint, with the job's section scanner.
+struct DataFile {
+    std::string path;
+    DataFileText text;
+    std::vector<SectionHeader> headers;  // every header, in file order
+    // The sections that the job can choose: one per name that is neither empty nor holds a
+    // line end, at its first header, in file order.
+    std::vector<SectionBody> sections;
+};
+
+// False when the file cannot be opened or read.
+bool readDataFile(const std::string& path, DataFile& file);
+
+// What both formats share: section headers (names too long, without ']', outside ASCII, never
+// reached, '[' in the middle of a line), lines never read at the end of a section, and carriage
+// returns without a line feed.
+void lintSectionRules(const DataFile& file, Findings& findings);

@@ -1,0 +1,57 @@
+#include "cli/maintainer_commands.h"
+
+#include "cli/diff.h"
+#include "cli/identify.h"
+#include "cli/lint.h"
+#include "cli/maintainer_messages.h"
+#include "cli/text_format.h"
+
+namespace {
+
+const char* commandName(CliCommand command) {
+    switch (command) {
+        case CliCommand::lint:
+            return "lint";
+        case CliCommand::diff:
+            return "diff";
+        case CliCommand::identify:
+            return "identify";
+        case CliCommand::patch:
+            break;
+    }
+    return "";
+}
+
+}  // namespace
+
+const char* maintainerUsage(CliCommand command) {
+    switch (command) {
+        case CliCommand::lint:
+            return cliMsg::kLintUsage;
+        case CliCommand::diff:
+            return cliMsg::kDiffUsage;
+        case CliCommand::identify:
+            return cliMsg::kIdentifyUsage;
+        case CliCommand::patch:
+            break;
+    }
+    return "";
+}
+
+std::string maintainerUsageHint(CliCommand command) {
+    return formatText(cliMsg::kCommandUsageHint, commandName(command));
+}
+
+int runMaintainerCommand(const CliOptions& options, std::ostream& out, std::ostream& err) {
+    switch (options.command) {
+        case CliCommand::lint:
+            return runLint(options.lint, out);
+        case CliCommand::diff:
+            return runDiff(options.diff, out, err);
+        case CliCommand::identify:
+            return runIdentify(options.identify, out, err);
+        case CliCommand::patch:
+            break;
+    }
+    return 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the patch data maintainers' subcommands are asked for.
+
+// kesmora-patch lint [--exe EXE] [--strict] [FILE...]
+struct LintOptions {
+    std::vector<std::string> files;  // empty: patchData.ini and customOffsets.ini
+    std::string exeName;             // empty: no executable to check against
+    bool strict = false;             // warnings fail too
+};
+
+// kesmora-patch diff ORIGINAL PATCHED [--section NAME] [--without-edits] [--offsets C]
+//                   [--max-bytes N]
+struct DiffOptions {
+    std::string original;
+    std::string patched;
+    std::string section;  // empty: no header, only the patch lines
+    bool withoutEdits = false;
+    std::string offsetsFile;  // empty: the edits at their built-in offsets
+    std::int32_t maxBytes = 16;
+};
+
+// kesmora-patch identify FILE [--patch-file P] [--offsets C]
+struct IdentifyOptions {
+    std::string file;
+    std::string patchFile = "patchData.ini";
+    std::string offsetsFile = "customOffsets.ini";
+};
