@@ -16,13 +16,14 @@ _kesmora_patch_options() {
         grep -oE -- '(^|[ ,])--?[[:alnum:]][[:alnum:]-]*' | tr -d ' ,'
 }
 
-# Subcommands, from usage lines ("kesmora-patch lint [--exe EXE] [FILE...]") and from the
-# lines of a "Commands:" or "Subcommands:" list ("  lint   description").
+# Subcommands, from usage lines ("kesmora-patch lint [--exe EXE] [FILE...]", or several as
+# "kesmora-patch lint|diff|identify ...") and from the lines of a "Commands:" or "Subcommands:"
+# list ("  lint   description").
 _kesmora_patch_subcommands() {
     sed -nE \
-        -e 's/^[[:space:]]*(Usage:|or:)?[[:space:]]*kesmora-patch +([a-z][a-z0-9-]*).*/\2/p' \
+        -e 's/^[[:space:]]*(Usage:|or:)?[[:space:]]*kesmora-patch +([a-z][a-z0-9|-]*).*/\2/p' \
         -e '/^[[:alpha:] ]*[Cc]ommands:$/,/^$/s/^[[:space:]]+([a-z][a-z0-9-]*)( {2,}.*)?$/\1/p' |
-        sort -u
+        tr '|' '\n' | sort -u
 }
 
 _kesmora_patch() {

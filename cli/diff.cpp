@@ -90,7 +90,8 @@ const std::string* changedOffsets(const DiffOptions& options, std::FILE* origina
     std::vector<unsigned char> a(kBlock), b(kBlock);
     for (std::uint64_t offset = 0; offset < size; offset += kBlock) {
         const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, size - offset));
-        if (readAt(original, offset, a.data(), n) != n) return &options.original;
+        std::size_t got = 0;
+        if (!readAt(original, offset, a.data(), n, got).ok() || got != n) return &options.original;
         if (!patched.read(offset, b.data(), n)) return &options.patched;
         for (std::size_t k = 0; k < n; ++k) {
             if (a[k] != b[k]) changed.push_back(static_cast<std::uint32_t>(offset + k));

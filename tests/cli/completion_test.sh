@@ -18,10 +18,14 @@ offered() {
     [ ${#COMPREPLY[@]} -eq 0 ] || printf '%s\n' "${COMPREPLY[@]}" | sort
 }
 
-# Every option that a help text names, wherever it stands: option lines, usage lines, prose.
+# Every option that a help text names, wherever it stands: option lines, usage lines, prose;
+# except on the lines that show a subcommand's own usage ("  lint [--strict] [FILE...]"), whose
+# options belong to that subcommand.
 help_options() {
-    "$program" "$@" --help | grep -oE -- '(^|[][ ,(])--?[[:alpha:]][[:alnum:]-]*' |
-        sed -E 's/^[][ ,(]//' | sort -u
+    local subcommands
+    subcommands=$("$program" "$@" --help | _kesmora_patch_subcommands | paste -sd '|')
+    "$program" "$@" --help | grep -vE "^ +(${subcommands:-(none)}) " |
+        grep -oE -- '(^|[][ ,(])--?[[:alpha:]][[:alnum:]-]*' | sed -E 's/^[][ ,(]//' | sort -u
 }
 
 # expect EXPECTED WORDS...: EXPECTED holds the offers, separated by spaces.
@@ -77,7 +81,7 @@ done
 cat >"$work/with-subcommands" <<'END'
 #!/bin/sh
 case "$1" in
-    --help) printf '%s\n' "Usage: kesmora-patch [options]" "       kesmora-patch lint [FILE...]" \
+    --help) printf '%s\n' "Usage: kesmora-patch [options]" "       kesmora-patch lint|diff [FILE...]" \
         "" "Commands:" "  diff   compare" "" "  -q, --quiet   quiet" ;;
     lint) printf '%s\n' "Usage: kesmora-patch lint [options] [FILE...]" "  --strict  fail" ;;
     diff) printf '%s\n' "Usage: kesmora-patch diff ORIGINAL PATCHED" "  -m, --max-bytes N" ;;
