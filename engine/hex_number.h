@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+// The value of one hexadecimal digit, 0-9, a-f or A-F; -1 for any other character.
+int hexDigitValue(char c);
+
 // Reads a hexadecimal number from the start of `text` as the formatted-input conversion "%x"
 // does: leading whitespace skipped, an optional sign and 0x or 0X prefix, digits in either
 // case, up to the first character that is not a digit; the value taken modulo 2^32. False,

@@ -30,13 +30,6 @@ Field readField(TextStream& stream, char delimiter, std::size_t limit, std::stri
 
 bool isSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // A decimal int as a standard stream extracts one: whitespace skipped, an optional sign, at
 // least one digit; the first character after the digits stays unread.
 bool readCount(TextStream& stream, std::int64_t& count) {
@@ -90,8 +83,8 @@ const char* readByteText(TextStream& stream, char delimiter, std::size_t count,
     }
     if (text.size() < 2 * count) return reasons.tooShort;
     for (std::size_t k = 0; k < count; ++k) {
-        const int high = hexValue(text[2 * k]);
-        const int low = hexValue(text[2 * k + 1]);
+        const int high = hexDigitValue(text[2 * k]);
+        const int low = hexDigitValue(text[2 * k + 1]);
         if (high < 0 || low < 0) return reasons.notHex;
         bytes.push_back(static_cast<unsigned char>(high << 4 | low));
     }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/hex_number.h"
+
 namespace {
 
 // Record 0 is one byte; records 1 to 5 are little-endian 32-bit values. Row 2 (1024x768) is
@@ -35,8 +37,6 @@ const DefaultRecord kDefaults[kEditCount] = {
     {0xBB164, 4}, {0xBB16C, 4}, {0xBB1D1, 4}, {0xB025D, 3},
 };
 
-int hexDigit(char c) { return c >= 'a' ? c - 'a' + 10 : c - '0'; }
-
 }  // namespace
 
 void buildDefaultEdits(EditRecords& edits, std::int32_t version) {
@@ -59,8 +59,8 @@ void applySelections(EditRecords& edits, const Selections& selections) {
     }
     const std::string hex = toLittleEndianHex(selections.worldMapValue);
     for (int k = 0; k < 4; ++k) {
-        edits.worldMapBytes[k] =
-            static_cast<unsigned char>(hexDigit(hex[2 * k]) << 4 | hexDigit(hex[2 * k + 1]));
+        edits.worldMapBytes[k] = static_cast<unsigned char>(hexDigitValue(hex[2 * k]) << 4 |
+                                                            hexDigitValue(hex[2 * k + 1]));
     }
     edits.records[6].newBytes = edits.worldMapBytes;
 }
