@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/section_name.h"
 #include "engine/text_stream.h"
 
 // Section rules shared by the patch file and the custom offsets file.
