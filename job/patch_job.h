@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/patch.h"
+#include "job/default_files.h"
 #include "job/edit_table.h"
 #include "job/selections.h"
 
@@ -12,9 +13,9 @@ struct PatchJobInputs {
     Selections selections;
     // The section typed by hand; used when `selections.version` is none of the five editions.
     std::string customSection;
-    const char* exeName = "Kesmora.exe";
-    const char* patchFilePath = "patchData.ini";
-    const char* offsetsPath = "customOffsets.ini";
+    const char* exeName = kDefaultExeName;
+    const char* patchFilePath = kDefaultPatchFile;
+    const char* offsetsPath = kDefaultOffsetsFile;
     ReportFn report = nullptr;
 };
 

@@ -15,6 +15,9 @@ struct Selections {
 
 inline constexpr std::int32_t kCustomVersion = -1;
 inline constexpr std::int32_t kBig5Version = 4;
+// The dialog's choices at start-up, which the command line takes as its defaults too.
+inline constexpr std::int32_t kDefaultResolution = 2;  // 1024x768
+inline constexpr std::int32_t kDefaultVersion = 0;     // US 1.02D
 inline constexpr std::int32_t kDefaultWorldMapValue = 40000;
 
 // The dialog keeps these up to date; a patch job reads them once, when it starts.

@@ -35,9 +35,6 @@ const SelectionCommand kSelectionCommands[] = {
     {IDC_CUSTOM_VERSION, &g_version, kCustomVersion},
 };
 
-constexpr int kDefaultResolution = 2;  // 1024x768
-constexpr int kDefaultVersion = 0;     // US 1.02D
-
 void showWorldMapValue() {
     windowSystem::setDlgItemInt(g_hDialog, IDC_WORLD_MAP_VALUE, g_worldMapValue);
 }
