@@ -74,10 +74,13 @@ Setting settingOf(const SectionEdits& edits, const TargetFile& file) {
         return recordsHold(probe, first, last, found);
     };
     for (std::int32_t r = 0; r < 5 && setting.resolution < 0; ++r) {
-        if (writes(Selections{r, edits.version, false, 0}, 0, 5)) setting.resolution = r;
+        if (writes(Selections{r, edits.version, false, 0}, kFirstResolutionEdit,
+                   kLastResolutionEdit)) {
+            setting.resolution = r;
+        }
     }
-    // Record 6 holds the world-map value, least significant byte first, when it is slowed.
-    const std::string& value = found[6];
+    // The world-map value, least significant byte first, when it is slowed.
+    const std::string& value = found[kWorldMapValueEdit];
     const auto byte = [&value](int k) {
         return std::uint32_t(static_cast<unsigned char>(value[k]));
     };
@@ -86,9 +89,11 @@ Setting settingOf(const SectionEdits& edits, const TargetFile& file) {
             ? static_cast<std::int32_t>(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24)
             : 0;
     bool worldMapKnown = true;
-    if (writes(Selections{2, edits.version, false, 0}, 6, 7)) {
+    if (writes(Selections{kDefaultResolution, edits.version, false, 0}, kWorldMapValueEdit,
+               kWorldMapCallEdit)) {
         setting.slowWorldMap = false;
-    } else if (writes(Selections{2, edits.version, true, slowedTo}, 6, 7)) {
+    } else if (writes(Selections{kDefaultResolution, edits.version, true, slowedTo},
+                      kWorldMapValueEdit, kWorldMapCallEdit)) {
         setting.slowWorldMap = true;
         setting.worldMapValue = slowedTo;
     } else {

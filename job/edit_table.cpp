@@ -6,9 +6,11 @@
 
 namespace {
 
-// Record 0 is one byte; records 1 to 5 are little-endian 32-bit values. Row 2 (1024x768) is
-// also each record's default, old and new.
-const unsigned char kResolutionRows[5][6][4] = {
+// Record 0 is one byte; records 1 to 5 are little-endian 32-bit values. The default
+// resolution's row (1024x768) is also each record's default, old and new.
+constexpr int kResolutionCount = 5;
+// clang-format off
+const unsigned char kResolutionRows[kResolutionCount][kResolutionEditCount][4] = {
     {{0x00}, {0x00, 0x00, 0x00, 0x00}, {0x00, 0x00, 0x00, 0x00}, {0x00, 0x00, 0x00, 0x00},
      {0x00, 0x00, 0x00, 0x00}, {0x00, 0x00, 0x00, 0x00}},
     {{0x0C}, {0x3C, 0x00, 0x00, 0x00}, {0x50, 0x00, 0x00, 0x00}, {0xDD, 0x00, 0x00, 0x00},
@@ -20,7 +22,7 @@ const unsigned char kResolutionRows[5][6][4] = {
     {{0x30}, {0x68, 0x01, 0x00, 0x00}, {0xE0, 0x01, 0x00, 0x00}, {0x35, 0x03, 0x00, 0x00},
      {0xD0, 0x02, 0x00, 0x00}, {0xD2, 0x02, 0x00, 0x00}},
 };
-constexpr int kDefaultRow = 2;
+// clang-format on
 
 const unsigned char kWorldMapDefault[] = {0x00, 0x00, 0x00, 0x01};
 const unsigned char kJump[] = {0xE9, 0x6A, 0xAF};
@@ -41,8 +43,9 @@ const DefaultRecord kDefaults[kEditCount] = {
 
 void buildDefaultEdits(EditRecords& edits, std::int32_t version) {
     for (int i = 0; i < kEditCount; ++i) {
-        const unsigned char* bytes = i < 6 ? kResolutionRows[kDefaultRow][i]
-                                     : i == 6 ? kWorldMapDefault
+        const unsigned char* bytes = i <= kLastResolutionEdit
+                                         ? kResolutionRows[kDefaultResolution][i]
+                                     : i == kWorldMapValueEdit ? kWorldMapDefault
                                      : version == kBig5Version ? kJumpBig5
                                                                : kJump;
         edits.records[i] = Patch{kDefaults[i].offset, bytes, bytes, kDefaults[i].size};
@@ -50,11 +53,14 @@ void buildDefaultEdits(EditRecords& edits, std::int32_t version) {
 }
 
 void applySelections(EditRecords& edits, const Selections& selections) {
-    if (selections.resolution >= 0 && selections.resolution <= 4) {
-        for (int i = 0; i < 6; ++i) edits.records[i].newBytes = kResolutionRows[selections.resolution][i];
+    if (selections.resolution >= 0 && selections.resolution < kResolutionCount) {
+        for (int i = kFirstResolutionEdit; i <= kLastResolutionEdit; ++i) {
+            edits.records[i].newBytes = kResolutionRows[selections.resolution][i];
+        }
     }
     if (!selections.slowWorldMap) {
-        edits.records[7].newBytes = selections.version == kBig5Version ? kCallBig5 : kCall;
+        edits.records[kWorldMapCallEdit].newBytes =
+            selections.version == kBig5Version ? kCallBig5 : kCall;
         return;
     }
     const std::string hex = toLittleEndianHex(selections.worldMapValue);
@@ -62,7 +68,7 @@ void applySelections(EditRecords& edits, const Selections& selections) {
         edits.worldMapBytes[k] = static_cast<unsigned char>(hexDigitValue(hex[2 * k]) << 4 |
                                                             hexDigitValue(hex[2 * k + 1]));
     }
-    edits.records[6].newBytes = edits.worldMapBytes;
+    edits.records[kWorldMapValueEdit].newBytes = edits.worldMapBytes;
 }
 
 std::string toLittleEndianHex(std::int32_t value) {
