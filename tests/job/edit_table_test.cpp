@@ -46,10 +46,16 @@ TEST(EditTableTest, ResolutionRowsGiveRecordsZeroToFive) {
 }
 
 TEST(EditTableTest, AResolutionOutsideTheTableKeepsTheDefaults) {
-    EditRecords edits;
-    buildDefaultEdits(edits, 0);
-    applySelections(edits, Selections{7, 0, false, 40000});
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(edits.records[i].newBytes, edits.records[i].oldBytes);
+    // Both bounds of the table, and values far from it.
+    for (const std::int32_t resolution : {-1, 5, 7, INT32_MIN, INT32_MAX}) {
+        SCOPED_TRACE(resolution);
+        EditRecords edits;
+        buildDefaultEdits(edits, 0);
+        applySelections(edits, Selections{resolution, 0, false, 40000});
+        for (int i = kFirstResolutionEdit; i <= kLastResolutionEdit; ++i) {
+            EXPECT_EQ(edits.records[i].newBytes, edits.records[i].oldBytes);
+        }
+    }
 }
 
 TEST(EditTableTest, WorldMapBytesFollowTheSettingAndTheEdition) {
