@@ -5,19 +5,19 @@
 #include <vector>
 
 #include "cli/cli_options.h"
-#include "job/edition.h"
-#include "job/job_check.h"
 #include "cli/maintainer_messages.h"
-#include "job/message_capture.h"
 #include "cli/run_cli.h"
-#include "cli/text_format.h"
 #include "engine/messages.h"
 #include "engine/patch_list.h"
 #include "engine/patch_verify.h"
+#include "engine/report.h"
 #include "engine/section_scanner.h"
 #include "engine/text_stream.h"
 #include "job/custom_offsets.h"
 #include "job/edit_table.h"
+#include "job/edition.h"
+#include "job/job_check.h"
+#include "job/message_capture.h"
 
 namespace {
 

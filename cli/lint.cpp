@@ -9,7 +9,7 @@
 #include "cli/lint_formats.h"
 #include "cli/maintainer_messages.h"
 #include "cli/run_cli.h"
-#include "cli/text_format.h"
+#include "engine/report.h"
 #include "job/default_files.h"
 
 namespace {

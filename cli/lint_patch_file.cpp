@@ -3,14 +3,14 @@
 #include <cstring>
 #include <vector>
 
-#include "job/job_check.h"
 #include "cli/lint_formats.h"
 #include "cli/maintainer_messages.h"
-#include "cli/text_format.h"
 #include "engine/messages.h"
 #include "engine/patch_line.h"
 #include "engine/patch_verify.h"
+#include "engine/report.h"
 #include "engine/text_stream.h"
+#include "job/job_check.h"
 
 namespace {
 
