@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "job/do_patch.h"
 #include "job/selections.h"
 #include "ui/control_ids.h"
+#include "ui/do_patch.h"
 #include "ui/patch_file_choice.h"
 #include "ui/ui_texts.h"
 #include "ui/world_map_slider.h"
