@@ -11,6 +11,7 @@
 #include "engine/messages.h"
 #include "engine/new_exe_name.h"
 #include "engine/patcher.h"
+#include "engine/text_copy.h"
 
 namespace {
 
@@ -40,8 +41,7 @@ std::string firstFreeNewExeName(const char* exeName) {
 
 void Patcher::setNewExeName(const std::string& name) {
     if (ownsNewExeName) delete[] newExeName;
-    newExeName = new char[name.size() + 1];
-    std::memcpy(newExeName, name.c_str(), name.size() + 1);
+    newExeName = copyText(name.c_str());
     ownsNewExeName = true;
 }
 

@@ -1,23 +1,12 @@
 #include "engine/patcher.h"
 
-#include <cstring>
 #include <new>
 
 #include "engine/file_open.h"
 #include "engine/messages.h"
 #include "engine/patch_list.h"
 #include "engine/report.h"
-
-namespace {
-
-char* copyText(const char* text) {
-    const std::size_t length = std::strlen(text);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
-
-}  // namespace
+#include "engine/text_copy.h"
 
 Patcher::Patcher(const char* exeName, const char* patchFilePath, const char* sectionName,
                  ReportFn report)
