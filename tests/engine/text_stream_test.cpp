@@ -13,30 +13,38 @@
 namespace {
 
 // The stream reads the file in blocks of 64 KiB: a CR LF that straddles two blocks is one
-// newline like any other, and a lone CR stays a character.
+// newline like any other, and a lone CR stays a character. The section scanner reads with get()
+// alone; peek() must agree with it.
 TEST(TextStreamTest, CrLfReadsAsOneNewlineAcrossTheBufferBoundary) {
     testing_support::TempDir dir;
     const std::string path = dir.file("data.ini");
     const std::size_t block = 64 * 1024;
-    for (std::size_t lead : {block - 2, block - 1, block, 2 * block - 1}) {
+    for (std::size_t lead : {block - 3, block - 2, block - 1, block, 2 * block - 1}) {
         SCOPED_TRACE(lead);
         const std::string tail = "\r\n\r\r\nb\r";
         testing_support::writeFile(path, std::string(lead, 'a') + tail);
-        TextStream stream;
-        ASSERT_TRUE(stream.open(path.c_str()));
-        std::string read;
-        for (;;) {
-            const int next = stream.peek();
-            const int c = stream.get();
-            if (stream.failed()) {
-                EXPECT_EQ(next, EOF);
-                break;
+        for (const bool peekFirst : {false, true}) {
+            SCOPED_TRACE(peekFirst ? "peek, then get" : "get alone");
+            TextStream stream;
+            ASSERT_TRUE(stream.open(path.c_str()));
+            std::string read;
+            for (;;) {
+                const int next = peekFirst ? stream.peek() : 0;
+                const int c = stream.get();
+                if (stream.failed()) {
+                    if (peekFirst) {
+                        EXPECT_EQ(next, EOF);
+                    }
+                    break;
+                }
+                if (peekFirst) {
+                    ASSERT_EQ(next, c) << "peek and get agree at " << read.size();
+                }
+                read.push_back(static_cast<char>(c));
             }
-            ASSERT_EQ(next, c) << "peek and get agree at " << read.size();
-            read.push_back(static_cast<char>(c));
+            EXPECT_EQ(read.size(), lead + 5);
+            EXPECT_EQ(read.substr(lead), "\n\r\nb\r");
         }
-        EXPECT_EQ(read.size(), lead + 5);
-        EXPECT_EQ(read.substr(lead), "\n\r\nb\r");
     }
 }
 
