@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "cli/cli_messages.h"
 #include "cli_run.h"
+#include "engine/io_faults.h"
 #include "sample/sample_game.h"
 #include "support/fault_injection.h"
 #include "support/patcher_fixture.h"
@@ -179,6 +182,13 @@ TEST_F(RunCliTest, ExitStatusAndMessagesOfEachOutcome) {
          3,
          "",
          kAlreadyPatched},
+        {"the job fails after a good check",
+         {"-E", "us"},
+         [] { setIoFaultHook([](IoCall call) { return call == IoCall::sync ? EIO : 0; }); },
+         1,
+         "",
+         "Error saving Kesmora.exe.000.exe: " + std::string(std::strerror(EIO)) +
+             "\nFailed to apply patch\n"},
         {"every new file name taken",
          {},
          [] {
@@ -200,6 +210,7 @@ TEST_F(RunCliTest, ExitStatusAndMessagesOfEachOutcome) {
         const FolderSnapshot before = snapshot();
 
         const CliRun run = runKesmoraPatch(c.args);
+        setIoFaultHook(nullptr);
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, c.err);
