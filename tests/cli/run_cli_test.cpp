@@ -456,10 +456,12 @@ TEST_F(RunCliTest, ADryRunCountsTheBytesOfOverlappingPatchesInAnyOrder) {
                testing_support::hexOf(newBytes) + "\n";
     };
     // The second line puts one of the first line's bytes back as it was, the third comes
-    // before both, the fourth touches the first's end and changes nothing.
-    const std::string extra = line(0x3010, "\x01\x02\x03\x04") +
-                              line(0x3012, target.substr(0x3012, 1) + "\x09") +
-                              line(0x3000, "\xAA") + line(0x3014, target.substr(0x3014, 1));
+    // before both, the fourth touches the first's end and changes nothing. The last two overlap
+    // in the other order: the later line starts first, and puts back a byte of the earlier.
+    const std::string extra =
+        line(0x3010, "\x01\x02\x03\x04") + line(0x3012, target.substr(0x3012, 1) + "\x09") +
+        line(0x3000, "\xAA") + line(0x3014, target.substr(0x3014, 1)) + line(0x3022, "\x05\x06") +
+        line(0x3020, "\x07\x08" + target.substr(0x3022, 1));
     writeFile("patchData.ini",
               replaced(sample::patchDataText(), "[US 1.02D]\n", "[US 1.02D]\n" + extra));
 
