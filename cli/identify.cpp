@@ -13,11 +13,12 @@
 #include "engine/report.h"
 #include "engine/section_scanner.h"
 #include "engine/text_stream.h"
+#include "job/already_patched.h"
 #include "job/custom_offsets.h"
 #include "job/edit_table.h"
 #include "job/edition.h"
-#include "job/job_check.h"
 #include "job/message_capture.h"
+#include "job/target_file.h"
 
 namespace {
 

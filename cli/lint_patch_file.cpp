@@ -10,7 +10,7 @@
 #include "engine/patch_verify.h"
 #include "engine/report.h"
 #include "engine/text_stream.h"
-#include "job/job_check.h"
+#include "job/target_file.h"
 
 namespace {
 

@@ -31,17 +31,3 @@ struct JobCheck {
 // data files and the same verification, and writes nothing. `inputs.report` is not used: the
 // job's messages are kept in the result instead.
 JobCheck checkJob(const PatchJobInputs& inputs, const TargetFile& target);
-
-// The main patch is there already: its new bytes at every record, and not all of them equal
-// to the old ones (a list that changes nothing cannot tell). Bytes that the edits rewrite are
-// left out, since a job puts its own choices there: without that, a file that this tool
-// patched would never count.
-bool holdsMainPatch(const PatchList& list, const EditRecords& edits, const ByteReader& read);
-
-// One record of the main patch as holdsMainPatch sees it: the runs of its bytes that no edit
-// rewrites, as records whose old and new bytes are both its new bytes. They point into
-// `patch`'s new bytes.
-std::vector<Patch> newBytesOutsideEdits(const Patch& patch, const EditRecords& edits);
-
-// Reads `target` for a verify pass.
-ByteReader readerOver(const TargetFile& target);

@@ -15,3 +15,9 @@ bool TargetFile::read(std::uint64_t offset, unsigned char* into, std::size_t siz
 bool TargetFile::size(std::uint64_t& bytes) const {
     return file_ && fileSize(file_, bytes);
 }
+
+ByteReader readerOver(const TargetFile& target) {
+    return [&target](std::uint64_t offset, unsigned char* into, std::size_t size) {
+        return target.read(offset, into, size);
+    };
+}

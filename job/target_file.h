@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/patch_verify.h"
 #include "engine/read_window.h"
 
 // The target executable, open for reading only. Checks read just the bytes they compare, so a
@@ -27,3 +28,6 @@ private:
     std::FILE* file_;
     mutable ReadWindow window_;
 };
+
+// Reads `target` for a verify pass.
+ByteReader readerOver(const TargetFile& target);
