@@ -19,11 +19,9 @@ void Patcher::applyPatch() {
         return;
     }
     if (!processPatches(false)) {
-        if (failingPatch >= 0) {
-            publishNewExe();
-            report(msg::kMismatch, failingPatch + 1);
-        }
-        failApply();
+        // A copy that does not match stays, unpatched, as it always has.
+        if (failingPatch >= 0) publishNewExe();
+        failApply(failingPatch);
         return;
     }
     if (!processPatches(true)) {
@@ -50,11 +48,11 @@ void Patcher::applyPatch() {
         return;
     }
     report(msg::kSuccess, newExeName, newExeName);
-    if (editMismatch >= 0) report(msg::kMismatch, editMismatch + 1);
+    if (editMismatch >= 0) reportMismatch(report, editMismatch);
 }
 
-void Patcher::failApply() {
-    report(msg::kApplyFailed);
+void Patcher::failApply(std::int32_t failing) {
+    reportMainPatchFailed(report, failing);
     error = true;
     newExeFile.discard();
 }
@@ -62,7 +60,7 @@ void Patcher::failApply() {
 void Patcher::applyEdits(const Patch* records, std::int32_t count, bool quiet) {
     usePatchList(records, count);
     if (!processPatches(false)) {
-        if (failingPatch >= 0) report(msg::kMismatch, failingPatch + 1);
+        if (failingPatch >= 0) reportMismatch(report, failingPatch);
         return;
     }
     if (!processPatches(true)) {

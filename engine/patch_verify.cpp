@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/messages.h"
+
 std::int32_t firstMismatch(const Patch* patches, std::int32_t count, const ByteReader& read) {
     std::vector<unsigned char> found;
     for (std::int32_t i = 0; i < count; ++i) {
@@ -16,4 +18,13 @@ std::int32_t firstMismatch(const Patch* patches, std::int32_t count, const ByteR
         }
     }
     return -1;
+}
+
+void reportMismatch(ReportFn report, std::int32_t failingPatch) {
+    report(msg::kMismatch, failingPatch + 1);
+}
+
+void reportMainPatchFailed(ReportFn report, std::int32_t failingPatch) {
+    if (failingPatch >= 0) reportMismatch(report, failingPatch);
+    report(msg::kApplyFailed);
 }

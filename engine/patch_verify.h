@@ -15,3 +15,11 @@ using ByteReader = std::function<bool(std::uint64_t offset, unsigned char* into,
 // match; one of no bytes always does. The index of the first patch that does not match, or
 // -1 when they all do.
 std::int32_t firstMismatch(const Patch* patches, std::int32_t count, const ByteReader& read);
+
+// A patch that did not match, by its index: "Patch %i: patch did not match data from file",
+// numbered from 1.
+void reportMismatch(ReportFn report, std::int32_t failingPatch);
+
+// A main patch that could not be applied: the patch that did not match, when one did not
+// (`failingPatch` from 0, or -1), then "Failed to apply patch".
+void reportMainPatchFailed(ReportFn report, std::int32_t failingPatch);

@@ -70,7 +70,9 @@ private:
 
     // Verify and write passes.
     void applyPatch();
-    void failApply();
+    // Reports that the main patch failed (after the patch that did not match, if any), sets
+    // the error flag and removes an unfinished new file.
+    void failApply(std::int32_t failing = -1);
     // One pass, verify or write, over the current patch list. False after a failure, which it
     // reports unless it is a mismatch: that is left in `failingPatch` for the caller to report.
     bool processPatches(bool write);

@@ -29,8 +29,7 @@ JobCheck::Outcome verify(const PatchList& list, const EditRecords& edits,
         const bool patchedBefore = holdsMainPatch(list, edits, readerOver(target));
         if (readFailed(target, exeName, check)) return JobCheck::Outcome::fails;
         if (patchedBefore) return JobCheck::Outcome::alreadyPatched;
-        MessageCapture::report(msg::kMismatch, mainMismatch + 1);
-        MessageCapture::report(msg::kApplyFailed);
+        reportMainPatchFailed(MessageCapture::report, mainMismatch);
         return JobCheck::Outcome::mainMismatch;
     }
     const std::int32_t editMismatch =
@@ -38,7 +37,7 @@ JobCheck::Outcome verify(const PatchList& list, const EditRecords& edits,
     if (readFailed(target, exeName, check)) return JobCheck::Outcome::fails;
     if (editMismatch >= 0) {
         check.failingPatch = editMismatch;
-        MessageCapture::report(msg::kMismatch, editMismatch + 1);
+        reportMismatch(MessageCapture::report, editMismatch);
         return JobCheck::Outcome::editMismatch;
     }
     check.bytesChanged = countChangedBytes(target, list, edits);
