@@ -122,8 +122,8 @@ bool readSections(const IdentifyOptions& options, std::vector<KnownSection>& sec
         if (name.empty()) continue;
         KnownSection section{name, PatchList(), {}};
         MessageCapture capture;
-        if (!loadPatchList(options.patchFile.c_str(), name.c_str(), options.file.c_str(),
-                           MessageCapture::report, section.list)) {
+        if (!loadPatchList(options.patchFile.c_str(), name.c_str(), MessageCapture::report,
+                           section.list)) {
             continue;
         }
         // Big5 is written with its own record 7 when chosen as the edition, with the default

@@ -51,13 +51,12 @@ bool readSection(const DataFile& file, const SectionBody& section, std::vector<R
     }
     const std::string& raw = file.text.bytes();
     std::vector<std::size_t> at;  // where each patch's bytes start in `bytes`
-    std::string scratch;
     bool clean = true;
     for (std::int32_t i = 0; i < section.lineCount; ++i) {
         const std::uint64_t before = stream.position();
         const std::size_t size = bytes.size();
         Patch patch{};
-        if (const char* why = readPatchLine(stream, patch, bytes, scratch)) {
+        if (const char* why = readPatchLine(stream, patch, bytes)) {
             clean = false;
             bytes.resize(size);
             const std::uint64_t where = stream.position();

@@ -6,6 +6,7 @@
 #include "engine/file_open.h"
 #include "engine/file_system.h"
 #include "engine/messages.h"
+#include "engine/out_of_memory.h"
 #include "engine/patch_verify.h"
 #include "engine/patcher.h"
 #include "engine/read_window.h"
@@ -58,6 +59,20 @@ void Patcher::failApply(std::int32_t failing) {
 }
 
 void Patcher::applyEdits(const Patch* records, std::int32_t count, bool quiet) {
+    whileMemoryLasts(
+        [&] {
+            writeEdits(records, count, quiet);
+            return true;
+        },
+        [this] {
+            // The edits may be written in part: the file goes, as after a failed write.
+            report(msg::kNoMemory);
+            error = true;
+            if (ownsNewExeName) discardNewExe();
+        });
+}
+
+void Patcher::writeEdits(const Patch* records, std::int32_t count, bool quiet) {
     usePatchList(records, count);
     if (!processPatches(false)) {
         if (failingPatch >= 0) reportMismatch(report, failingPatch);
@@ -112,11 +127,9 @@ std::FILE* Patcher::passFile() {
 
 bool Patcher::verifyPatches(std::FILE* file) {
     ReadWindow window(file);
-    const ByteReader readNewExe = [&window](std::uint64_t offset, unsigned char* into,
-                                            std::size_t size) {
-        return window.read(offset, into, size);
-    };
-    const std::int32_t failing = firstMismatch(patches, patchCount, readNewExe);
+    const std::int32_t failing = firstMismatchIn(
+        patches, patchCount,
+        [&window](std::uint64_t offset, std::size_t size) { return window.view(offset, size); });
     if (!window.status().ok()) {
         // A read that failed is no data: it says nothing about whether the patch matches.
         report(msg::kReadError, newExeName, window.status().reason().c_str());

@@ -1,10 +1,8 @@
 #include "engine/patcher.h"
 
-#include <new>
-
 #include "engine/file_open.h"
 #include "engine/messages.h"
-#include "engine/patch_list.h"
+#include "engine/out_of_memory.h"
 #include "engine/report.h"
 #include "engine/text_copy.h"
 
@@ -14,25 +12,52 @@ Patcher::Patcher(const char* exeName, const char* patchFilePath, const char* sec
 
 Patcher::Patcher(const char* exeName, const char* patchFilePath, const char* sectionName,
                  ReportFn report, const Patch* edits, std::int32_t editCount)
-    : report(report ? report : printToConsole), pendingEdits(edits), pendingEditCount(editCount) {
-    this->sectionName = copyText(sectionName);
-    ownsSectionName = true;
+    : report(report ? report : printToConsole) {
+    run(exeName, sectionName, edits, editCount, [this, patchFilePath] {
+        if (!patchFilePath) {
+            this->report(msg::kNoPatchFile);
+            error = true;
+            return;
+        }
+        loadPatchFile(patchFilePath);
+    });
+}
 
-    exeFile = openForReading(exeName);
-    if (!exeFile) {
-        this->report(msg::kTargetNotFound, exeName);
-        error = true;
-        return;
-    }
-    this->exeName = copyText(exeName);
-    ownsExeName = true;
+Patcher::Patcher(const char* exeName, PatchList mainPatchList, const char* sectionName,
+                 ReportFn report, const Patch* edits, std::int32_t editCount)
+    : report(report ? report : printToConsole) {
+    run(exeName, sectionName, edits, editCount, [this, &mainPatchList] {
+        useMainPatches(std::move(mainPatchList));
+        applyPatch();
+    });
+}
 
-    if (!patchFilePath) {
-        this->report(msg::kNoPatchFile);
-        error = true;
-        return;
-    }
-    loadPatchFile(patchFilePath);
+void Patcher::run(const char* exeName, const char* sectionName, const Patch* edits,
+                  std::int32_t editCount, const std::function<void()>& patch) {
+    pendingEdits = edits;
+    pendingEditCount = editCount;
+    whileMemoryLasts(
+        [&] {
+            this->sectionName = copyText(sectionName);
+            ownsSectionName = true;
+
+            exeFile = openForReading(exeName);
+            if (!exeFile) {
+                report(msg::kTargetNotFound, exeName);
+                error = true;
+                return false;
+            }
+            this->exeName = copyText(exeName);
+            ownsExeName = true;
+            patch();
+            return true;
+        },
+        [this] {
+            // An unfinished file goes: only a complete one ever has a result's name.
+            newExeFile.discard();
+            error = true;
+            report(msg::kNoMemory);
+        });
     pendingEdits = nullptr;
     pendingEditCount = 0;
 }
@@ -50,33 +75,20 @@ void Patcher::releasePatches() {
     if (ownsPatches) delete[] patches;
     ownsPatches = false;
     patches = nullptr;
-    std::vector<unsigned char>().swap(patchBytes);
+    mainPatches = PatchList();
 }
 
 void Patcher::loadPatchFile(const char* path) {
     TextStream stream;
-    if (!stream.open(path)) {
-        report(msg::kPatchFileNotFound, path);
+    const auto count = [this](TextStream& opened) {
+        getNumberOfPatches(opened);
+        return patchCount;
+    };
+    if (!openPatchFile(stream, path, sectionName, report) ||
+        !countPatchLines(stream, sectionName, report, count)) {
         error = true;
         return;
     }
-    getNumberOfPatches(stream);
-    if (reportReadError(stream, report)) {
-        error = true;
-        return;
-    }
-    if (patchCount <= 0) {
-        reportNoPatchLines(sectionName, path, report);
-        error = true;
-        return;
-    }
-    patches = new (std::nothrow) Patch[patchCount]();
-    if (!patches) {
-        report(msg::kOutOfMemory, sectionName, path);
-        error = true;
-        return;
-    }
-    ownsPatches = true;
     // applyPatch makes the new executable before it looks at the error flag.
     readPatches(stream);
     applyPatch();

@@ -67,15 +67,23 @@ std::vector<std::string> listSections(TextStream& stream) {
     return names;
 }
 
-std::int32_t countBodyLines(TextStream& stream) {
+std::int32_t countBodyLines(const char* body, const char* end) {
     std::int32_t count = 0;
-    int previous = '\0';
-    for (;;) {
-        const int c = stream.get();
-        if (stream.failed() || c == '[') break;
-        if (c == '\n' && previous != '\n' && previous != '\0' && count < INT32_MAX) ++count;
-        previous = c;
+    char previous = '\0';
+    for (const char* p = body; p != end && *p != '['; ++p) {
+        if (*p == '\n' && previous != '\n' && previous != '\0' && count < INT32_MAX) ++count;
+        previous = *p;
     }
+    return count;
+}
+
+std::int32_t countBodyLines(TextStream& stream) {
+    TextCursor body = stream.cursor();
+    const std::int32_t count = countBodyLines(body.pos, body.end);
+    const void* bracket = std::memchr(body.pos, '[', static_cast<std::size_t>(body.end - body.pos));
+    body.pos = bracket ? static_cast<const char*>(bracket) + 1 : body.end;
+    body.failed = !bracket;
+    stream.moveTo(body);
     return count;
 }
 

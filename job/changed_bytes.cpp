@@ -6,17 +6,25 @@
 
 namespace {
 
+// Lays `write` over `bytes`, which were read at `offset`, where the two overlap.
+void overlay(std::uint64_t offset, unsigned char* bytes, std::size_t size, const Patch& write) {
+    const std::uint64_t from = std::max<std::uint64_t>(write.offset, offset);
+    const std::uint64_t to =
+        std::min<std::uint64_t>(std::uint64_t(write.offset) + write.size, offset + size);
+    if (from < to) {
+        std::memcpy(bytes + (from - offset), write.newBytes + (from - write.offset), to - from);
+    }
+}
+
 // Lays `writes`, in list order, over `bytes`, which were read at `offset`.
 void overlay(std::uint64_t offset, unsigned char* bytes, std::size_t size,
              const std::vector<const Patch*>& writes) {
-    const std::uint64_t end = offset + size;
-    for (const Patch* write : writes) {
-        const std::uint64_t from = std::max<std::uint64_t>(write->offset, offset);
-        const std::uint64_t to =
-            std::min<std::uint64_t>(std::uint64_t(write->offset) + write->size, end);
-        if (from >= to) continue;
-        std::memcpy(bytes + (from - offset), write->newBytes + (from - write->offset), to - from);
-    }
+    for (const Patch* write : writes)
+        overlay(offset, bytes, size, *write);
+}
+
+bool byOffset(const Patch& a, const Patch& b) {
+    return a.offset < b.offset;
 }
 
 std::vector<const Patch*> pointersTo(const Patch* patches, std::size_t count) {
@@ -30,10 +38,30 @@ std::vector<const Patch*> pointersTo(const Patch* patches, std::size_t count) {
 }  // namespace
 
 ByteReader readerAfter(const TargetFile& target, const PatchList& main) {
-    return [&target, writes = pointersTo(main.patches.data(), main.patches.size())](
-               std::uint64_t offset, unsigned char* into, std::size_t size) {
+    // A list in offset order, as patch files usually are, can tell which of its writes reach
+    // into a range: those from its start less the longest write, up to its end, whose list
+    // order is their offset order. A list in any other order is gone through whole.
+    const std::vector<Patch>& writes = main.patches;
+    const bool sorted = std::is_sorted(writes.begin(), writes.end(), byOffset);
+    std::uint64_t longest = 0;
+    for (const Patch& write : writes) {
+        longest = std::max<std::uint64_t>(longest, static_cast<std::uint64_t>(write.size));
+    }
+    return [&target, &writes, sorted, longest](std::uint64_t offset, unsigned char* into,
+                                               std::size_t size) {
         if (!target.read(offset, into, size)) return false;
-        overlay(offset, into, size, writes);
+        auto first = writes.begin();
+        auto last = writes.end();
+        if (sorted) {
+            const auto before = [](const Patch& write, std::uint64_t at) {
+                return write.offset < at;
+            };
+            first = std::lower_bound(first, last, offset - std::min(offset, longest), before);
+            last = std::lower_bound(first, last, offset + size, before);
+        }
+        for (; first != last; ++first) {
+            if (first->size > 0) overlay(offset, into, size, *first);
+        }
         return true;
     };
 }

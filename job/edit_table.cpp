@@ -1,6 +1,8 @@
 #include "job/edit_table.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/hex_number.h"
 
@@ -40,6 +42,16 @@ const DefaultRecord kDefaults[kEditCount] = {
 };
 
 }  // namespace
+
+EditRecords& EditRecords::operator=(const EditRecords& other) {
+    std::copy(std::begin(other.records), std::end(other.records), records);
+    std::copy(std::begin(other.worldMapBytes), std::end(other.worldMapBytes), worldMapBytes);
+    for (Patch& record : records) {
+        if (record.oldBytes == other.worldMapBytes) record.oldBytes = worldMapBytes;
+        if (record.newBytes == other.worldMapBytes) record.newBytes = worldMapBytes;
+    }
+    return *this;
+}
 
 void buildDefaultEdits(EditRecords& edits, std::int32_t version) {
     for (int i = 0; i < kEditCount; ++i) {

@@ -22,10 +22,15 @@ enum EditIndex : int {
 inline constexpr int kResolutionEditCount = kLastResolutionEdit - kFirstResolutionEdit + 1;
 
 // The eight edit records of a job. Their byte strings are constant tables, except record 6's
-// world-map bytes, which live here, so the records stay valid as long as this object.
+// world-map bytes, which live here, so the records stay valid as long as this object. A copy
+// points at its own world-map bytes.
 struct EditRecords {
     Patch records[kEditCount];
     unsigned char worldMapBytes[4];
+
+    EditRecords() = default;
+    EditRecords(const EditRecords& other) { *this = other; }
+    EditRecords& operator=(const EditRecords& other);
 };
 
 // The built-in records: default offsets, and old bytes equal to new bytes, as the main patch

@@ -1,6 +1,7 @@
 #include "job/job_check.h"
 
 #include "engine/messages.h"
+#include "engine/out_of_memory.h"
 #include "engine/patch_list.h"
 #include "engine/patch_verify.h"
 #include "job/already_patched.h"
@@ -19,10 +20,11 @@ bool readFailed(const TargetFile& target, const char* exeName, JobCheck& check) 
     return true;
 }
 
-JobCheck::Outcome verify(const PatchList& list, const EditRecords& edits,
-                         const TargetFile& target, const char* exeName, JobCheck& check) {
-    const std::int32_t mainMismatch = firstMismatch(
-        list.patches.data(), static_cast<std::int32_t>(list.patches.size()), readerOver(target));
+JobCheck::Outcome verify(const TargetFile& target, const char* exeName, JobCheck& check) {
+    const PatchList& list = check.data.mainPatch;
+    const EditRecords& edits = check.data.edits;
+    const std::int32_t mainMismatch =
+        firstMismatch(list.patches.data(), static_cast<std::int32_t>(list.patches.size()), target);
     if (readFailed(target, exeName, check)) return JobCheck::Outcome::fails;
     if (mainMismatch >= 0) {
         check.failingPatch = mainMismatch;
@@ -40,41 +42,43 @@ JobCheck::Outcome verify(const PatchList& list, const EditRecords& edits,
         reportMismatch(MessageCapture::report, editMismatch);
         return JobCheck::Outcome::editMismatch;
     }
-    check.bytesChanged = countChangedBytes(target, list, edits);
-    if (readFailed(target, exeName, check)) return JobCheck::Outcome::fails;
     return JobCheck::Outcome::matches;
 }
 
 JobCheck::Outcome runSteps(const PatchJobInputs& inputs, const TargetFile& target,
-                           JobCheck& check) {
-    if (check.section.empty()) {
-        MessageCapture::report(msg::kNoCustomSection);
-        return JobCheck::Outcome::fails;
-    }
-    EditRecords edits;
-    if (!prepareEdits(edits, inputs.selections, check.section, inputs.offsetsPath,
-                      MessageCapture::report)) {
+                           TextStream* patchFile, JobCheck& check) {
+    const ReportFn report = MessageCapture::report;
+    if (!chooseSection(inputs, check.section, report) ||
+        !prepareEdits(check.data.edits, inputs.selections, check.section, inputs.offsetsPath,
+                      report)) {
         return JobCheck::Outcome::fails;
     }
     if (!target.readable()) {
-        MessageCapture::report(msg::kTargetNotFound, inputs.exeName);
+        report(msg::kTargetNotFound, inputs.exeName);
         return JobCheck::Outcome::fails;
     }
-    PatchList list;
-    if (!loadPatchList(inputs.patchFilePath, check.section.c_str(), inputs.exeName,
-                       MessageCapture::report, list)) {
-        return JobCheck::Outcome::fails;
-    }
-    return verify(list, edits, target, inputs.exeName, check);
+    const bool read =
+        patchFile ? loadPatchList(*patchFile, check.section.c_str(), report, check.data.mainPatch)
+                  : loadPatchList(inputs.patchFilePath, check.section.c_str(), report,
+                                  check.data.mainPatch);
+    if (!read) return JobCheck::Outcome::fails;
+    return verify(target, inputs.exeName, check);
 }
 
 }  // namespace
 
-JobCheck checkJob(const PatchJobInputs& inputs, const TargetFile& target) {
+JobCheck checkJob(const PatchJobInputs& inputs, const TargetFile& target, TextStream* patchFile) {
     JobCheck check;
     MessageCapture capture;
-    check.section = sectionNameFor(inputs.selections.version, inputs.customSection);
-    check.outcome = runSteps(inputs, target, check);
+    whileMemoryLasts(
+        [&] {
+            check.outcome = runSteps(inputs, target, patchFile, check);
+            return true;
+        },
+        [&] {
+            check.outcome = JobCheck::Outcome::fails;
+            MessageCapture::report(msg::kNoMemory);
+        });
     check.messages = capture.messages();
     return check;
 }

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/patch_list.h"
-#include "engine/patch_verify.h"
+#include "engine/text_stream.h"
 #include "job/patch_job.h"
 #include "job/target_file.h"
 
@@ -23,11 +22,15 @@ struct JobCheck {
     std::string section;
     std::int32_t failingPatch = -1;     // the mismatching record's index, from 0
     std::vector<std::string> messages;  // what the job would report, in order, when it fails
-    std::size_t bytesChanged = 0;       // bytes that would differ from the target's
+    // What the job read, for runPatchJob to go on with: complete when the outcome is not
+    // `fails`.
+    JobData data;
 };
 
 // Runs the job's steps in the job's order (section name, edit records with their custom
 // offsets, target, patch file, main patch, edits) on `target`, with the same reading of the
 // data files and the same verification, and writes nothing. `inputs.report` is not used: the
-// job's messages are kept in the result instead.
-JobCheck checkJob(const PatchJobInputs& inputs, const TargetFile& target);
+// job's messages are kept in the result instead. `patchFile`, when given, is the patch file
+// read already (openPatchFile), so that checking several sections reads it once.
+JobCheck checkJob(const PatchJobInputs& inputs, const TargetFile& target,
+                  TextStream* patchFile = nullptr);

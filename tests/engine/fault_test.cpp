@@ -198,17 +198,16 @@ TEST_F(FolderFaultTest, AReadOnlyFolderGetsTheCopyMessage) {
 
 class PatchFileFaultTest : public testing_support::PatcherFixture {};
 
-TEST_F(PatchFileFaultTest, ASectionGoneAtTheSecondSearchStopsTheJob) {
-    // A pipe gives its text once: the count reads it, the second search finds nothing left.
-    // A later section of the same name must not be read in its place.
+TEST_F(PatchFileFaultTest, APatchFileFromAPipeIsReadOnce) {
+    // A pipe gives its text once, and the section is read in one pass over it. A later section
+    // of the same name is never read in its place.
     const std::string path = dir.file("patches.fifo");
     testing_support::FifoFeed feed(path, "[S]\n" + lineAt(0x10, "\x01") + "[T]\n[S]\n" +
                                              lineAt(0x20, "\x02") + lineAt(0x30, "\x03"));
     Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
-    EXPECT_TRUE(patcher.hasError());
-    EXPECT_EQ(messages(), Messages{"Unable to find version information in file " + exe()});
-    // The copy is made before the error stops the job, and holds no patched byte.
-    EXPECT_EQ(readFile(newExe(0)), target);
+    EXPECT_FALSE(patcher.hasError());
+    EXPECT_EQ(messages(), Messages{successMessage(0)});
+    EXPECT_EQ(readFile(newExe(0)), patched(0x10, "\x01"));
     EXPECT_EQ(readFile(exe()), target);
 }
 

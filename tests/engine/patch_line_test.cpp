@@ -26,9 +26,8 @@ protected:
         TextStream stream;
         EXPECT_TRUE(stream.open(dir.file("p.ini").c_str()));
         Parsed result;
-        std::string scratch;
         for (int i = 0; i < lines && !result.why; ++i) {
-            result.why = readPatchLine(stream, result.patch, result.bytes, scratch);
+            result.why = readPatchLine(stream, result.patch, result.bytes);
         }
         result.next = stream.get();
         return result;

@@ -18,7 +18,7 @@ TEST_F(PatchListTest, ReadsTheSectionLikeThePatcherWithoutTouchingAnExecutable) 
     const std::string path =
         patchFile("[T]\n0 1 00 01\n[S]\n" + lineAt(0x10, "\xEB\x1A") + "20 3 AABBCC 010203\n");
     PatchList list;
-    ASSERT_TRUE(loadPatchList(path.c_str(), "S", exe().c_str(), recordMessage, list));
+    ASSERT_TRUE(loadPatchList(path.c_str(), "S", recordMessage, list));
     EXPECT_TRUE(messages().empty());
     ASSERT_EQ(list.patches.size(), 2u);
     EXPECT_EQ(list.patches[1].offset, 0x20u);
@@ -56,7 +56,7 @@ TEST_F(PatchListTest, FailsWithThePatchersMessages) {
 
         recordedMessages().clear();
         PatchList list;
-        EXPECT_FALSE(loadPatchList(path.c_str(), c.section, exe().c_str(), recordMessage, list));
+        EXPECT_FALSE(loadPatchList(path.c_str(), c.section, recordMessage, list));
         const Messages fromList = messages();
         EXPECT_FALSE(exists(newExe(0)));
 

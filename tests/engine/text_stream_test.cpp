@@ -49,22 +49,24 @@ TEST(TextStreamTest, CrLfReadsAsOneNewlineAcrossTheBufferBoundary) {
 }
 
 // A read error ends the text where the good data ends, like the end of the file, but is kept
-// so that a reader can tell the two apart, also after a rewind.
+// so that a reader can tell the two apart, also after a rewind. The file is read when it is
+// opened, a block at a time.
 TEST(TextStreamTest, AReadErrorEndsTheTextAndIsKept) {
     testing_support::TempDir dir;
     const std::string path = dir.file("data.ini");
     const std::size_t block = 64 * 1024;
     testing_support::writeFile(path, std::string(block + 100, 'a'));
     TextStream stream;
-    ASSERT_TRUE(stream.open(path.c_str()));
     int reads = 0;
-    std::size_t got = 0;
     {
         // The second read, the one after the first block.
         testing_support::ScopedIoFaultHook failSecondRead(
             [&reads](IoCall call) { return call == IoCall::read && ++reads == 2 ? EIO : 0; });
-        while (stream.get() != EOF) ++got;
+        ASSERT_TRUE(stream.open(path.c_str()));
     }
+    std::size_t got = 0;
+    while (stream.get() != EOF)
+        ++got;
     EXPECT_EQ(got, block);
     EXPECT_TRUE(stream.failed());
     EXPECT_EQ(stream.readStatus().reason(), std::strerror(EIO));

@@ -99,4 +99,20 @@ TEST_F(ChangedBytesTest, ReadsTheTargetAsTheMainPatchLeavesIt) {
     EXPECT_FALSE(read(0xFF, beyond, 2));
 }
 
+// In offset order, a long write that starts well before a read still reaches into it, and
+// writes at the same offset keep their list order.
+TEST_F(ChangedBytesTest, ReadsAListInOffsetOrderAsWell) {
+    const PatchList main = patchListOf({{0x02, bytes.substr(0x02, 14), std::string(14, '\xAA')},
+                                        {0x10, "\x10", "\xBB"},
+                                        {0x10, "\x10\x11", "\xCC\xDD"},
+                                        {0x30, "\x30", "\xEE"}});
+    const TargetFile target(path.c_str());
+    const ByteReader read = readerAfter(target, main);
+    std::string found(5, '\0');
+    ASSERT_TRUE(read(0x0E, reinterpret_cast<unsigned char*>(&found[0]), found.size()));
+    EXPECT_EQ(found, "\xAA\xAA\xCC\xDD\x12");
+    ASSERT_TRUE(read(0x2F, reinterpret_cast<unsigned char*>(&found[0]), 3));
+    EXPECT_EQ(found.substr(0, 3), "\x2F\xEE\x31");
+}
+
 }  // namespace

@@ -160,12 +160,14 @@ TEST(CustomOffsetsTest, MovesTheFirstRecordsByTheSectionsLines) {
     }
 }
 
-// Whichever read of the file fails, at the count or at the offsets after it, no record moves:
-// offsets read before the failure are no reason to go on with the others at their defaults.
+// Whichever read of the file fails, in the section or after it, no record moves: offsets read
+// before the failure are no reason to go on with the others at their defaults.
 TEST(CustomOffsetsTest, AFileThatFailsToReadMovesNoRecord) {
     testing_support::TempDir dir;
     const std::string file = dir.file("customOffsets.ini");
-    testing_support::writeFile(file, "[S]\n0000000A\n0000000B\n");
+    // A section behind it makes the file take several reads.
+    testing_support::writeFile(
+        file, "[S]\n0000000A\n0000000B\n[T]\n" + std::string(100 * 1024, ' ') + "\n");
     const unsigned char bytes[] = {0x55};
     int failed = 0;
     for (int n = 1;; ++n) {
@@ -190,7 +192,7 @@ TEST(CustomOffsetsTest, AFileThatFailsToReadMovesNoRecord) {
         EXPECT_EQ(offsets, kBuiltIn);
         EXPECT_EQ(recordedMessages(), Messages{"Error reading " + file + ": " + std::strerror(EIO)});
     }
-    EXPECT_GE(failed, 2) << "one read for the count and one after it";
+    EXPECT_GE(failed, 2) << "the file takes several reads";
 }
 
 }  // namespace
