@@ -12,6 +12,7 @@
 #include "engine/file_open.h"
 #include "engine/messages.h"
 #include "engine/new_exe_name.h"
+#include "engine/out_of_memory.h"
 #include "engine/report.h"
 #include "job/changed_bytes.h"
 #include "job/detection.h"
@@ -161,9 +162,7 @@ int patch(const CliOptions& options, std::ostream& out, std::ostream& err) {
     return kExitSuccess;
 }
 
-}  // namespace
-
-int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CliOptions options;
     std::string usageError;
     const bool parsed = parseCliOptions(argc, argv, options, usageError);
@@ -184,4 +183,20 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return kExitSuccess;
     }
     return patch(options, out, err);
+}
+
+}  // namespace
+
+int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    int status = kExitJobFailed;
+    whileMemoryLasts(
+        [&] {
+            status = runCommand(argc, argv, out, err);
+            return true;
+        },
+        [&] {
+            status = kExitJobFailed;
+            err << msg::kNoMemory << std::endl;
+        });
+    return status;
 }

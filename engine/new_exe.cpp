@@ -40,8 +40,10 @@ std::string firstFreeNewExeName(const char* exeName) {
 }
 
 void Patcher::setNewExeName(const std::string& name) {
+    // The copy first: memory that runs out leaves the old name in place, still owned.
+    char* copy = copyText(name.c_str());
     if (ownsNewExeName) delete[] newExeName;
-    newExeName = copyText(name.c_str());
+    newExeName = copy;
     ownsNewExeName = true;
 }
 

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "engine/messages.h"
-#include "engine/out_of_memory.h"
 #include "engine/patch_line.h"
 #include "engine/section_scanner.h"
 
@@ -87,30 +86,16 @@ bool reportReadError(const TextStream& stream, ReportFn report) {
     return true;
 }
 
-bool openPatchFile(TextStream& stream, const char* path, const char* section, ReportFn report) {
-    bool opened = false;
-    const auto tell = [&] {
-        if (section) {
-            report(msg::kOutOfMemory, section, path);
-        } else {
-            report(msg::kNoMemory);
-        }
-    };
-    if (!whileMemoryLasts([&] { return (opened = stream.open(path)), true; }, tell)) {
-        return false;
-    }
-    if (!opened) report(msg::kPatchFileNotFound, path);
-    return opened;
+bool openPatchFile(TextStream& stream, const char* path, ReportFn report) {
+    if (stream.open(path)) return true;
+    report(msg::kPatchFileNotFound, path);
+    return false;
 }
 
 bool countPatchLines(TextStream& stream, const char* section, ReportFn report,
                      const std::function<std::int32_t(TextStream&)>& count) {
     const char* path = stream.path().c_str();
-    std::int32_t found = -1;
-    if (!whileMemoryLasts([&] { return (found = count(stream)), true; },
-                          [&] { report(msg::kOutOfMemory, section, path); })) {
-        return false;
-    }
+    const std::int32_t found = count(stream);
     if (reportReadError(stream, report)) return false;
     if (found > 0) return true;
     if (section[0] != '\0') {
@@ -130,8 +115,7 @@ bool reportMalformedLine(const TextStream& stream, const SectionLines& lines, co
 
 bool loadPatchList(const char* path, const char* section, ReportFn report, PatchList& list) {
     TextStream stream;
-    return openPatchFile(stream, path, section, report) &&
-           loadPatchList(stream, section, report, list);
+    return openPatchFile(stream, path, report) && loadPatchList(stream, section, report, list);
 }
 
 bool loadPatchList(TextStream& patchFile, const char* section, ReportFn report, PatchList& list) {

@@ -37,17 +37,17 @@ struct SectionLines {
 SectionLines readSectionLines(TextStream& stream, PatchList& list);
 
 // The steps of reading a patch file, the same for the Patcher and for a check, with the job's
-// messages. Each is false after reporting what stops the job before it makes a new file.
+// messages. Each is false after reporting what stops the job before it makes a new file. Each
+// throws std::bad_alloc when memory runs out, for the operation to report.
 
 // Opens the patch file at `path` and reads it into `stream`: msg::kPatchFileNotFound when it
-// cannot be opened; when it does not fit into memory, msg::kOutOfMemory for the `section` to
-// be read, or msg::kNoMemory without one.
-bool openPatchFile(TextStream& stream, const char* path, const char* section, ReportFn report);
+// cannot be opened.
+bool openPatchFile(TextStream& stream, const char* path, ReportFn report);
 
 // Has `count` find `section` in the open `stream` and count its patch lines, reading them as
 // it counts (-1 when the section is missing): msg::kReadError when the file failed to read,
 // msg::kNoDataInSection or msg::kNoSectionSelected when the section is missing or has no patch
-// line, msg::kOutOfMemory when memory runs out.
+// line.
 bool countPatchLines(TextStream& stream, const char* section, ReportFn report,
                      const std::function<std::int32_t(TextStream&)>& count);
 
@@ -60,7 +60,8 @@ bool reportMalformedLine(const TextStream& stream, const SectionLines& lines, co
 bool reportReadError(const TextStream& stream, ReportFn report);
 
 // Reads the patch list of `section` from the patch file at `path` as the Patcher does, with
-// its messages, and opens no executable. False after reporting why.
+// its messages, and opens no executable. False after reporting why; throws std::bad_alloc when
+// memory runs out.
 bool loadPatchList(const char* path, const char* section, ReportFn report, PatchList& list);
 
 // The same from a patch file read already (by openPatchFile), from its start: a file with

@@ -121,6 +121,7 @@ std::FILE* Patcher::passFile() {
     // Once named, each pass opens it again by its name. Anything the last pass wrote is on
     // disk already, so the close loses nothing.
     if (exeFile) std::fclose(exeFile);
+    exeFile = nullptr;
     exeFile = ownsNewExeName ? openForUpdate(newExeName) : nullptr;
     return exeFile;
 }

@@ -84,8 +84,15 @@ void Patcher::loadPatchFile(const char* path) {
         getNumberOfPatches(opened);
         return patchCount;
     };
-    if (!openPatchFile(stream, path, sectionName, report) ||
-        !countPatchLines(stream, sectionName, report, count)) {
+    bool read = false;
+    whileMemoryLasts(
+        [&] {
+            read = openPatchFile(stream, path, report) &&
+                   countPatchLines(stream, sectionName, report, count);
+            return true;
+        },
+        [&] { report(msg::kOutOfMemory, sectionName, path); });
+    if (!read) {
         error = true;
         return;
     }

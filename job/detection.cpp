@@ -9,11 +9,11 @@
 
 bool checkEverySection(const PatchJobInputs& inputs, const TargetFile& target,
                        std::vector<JobCheck>& checks, ReportFn report) {
-    // Read once, for every section.
-    TextStream patchFile;
-    if (!openPatchFile(patchFile, inputs.patchFilePath, nullptr, report)) return false;
     return whileMemoryLasts(
         [&] {
+            // Read once, for every section.
+            TextStream patchFile;
+            if (!openPatchFile(patchFile, inputs.patchFilePath, report)) return false;
             const std::vector<std::string> sections = listSections(patchFile);
             if (reportReadError(patchFile, report)) return false;
             for (const std::string& section : sections) {

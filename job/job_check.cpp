@@ -1,7 +1,6 @@
 #include "job/job_check.h"
 
 #include "engine/messages.h"
-#include "engine/out_of_memory.h"
 #include "engine/patch_list.h"
 #include "engine/patch_verify.h"
 #include "job/already_patched.h"
@@ -70,15 +69,7 @@ JobCheck::Outcome runSteps(const PatchJobInputs& inputs, const TargetFile& targe
 JobCheck checkJob(const PatchJobInputs& inputs, const TargetFile& target, TextStream* patchFile) {
     JobCheck check;
     MessageCapture capture;
-    whileMemoryLasts(
-        [&] {
-            check.outcome = runSteps(inputs, target, patchFile, check);
-            return true;
-        },
-        [&] {
-            check.outcome = JobCheck::Outcome::fails;
-            MessageCapture::report(msg::kNoMemory);
-        });
+    check.outcome = runSteps(inputs, target, patchFile, check);
     check.messages = capture.messages();
     return check;
 }

@@ -31,6 +31,8 @@ struct JobCheck {
 // offsets, target, patch file, main patch, edits) on `target`, with the same reading of the
 // data files and the same verification, and writes nothing. `inputs.report` is not used: the
 // job's messages are kept in the result instead. `patchFile`, when given, is the patch file
-// read already (openPatchFile), so that checking several sections reads it once.
+// read already (openPatchFile), so that checking several sections reads it once. Throws
+// std::bad_alloc when memory runs out, for the operation that checks to report: a check that
+// could not finish says nothing about the job.
 JobCheck checkJob(const PatchJobInputs& inputs, const TargetFile& target,
                   TextStream* patchFile = nullptr);

@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/messages.h"
+#include "engine/out_of_memory.h"
 #include "job/selections.h"
 #include "ui/control_ids.h"
 #include "ui/do_patch.h"
 #include "ui/patch_file_choice.h"
+#include "ui/show_message.h"
 #include "ui/ui_texts.h"
 #include "ui/world_map_slider.h"
 
@@ -46,8 +49,13 @@ void toggleSlowWorldMap() {
 }
 
 void patchWithTheChosenFile() {
-    const std::string patchFile = choosePatchFile(windowSystem::programArguments());
-    doPatch(patchFile.c_str());
+    whileMemoryLasts(
+        [] {
+            const std::string patchFile = choosePatchFile(windowSystem::programArguments());
+            doPatch(patchFile.c_str());
+            return true;
+        },
+        [] { showMessage(msg::kNoMemory); });
 }
 
 }  // namespace
