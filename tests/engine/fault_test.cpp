@@ -23,6 +23,7 @@
 #include "engine/read_window.h"
 #include "engine/text_stream.h"
 #include "support/fault_injection.h"
+#include "support/io_fault_hook.h"
 #include "support/patcher_fixture.h"
 
 namespace {
@@ -94,6 +95,42 @@ TEST_F(DiskFullTest, AFailedCopyIsReportedAndRemoved) {
         if (!c.throughAPipe) {
             EXPECT_EQ(readFile(name), target);
         }
+    }
+}
+
+// The target fails to read while it is copied: the reason is reported, never taken for the end
+// of the file, and no file is left. The kernel's copy reads a file; a target that comes through
+// a pipe is read through the stream, after the patch file's one read.
+TEST_F(DiskFullTest, ATargetThatFailsToReadDuringTheCopy) {
+    struct Case {
+        const char* what;
+        bool throughAPipe;
+        IoCall failing;
+        int nth;
+    };
+    const Case cases[] = {{"the kernel's copy fails to read", false, IoCall::copy, 1},
+                          {"a read of the block copy fails", true, IoCall::read, 2}};
+    const std::string path = patchFile("[S]\n" + lineAt(0x10, "\x01"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = c.throughAPipe ? dir.file("Kesmora.pipe") : exe();
+        fs::remove(name);
+        std::unique_ptr<testing_support::FifoFeed> feed;
+        if (c.throughAPipe) {
+            feed = std::make_unique<testing_support::FifoFeed>(name, target);
+        } else {
+            writeFile(name, target);
+        }
+        testing_support::recordedMessages().clear();
+        int calls = 0;
+        {
+            testing_support::ScopedIoFaultHook failRead(
+                [&](IoCall call) { return call == c.failing && ++calls == c.nth ? EIO : 0; });
+            Patcher patcher(name.c_str(), path.c_str(), "S", recordMessage);
+            EXPECT_TRUE(patcher.hasError());
+        }
+        EXPECT_EQ(messages(), (Messages{copyError(name, std::strerror(EIO)), kCopyFailed}));
+        EXPECT_FALSE(exists(name + ".000.exe"));
     }
 }
 
