@@ -19,5 +19,4 @@ struct TextCursor {
     }
     // The character get() would return, without taking it; EOF at the end (not failing).
     int peek() const { return pos == end ? EOF : static_cast<unsigned char>(*pos); }
-    bool atEnd() const { return pos == end; }
 };

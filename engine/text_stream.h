@@ -34,9 +34,6 @@ public:
         }
         return static_cast<unsigned char>(*pos_++);
     }
-    // The character get() would return, without taking it; EOF at the end (not failing).
-    int peek() const { return pos_ == end_ ? EOF : static_cast<unsigned char>(*pos_); }
-
     // The rest of the text from where the stream stands, to read through faster than get();
     // moveTo() then puts the stream where that reading stopped.
     TextCursor cursor() const { return TextCursor{pos_, end_, failed_}; }
