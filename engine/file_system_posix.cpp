@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/file_system.h"
@@ -31,6 +32,17 @@ auto unlessInjected(IoCall kind, Call call) -> decltype(call()) {
     }
     return call();
 }
+
+// A file descriptor that is closed with the object, read-only here: nothing to lose.
+struct Descriptor {
+    explicit Descriptor(int fd) : fd(fd) {}
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    const int fd;
+};
 
 bool sameFile(int fd, const std::string& path) {
     struct stat open, named;
@@ -201,22 +213,21 @@ bool pathExists(const std::string& path) {
 void removeUnfinished(const std::string& exePath,
                       const std::function<bool(const std::string& name)>& isUnfinished) {
     const std::string folder = folderOf(exePath);
-    DIR* listing = opendir(folder.c_str());
+    // Closed however the scan ends, memory that runs out included.
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), closedir);
     if (!listing) return;
-    while (const dirent* entry = readdir(listing)) {
+    while (const dirent* entry = readdir(listing.get())) {
         const std::string name = entry->d_name;
         if (!isUnfinished(name)) continue;
         const std::string path = folder + "/" + name;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) continue;
+        const Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        if (file.fd < 0) continue;
         // A job that still builds its file holds the lock; the file of one that ended
         // without removing it (killed, or a power cut) is free.
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, path)) {
+        if (flock(file.fd, LOCK_EX | LOCK_NB) == 0 && sameFile(file.fd, path)) {
             unlessInjected(IoCall::remove, [&] { return ::unlink(path.c_str()); });
         }
-        ::close(fd);
     }
-    closedir(listing);
 }
 
 }  // namespace fileSystem

@@ -6,6 +6,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/file_system.h"
@@ -138,6 +139,8 @@ void removeUnfinished(const std::string& exePath,
     WIN32_FIND_DATAW found;
     const HANDLE search = FindFirstFileW(widePath(folder + "\\*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
+    // Closed however the scan ends, memory that runs out included.
+    const std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)> closeSearch(search, FindClose);
     do {
         const std::string name = narrowPath(found.cFileName);
         if (!isUnfinished(name)) continue;
@@ -150,7 +153,6 @@ void removeUnfinished(const std::string& exePath,
                                         FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     } while (FindNextFileW(search, &found));
-    FindClose(search);
 }
 
 }  // namespace fileSystem
