@@ -116,13 +116,18 @@ IoStatus createStaged(const std::string& exePath,
     (void)exePath;
 #endif
     for (int attempt = 0; attempt < kCreateTries; ++attempt) {
-        const std::string path = unfinishedPath();
+        // The name is kept before the file exists: memory that runs out later cannot leave a
+        // file that its owner does not know the name of.
+        tempPath = unfinishedPath();
+        const std::string& path = tempPath;
         const int fd = unlessInjected(IoCall::open, [&] {
             return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         });
         if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return IoStatus::fromErrno(errno);
+            const int code = errno;
+            tempPath.clear();
+            if (code == EEXIST) continue;
+            return IoStatus::fromErrno(code);
         }
         // Another job's clean-up may have taken the file between its creation and the lock,
         // and then removes it: try another name. A file system without such locks (some
@@ -130,14 +135,14 @@ IoStatus createStaged(const std::string& exePath,
         const bool heldByOther = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
         if (heldByOther || !sameFile(fd, path)) {
             ::close(fd);
+            tempPath.clear();
             continue;
         }
         const IoStatus status = streamOver(fd, stream);
         if (!status.ok()) {
             ::unlink(path.c_str());
-            return status;
+            tempPath.clear();
         }
-        tempPath = path;
         return status;
     }
     return IoStatus::fromErrno(EEXIST);

@@ -64,33 +64,39 @@ IoStatus createStaged(const std::string&, const std::function<std::string()>& un
     stream = nullptr;
     tempPath.clear();
     for (int attempt = 0; attempt < kCreateTries; ++attempt) {
-        const std::string path = unfinishedPath();
         IoStatus status;
         if (injected(IoCall::open, status)) return status;
+        // The names are made before the file exists: memory that runs out later cannot leave
+        // a file that its owner does not know the name of.
+        tempPath = unfinishedPath();
+        const std::wstring path = widePath(tempPath);
         // Others may read it and this job may rename it while it is open; no one else may
         // open it exclusively, which is how a clean-up takes a file to delete it.
-        const HANDLE file = CreateFileW(widePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+        const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
                                         FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             const DWORD code = GetLastError();
+            tempPath.clear();
             if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;
             return windowsFailure(code);
         }
         const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
         if (fd < 0) {
+            const int code = errno;
             CloseHandle(file);
-            DeleteFileW(widePath(path).c_str());
-            return IoStatus::fromErrno(errno);
+            DeleteFileW(path.c_str());
+            tempPath.clear();
+            return IoStatus::fromErrno(code);
         }
         stream = _fdopen(fd, "w+b");
         if (!stream) {
             const int code = errno;
             _close(fd);
-            DeleteFileW(widePath(path).c_str());
+            DeleteFileW(path.c_str());
+            tempPath.clear();
             return IoStatus::fromErrno(code);
         }
-        tempPath = path;
         return IoStatus();
     }
     return IoStatus::fromErrno(EEXIST);

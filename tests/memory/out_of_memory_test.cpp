@@ -3,6 +3,7 @@
 // file with a result's name is only ever the complete result.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <ostream>
 #include <streambuf>
@@ -14,6 +15,7 @@
 #include "job/patch_job.h"
 #include "sample/sample_game.h"
 #include "support/allocation_faults.h"
+#include "support/io_fault_hook.h"
 #include "support/patcher_fixture.h"
 #include "support/recorder.h"
 #include "support/test_files.h"
@@ -68,33 +70,40 @@ TEST_F(OutOfMemoryTest, ThePatcherReportsItAtEveryAllocation) {
     expected[0x80] = 0x44;
     testing_support::writeFile(dir.file("customOffsets.ini"), "");  // the folder's third file
     const std::string exePath = exe();
-    int failed = 0;
-    for (long n = 0;; ++n) {
-        SCOPED_TRACE("allocation " + std::to_string(n));
-        clearResults();
-        recordedMessages().clear();
-        recordedMessages().reserve(8);
-        bool error;
-        bool happened;
-        {
-            FailedAllocation fail(n);
-            Patcher patcher(exePath.c_str(), path.c_str(), "S", testing_support::recordMessage,
-                            &edit, 1);
-            error = patcher.hasError();
-            happened = fail.happened();
+    // Also where the system makes no file without a name, and the new file has a temporary one.
+    for (const bool unnamedRefused : {false, true}) {
+        SCOPED_TRACE(unnamedRefused ? "named while it is made" : "unnamed while it is made");
+        testing_support::ScopedIoFaultHook refuse([unnamedRefused](IoCall call) {
+            return unnamedRefused && call == IoCall::openUnnamed ? EOPNOTSUPP : 0;
+        });
+        int failed = 0;
+        for (long n = 0;; ++n) {
+            SCOPED_TRACE("allocation " + std::to_string(n));
+            clearResults();
+            recordedMessages().clear();
+            recordedMessages().reserve(8);
+            bool error;
+            bool happened;
+            {
+                FailedAllocation fail(n);
+                Patcher patcher(exePath.c_str(), path.c_str(), "S", testing_support::recordMessage,
+                                &edit, 1);
+                error = patcher.hasError();
+                happened = fail.happened();
+            }
+            if (!happened) {
+                EXPECT_FALSE(error);
+                EXPECT_EQ(messages(), std::vector<std::string>{successMessage(0)});
+                break;
+            }
+            ++failed;
+            EXPECT_TRUE(error);
+            ASSERT_FALSE(messages().empty());
+            EXPECT_TRUE(saysOutOfMemory(messages().back())) << messages().back();
+            expectNoWrongResult(expected);
         }
-        if (!happened) {
-            EXPECT_FALSE(error);
-            EXPECT_EQ(messages(), std::vector<std::string>{successMessage(0)});
-            break;
-        }
-        ++failed;
-        EXPECT_TRUE(error);
-        ASSERT_FALSE(messages().empty());
-        EXPECT_TRUE(saysOutOfMemory(messages().back())) << messages().back();
-        expectNoWrongResult(expected);
+        EXPECT_GT(failed, 10);
     }
-    EXPECT_GT(failed, 10);
 }
 
 // The dialog's job and the command line's, over the sample game.
