@@ -50,7 +50,7 @@ SectionLines readSectionLines(TextStream& stream, PatchList& list) {
     const TextCursor body = stream.cursor();
     // Room enough from the start, so that nothing is copied as the list grows: a patch line
     // takes at least 6 characters ("0 0  " and its newline), and a byte takes two digits in
-    // both byte texts. Room that is never written costs address space only.
+    // both byte texts. Room that is never written is never given memory by the system.
     const std::size_t text = static_cast<std::size_t>(body.end - body.pos);
     list.patches.reserve(text / 6 + 1);
     list.bytes.reserve(text / 2 + 1);
