@@ -171,6 +171,66 @@ const char* readPatchLine(TextCursor& cursor, Patch& patch, std::vector<unsigned
     return why;
 }
 
+namespace {
+
+// Appends `count` bytes from 2 x `count` hexadecimal digits, which must be followed by
+// `delimiter`; false, leaving `bytes` longer, when they are not.
+bool appendPlainBytes(const char*& pos, const char* end, std::size_t count, char delimiter,
+                      std::vector<unsigned char>& bytes) {
+    const std::size_t digits = 2 * count;
+    if (static_cast<std::size_t>(end - pos) <= digits || pos[digits] != delimiter) return false;
+    for (std::size_t k = 0; k < digits; k += 2) {
+        const int high = hexDigitValue(pos[k]);
+        const int low = hexDigitValue(pos[k + 1]);
+        if ((high | low) < 0) return false;
+        bytes.push_back(static_cast<unsigned char>(high << 4 | low));
+    }
+    pos += digits + 1;
+    return true;
+}
+
+}  // namespace
+
+bool readPlainPatchLine(TextCursor& cursor, Patch& patch, std::vector<unsigned char>& bytes) {
+    const char* pos = cursor.pos;
+    const char* const end = cursor.end;
+
+    const char* const offsetStart = pos;
+    std::uint32_t offset = 0;
+    for (int digit; pos != end && pos - offsetStart <= static_cast<long>(kOffsetFieldLimit) &&
+                    (digit = hexDigitValue(*pos)) >= 0;
+         ++pos) {
+        offset = offset << 4 | static_cast<std::uint32_t>(digit);
+    }
+    const std::size_t offsetLength = static_cast<std::size_t>(pos - offsetStart);
+    if (offsetLength == 0 || offsetLength > kOffsetFieldLimit || pos == end || *pos != ' ') {
+        return false;
+    }
+    ++pos;
+
+    // Nine digits at most: no count of the plain form comes near the limit of an int.
+    const char* const countStart = pos;
+    std::size_t count = 0;
+    for (; pos != end && pos - countStart < 10 && *pos >= '0' && *pos <= '9'; ++pos) {
+        count = count * 10 + static_cast<std::size_t>(*pos - '0');
+    }
+    if (pos == countStart || pos - countStart > 9 || count == 0 || pos == end || *pos != ' ') {
+        return false;
+    }
+    ++pos;
+
+    const std::size_t first = bytes.size();
+    if (!appendPlainBytes(pos, end, count, ' ', bytes) ||
+        !appendPlainBytes(pos, end, count, '\n', bytes)) {
+        bytes.resize(first);
+        return false;
+    }
+    cursor.pos = pos;
+    patch.offset = offset;
+    patch.size = static_cast<std::int32_t>(count);
+    return true;
+}
+
 const char* readPatchLine(TextStream& stream, Patch& patch, std::vector<unsigned char>& bytes) {
     TextCursor cursor = stream.cursor();
     const char* why = readPatchLine(cursor, patch, bytes);

@@ -24,5 +24,12 @@
 const char* readPatchLine(TextCursor& cursor, Patch& patch, std::vector<unsigned char>& bytes,
                           bool* onOneLine = nullptr);
 
+// Reads a patch line written the way the data files write it, "OFFSET COUNT OLD NEW" and its
+// newline: an offset of 1 to 8 hexadecimal digits, a count of 1 to 9 decimal digits, byte
+// texts of exactly 2 x count hexadecimal digits, one space between the fields. Such a line
+// reads exactly as readPatchLine reads it, on one line; this only reads it faster. False, with
+// the cursor and `bytes` untouched, for a line of any other form, which is then readPatchLine's.
+bool readPlainPatchLine(TextCursor& cursor, Patch& patch, std::vector<unsigned char>& bytes);
+
 // The same from the stream's position; the stream then stands where reading stopped.
 const char* readPatchLine(TextStream& stream, Patch& patch, std::vector<unsigned char>& bytes);

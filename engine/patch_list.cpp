@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <new>
 
+#include "engine/huge_pages.h"
 #include "engine/messages.h"
 #include "engine/patch_line.h"
 #include "engine/section_scanner.h"
@@ -54,6 +55,8 @@ SectionLines readSectionLines(TextStream& stream, PatchList& list) {
     const std::size_t text = static_cast<std::size_t>(body.end - body.pos);
     list.patches.reserve(text / 6 + 1);
     list.bytes.reserve(text / 2 + 1);
+    preferHugePages(list.patches.data(), list.patches.capacity() * sizeof(Patch));
+    preferHugePages(list.bytes.data(), list.bytes.capacity());
     TextCursor in = body;
     SectionLines lines;
     Patch patch{};
@@ -68,9 +71,11 @@ SectionLines readSectionLines(TextStream& stream, PatchList& list) {
             ++rest;
         if (rest == in.end || *rest == '[') break;
         if (rest != in.pos || lines.count == INT32_MAX) return countThenRead(stream, body, list);
-        bool onOneLine = false;
-        if (readPatchLine(in, patch, list.bytes, &onOneLine) || !onOneLine) {
-            return countThenRead(stream, body, list);
+        if (!readPlainPatchLine(in, patch, list.bytes)) {
+            bool onOneLine = false;
+            if (readPatchLine(in, patch, list.bytes, &onOneLine) || !onOneLine) {
+                return countThenRead(stream, body, list);
+            }
         }
         list.patches.push_back(patch);
         ++lines.count;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/file_open.h"
+#include "engine/huge_pages.h"
 #include "engine/io_faults.h"
 
 namespace {
@@ -49,10 +50,12 @@ void TextStream::readAll(std::FILE* file) {
         capacity = static_cast<std::size_t>(expected) + kReadSize;
     }
     text_.reset(new char[capacity]);
+    preferHugePages(text_.get(), capacity);
     for (;;) {
         if (capacity - size_ < kReadSize) {
             capacity = std::max(2 * capacity, size_ + kReadSize);
             std::unique_ptr<char[]> larger(new char[capacity]);
+            preferHugePages(larger.get(), capacity);
             std::memcpy(larger.get(), text_.get(), size_);
             text_ = std::move(larger);
         }
