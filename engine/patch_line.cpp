@@ -171,26 +171,6 @@ const char* readPatchLine(TextCursor& cursor, Patch& patch, std::vector<unsigned
     return why;
 }
 
-namespace {
-
-// Appends `count` bytes from 2 x `count` hexadecimal digits, which must be followed by
-// `delimiter`; false, leaving `bytes` longer, when they are not.
-bool appendPlainBytes(const char*& pos, const char* end, std::size_t count, char delimiter,
-                      std::vector<unsigned char>& bytes) {
-    const std::size_t digits = 2 * count;
-    if (static_cast<std::size_t>(end - pos) <= digits || pos[digits] != delimiter) return false;
-    for (std::size_t k = 0; k < digits; k += 2) {
-        const int high = hexDigitValue(pos[k]);
-        const int low = hexDigitValue(pos[k + 1]);
-        if ((high | low) < 0) return false;
-        bytes.push_back(static_cast<unsigned char>(high << 4 | low));
-    }
-    pos += digits + 1;
-    return true;
-}
-
-}  // namespace
-
 bool readPlainPatchLine(TextCursor& cursor, Patch& patch, std::vector<unsigned char>& bytes) {
     const char* pos = cursor.pos;
     const char* const end = cursor.end;
@@ -219,13 +199,25 @@ bool readPlainPatchLine(TextCursor& cursor, Patch& patch, std::vector<unsigned c
     }
     ++pos;
 
-    const std::size_t first = bytes.size();
-    if (!appendPlainBytes(pos, end, count, ' ', bytes) ||
-        !appendPlainBytes(pos, end, count, '\n', bytes)) {
-        bytes.resize(first);
+    // "OLD NEW\n": 2 x count digits, a space, 2 x count digits, the newline.
+    const std::size_t digits = 2 * count;
+    if (static_cast<std::size_t>(end - pos) <= 2 * digits + 1 || pos[digits] != ' ' ||
+        pos[2 * digits + 1] != '\n') {
         return false;
     }
-    cursor.pos = pos;
+    const std::size_t first = bytes.size();
+    for (const char* text : {pos, pos + digits + 1}) {
+        for (std::size_t k = 0; k < digits; k += 2) {
+            const int high = hexDigitValue(text[k]);
+            const int low = hexDigitValue(text[k + 1]);
+            if ((high | low) < 0) {
+                bytes.resize(first);
+                return false;
+            }
+            bytes.push_back(static_cast<unsigned char>(high << 4 | low));
+        }
+    }
+    cursor.pos = pos + 2 * digits + 2;
     patch.offset = offset;
     patch.size = static_cast<std::int32_t>(count);
     return true;

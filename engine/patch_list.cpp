@@ -57,6 +57,7 @@ SectionLines readSectionLines(TextStream& stream, PatchList& list) {
     list.bytes.reserve(text / 2 + 1);
     preferHugePages(list.patches.data(), list.patches.capacity() * sizeof(Patch));
     preferHugePages(list.bytes.data(), list.bytes.capacity());
+    const unsigned char* const byteStore = list.bytes.data();
     TextCursor in = body;
     SectionLines lines;
     Patch patch{};
@@ -77,11 +78,16 @@ SectionLines readSectionLines(TextStream& stream, PatchList& list) {
                 return countThenRead(stream, body, list);
             }
         }
+        // Where the bytes will stay: the store has room for every byte the text can hold.
+        const unsigned char* const bytes = byteStore + list.bytes.size() - 2 * patch.size;
+        patch.oldBytes = bytes;
+        patch.newBytes = bytes + patch.size;
         list.patches.push_back(patch);
         ++lines.count;
     }
     stream.moveTo(in);
-    pointIntoBytes(list);
+    // Should the store have moved after all, the records follow it.
+    if (list.bytes.data() != byteStore) pointIntoBytes(list);
     return lines;
 }
 
