@@ -5,31 +5,9 @@
 #
 # EMULATOR runs Windows programs (under Wine) when the build is for Windows.
 
-function(run expected_status)
-  execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${ARGN}
-    WORKING_DIRECTORY ${FOLDER}
-    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL expected_status)
-    message(FATAL_ERROR "kesmora-patch ${ARGN}: exit status ${status}, expected "
-                        "${expected_status}\nstdout:\n${out}\nstderr:\n${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-  set(err "${err}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/program_run.cmake)
 
-function(expect_match text regex)
-  if(NOT text MATCHES "${regex}")
-    message(FATAL_ERROR "expected output matching \"${regex}\", got:\n${text}")
-  endif()
-endfunction()
-
-file(REMOVE_RECURSE ${FOLDER})
-file(MAKE_DIRECTORY ${FOLDER})
-execute_process(COMMAND ${EMULATOR} ${SAMPLE_MAKER} . WORKING_DIRECTORY ${FOLDER} OUTPUT_QUIET
-  RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "make-sample-game failed: ${status}")
-endif()
+make_sample_folder()
 file(READ ${FOLDER}/Kesmora.exe target HEX)
 
 run(0 --edition auto --resolution 1280x1024 --slow-world-map)
