@@ -84,12 +84,14 @@ demo: deps
 	      "$(DEMO)/Kesmora.exe and $(DEMO)/Kesmora.exe.000.exe."
 
 # Speed and memory: the job beside cp, xdelta3 and bspatch, then the readers' micro-benchmarks.
+# Once on the disk and once on a tmpfs, where a sync costs nothing.
 BENCH_PACKAGES := hyperfine xdelta3 bsdiff time libbenchmark-dev
 bench: deps
 	@tools/install-deps $(BENCH_PACKAGES)
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKESMORA_BENCH=ON -DKESMORA_TESTS=OFF >/dev/null
 	cmake --build build/bench -j $(JOBS) --target kesmora-patch make-bench-case readers_bench
-	bench/run-bench build/bench build/bench
+	bench/run-bench build/bench build/bench disk
+	if [ -d /dev/shm ]; then TMPDIR=/dev/shm bench/run-bench build/bench build/bench tmpfs; fi
 	build/bench/bench/readers_bench
 
 # The page kesmora-patcher.html: the core as WebAssembly and the page, in one offline file.

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/patch_line.h"
+#include "engine/patch_list.h"
 #include "engine/section_scanner.h"
 #include "engine/text_stream.h"
 #include "job/custom_offsets.h"
@@ -44,22 +44,19 @@ std::string patchFileText(int lines) {
     return text;
 }
 
+// The job's reading: the file read whole, the section found, its lines counted and read in one
+// pass.
 void patchFileReader(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     const BenchFile file("patchData-" + std::to_string(lines) + ".ini", patchFileText(lines));
-    std::vector<unsigned char> bytes;
-    std::string scratch;
     for (auto _ : state) {
         TextStream stream;
         stream.open(file.path());
-        const std::int32_t count = countSectionLines(stream, "US 1.02D");
         findSection(stream, "US 1.02D");
-        bytes.clear();
-        Patch patch{};
-        for (std::int32_t i = 0; i < count; ++i) {
-            if (readPatchLine(stream, patch, bytes, scratch)) state.SkipWithError("malformed line");
-        }
-        benchmark::DoNotOptimize(bytes.data());
+        PatchList list;
+        const SectionLines read = readSectionLines(stream, list);
+        if (read.count != lines || read.failedLine != 0) state.SkipWithError("not read");
+        benchmark::DoNotOptimize(list.patches.data());
     }
     state.SetItemsProcessed(state.iterations() * lines);
 }

@@ -1,7 +1,7 @@
 #include "cli/check_status.h"
 
 #include "cli/cli_messages.h"
-#include "cli/text_format.h"
+#include "engine/report.h"
 
 std::string describeOutcome(const JobCheck& check) {
     switch (check.outcome) {

@@ -4,7 +4,7 @@
 
 #include "cli/cli_messages.h"
 #include "cli/maintainer_messages.h"
-#include "cli/text_format.h"
+#include "engine/report.h"
 #include "job/selections.h"
 
 namespace {

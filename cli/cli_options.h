@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/maintainer_options.h"
+#include "job/default_files.h"
 #include "job/edition.h"
 #include "job/selections.h"
 
@@ -13,10 +14,10 @@ enum class CliCommand { patch, lint, diff, identify };
 // What the command line asks for.
 struct CliOptions {
     CliCommand command = CliCommand::patch;
-    std::string exeName = "Kesmora.exe";
-    std::string patchFile = "patchData.ini";
-    std::string offsetsFile = "customOffsets.ini";
-    std::int32_t resolution = 2;  // as Selections: 0 640x480 ... 4 1600x1200
+    std::string exeName = kDefaultExeName;
+    std::string patchFile = kDefaultPatchFile;
+    std::string offsetsFile = kDefaultOffsetsFile;
+    std::int32_t resolution = kDefaultResolution;  // as Selections: 0 640x480 ... 4 1600x1200
     EditionChoice edition;
     bool slowWorldMap = false;
     std::int32_t worldMapValue = kDefaultWorldMapValue;

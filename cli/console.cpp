@@ -1,10 +1,8 @@
 #include "cli/console.h"
 
-#include <cstdarg>
 #include <cstring>
 
 #include "engine/messages.h"
-#include "engine/report.h"
 
 namespace {
 
@@ -29,11 +27,7 @@ void Console::failure(const std::string& text) {
     err_ << text << std::endl;
 }
 
-int Console::report(const char* format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    const std::string text = formatMessage(format, args);
-    va_end(args);
+int Console::say(const char* format, const std::string& text) {
     if (!g_activeConsole) return 0;
     // The engine's success message is the only message of a job that is not a failure.
     if (std::strcmp(format, msg::kSuccess) == 0) {

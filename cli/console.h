@@ -3,6 +3,8 @@
 #include <ostream>
 #include <string>
 
+#include "engine/report.h"
+
 // The command line's voice, one message per line: the success message and notes to standard
 // output, unless quiet; failures always to standard error.
 //
@@ -18,12 +20,11 @@ public:
     void note(const std::string& text);
     void failure(const std::string& text);
 
-    // The job's ReportFn: its success message is a note, every other message a failure.
-    static int report(const char* format, ...)
-#if defined(__GNUC__)
-        __attribute__((format(printf, 1, 2)))
-#endif
-        ;
+    // Says `text` through the active console: the engine's success message (by its format)
+    // is a note, every other message a failure.
+    static int say(const char* format, const std::string& text);
+    // The job's ReportFn, over say().
+    static constexpr ReportFunction& report = reportTo<say>;
 
 private:
     std::ostream& out_;

@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "cli/diff_plan.h"
-#include "job/edition.h"
 #include "cli/maintainer_messages.h"
-#include "job/message_capture.h"
 #include "cli/run_cli.h"
-#include "cli/text_format.h"
 #include "engine/file_open.h"
 #include "engine/hex_number.h"
 #include "engine/messages.h"
 #include "engine/read_window.h"
+#include "engine/report.h"
 #include "job/custom_offsets.h"
 #include "job/edit_table.h"
+#include "job/edition.h"
+#include "job/message_capture.h"
 
 namespace {
 

@@ -5,19 +5,20 @@
 #include <vector>
 
 #include "cli/cli_options.h"
-#include "job/edition.h"
-#include "job/job_check.h"
 #include "cli/maintainer_messages.h"
-#include "job/message_capture.h"
 #include "cli/run_cli.h"
-#include "cli/text_format.h"
 #include "engine/messages.h"
 #include "engine/patch_list.h"
 #include "engine/patch_verify.h"
+#include "engine/report.h"
 #include "engine/section_scanner.h"
 #include "engine/text_stream.h"
+#include "job/already_patched.h"
 #include "job/custom_offsets.h"
 #include "job/edit_table.h"
+#include "job/edition.h"
+#include "job/message_capture.h"
+#include "job/target_file.h"
 
 namespace {
 
@@ -74,10 +75,13 @@ Setting settingOf(const SectionEdits& edits, const TargetFile& file) {
         return recordsHold(probe, first, last, found);
     };
     for (std::int32_t r = 0; r < 5 && setting.resolution < 0; ++r) {
-        if (writes(Selections{r, edits.version, false, 0}, 0, 5)) setting.resolution = r;
+        if (writes(Selections{r, edits.version, false, 0}, kFirstResolutionEdit,
+                   kLastResolutionEdit)) {
+            setting.resolution = r;
+        }
     }
-    // Record 6 holds the world-map value, least significant byte first, when it is slowed.
-    const std::string& value = found[6];
+    // The world-map value, least significant byte first, when it is slowed.
+    const std::string& value = found[kWorldMapValueEdit];
     const auto byte = [&value](int k) {
         return std::uint32_t(static_cast<unsigned char>(value[k]));
     };
@@ -86,9 +90,11 @@ Setting settingOf(const SectionEdits& edits, const TargetFile& file) {
             ? static_cast<std::int32_t>(byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24)
             : 0;
     bool worldMapKnown = true;
-    if (writes(Selections{2, edits.version, false, 0}, 6, 7)) {
+    if (writes(Selections{kDefaultResolution, edits.version, false, 0}, kWorldMapValueEdit,
+               kWorldMapCallEdit)) {
         setting.slowWorldMap = false;
-    } else if (writes(Selections{2, edits.version, true, slowedTo}, 6, 7)) {
+    } else if (writes(Selections{kDefaultResolution, edits.version, true, slowedTo},
+                      kWorldMapValueEdit, kWorldMapCallEdit)) {
         setting.slowWorldMap = true;
         setting.worldMapValue = slowedTo;
     } else {
@@ -116,8 +122,8 @@ bool readSections(const IdentifyOptions& options, std::vector<KnownSection>& sec
         if (name.empty()) continue;
         KnownSection section{name, PatchList(), {}};
         MessageCapture capture;
-        if (!loadPatchList(options.patchFile.c_str(), name.c_str(), options.file.c_str(),
-                           MessageCapture::report, section.list)) {
+        if (!loadPatchList(options.patchFile.c_str(), name.c_str(), MessageCapture::report,
+                           section.list)) {
             continue;
         }
         // Big5 is written with its own record 7 when chosen as the edition, with the default

@@ -9,7 +9,8 @@
 #include "cli/lint_formats.h"
 #include "cli/maintainer_messages.h"
 #include "cli/run_cli.h"
-#include "cli/text_format.h"
+#include "engine/report.h"
+#include "job/default_files.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void lintPair(LintedFile& patches, LintedFile& offsets) {
 
 int runLint(const LintOptions& options, std::ostream& out) {
     std::vector<std::string> paths = options.files;
-    if (paths.empty()) paths = {"patchData.ini", "customOffsets.ini"};
+    if (paths.empty()) paths = {kDefaultPatchFile, kDefaultOffsetsFile};
 
     Findings targetFindings(options.exeName);
     std::unique_ptr<TargetFile> targetFile;

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "cli/maintainer_messages.h"
-#include "cli/text_format.h"
+#include "engine/report.h"
 #include "engine/text_stream.h"
 
 namespace {

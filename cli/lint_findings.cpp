@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cli/maintainer_messages.h"
-#include "cli/text_format.h"
+#include "engine/report.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "cli/lint_formats.h"
 #include "cli/maintainer_messages.h"
-#include "cli/text_format.h"
 #include "engine/hex_number.h"
+#include "engine/report.h"
 #include "engine/text_stream.h"
 #include "job/custom_offsets.h"
 #include "job/edit_table.h"

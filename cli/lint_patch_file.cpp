@@ -3,14 +3,14 @@
 #include <cstring>
 #include <vector>
 
-#include "job/job_check.h"
 #include "cli/lint_formats.h"
 #include "cli/maintainer_messages.h"
-#include "cli/text_format.h"
 #include "engine/messages.h"
 #include "engine/patch_line.h"
 #include "engine/patch_verify.h"
+#include "engine/report.h"
 #include "engine/text_stream.h"
+#include "job/target_file.h"
 
 namespace {
 
@@ -51,13 +51,12 @@ bool readSection(const DataFile& file, const SectionBody& section, std::vector<R
     }
     const std::string& raw = file.text.bytes();
     std::vector<std::size_t> at;  // where each patch's bytes start in `bytes`
-    std::string scratch;
     bool clean = true;
     for (std::int32_t i = 0; i < section.lineCount; ++i) {
         const std::uint64_t before = stream.position();
         const std::size_t size = bytes.size();
         Patch patch{};
-        if (const char* why = readPatchLine(stream, patch, bytes, scratch)) {
+        if (const char* why = readPatchLine(stream, patch, bytes)) {
             clean = false;
             bytes.resize(size);
             const std::uint64_t where = stream.position();

@@ -4,7 +4,7 @@
 #include "cli/identify.h"
 #include "cli/lint.h"
 #include "cli/maintainer_messages.h"
-#include "cli/text_format.h"
+#include "engine/report.h"
 
 namespace {
 

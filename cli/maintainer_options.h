@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "job/default_files.h"
+
 // What the patch data maintainers' subcommands are asked for.
 
 // kesmora-patch lint [--exe EXE] [--strict] [FILE...]
@@ -27,6 +29,6 @@ struct DiffOptions {
 // kesmora-patch identify FILE [--patch-file P] [--offsets C]
 struct IdentifyOptions {
     std::string file;
-    std::string patchFile = "patchData.ini";
-    std::string offsetsFile = "customOffsets.ini";
+    std::string patchFile = kDefaultPatchFile;
+    std::string offsetsFile = kDefaultOffsetsFile;
 };

@@ -9,10 +9,12 @@
 #include "cli/cli_options.h"
 #include "cli/console.h"
 #include "cli/maintainer_commands.h"
-#include "cli/text_format.h"
 #include "engine/file_open.h"
 #include "engine/messages.h"
 #include "engine/new_exe_name.h"
+#include "engine/out_of_memory.h"
+#include "engine/report.h"
+#include "job/changed_bytes.h"
 #include "job/detection.h"
 #include "job/job_check.h"
 #include "job/patch_job.h"
@@ -70,7 +72,8 @@ int detectEdition(PatchJobInputs& inputs, const TargetFile& target, Console& con
     const Detection detection = decide(checks);
     switch (detection.kind) {
         case Detection::Kind::found: {
-            chosen = *detection.sections.front();
+            chosen = std::move(
+                checks[static_cast<std::size_t>(detection.sections.front() - checks.data())]);
             const EditionChoice edition = editionOfSection(chosen.section);
             inputs.selections.version = edition.version;
             inputs.customSection = edition.customSection;
@@ -140,20 +143,26 @@ int patch(const CliOptions& options, std::ostream& out, std::ostream& err) {
         return kExitJobFailed;
     }
     if (options.dryRun) {
+        const std::size_t changed =
+            countChangedBytes(target, chosen.data.mainPatch, chosen.data.edits);
+        if (!target.status().ok()) {
+            console.failure(
+                formatText(msg::kReadError, inputs.exeName, target.status().reason().c_str()));
+            return kExitJobFailed;
+        }
         console.note(formatText(cliMsg::kDryRun, chosen.section.c_str(), inputs.patchFilePath,
                                 newExeName.c_str(), inputs.exeName,
-                                static_cast<unsigned long long>(chosen.bytesChanged)));
+                                static_cast<unsigned long long>(changed)));
         return kExitSuccess;
     }
-    const PatchJobResult result = runPatchJob(inputs);
+    // The job goes on with what the check read: the data files are read once.
+    const PatchJobResult result = runPatchJob(inputs, std::move(chosen.data));
     if (!result.succeeded) return kExitJobFailed;
     console.note(result.newExeName);
     return kExitSuccess;
 }
 
-}  // namespace
-
-int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CliOptions options;
     std::string usageError;
     const bool parsed = parseCliOptions(argc, argv, options, usageError);
@@ -174,4 +183,20 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return kExitSuccess;
     }
     return patch(options, out, err);
+}
+
+}  // namespace
+
+int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    int status = kExitJobFailed;
+    whileMemoryLasts(
+        [&] {
+            status = runCommand(argc, argv, out, err);
+            return true;
+        },
+        [&] {
+            status = kExitJobFailed;
+            err << msg::kNoMemory << std::endl;
+        });
+    return status;
 }

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/file_system.h"
@@ -31,6 +32,17 @@ auto unlessInjected(IoCall kind, Call call) -> decltype(call()) {
     }
     return call();
 }
+
+// A file descriptor that is closed with the object, read-only here: nothing to lose.
+struct Descriptor {
+    explicit Descriptor(int fd) : fd(fd) {}
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    const int fd;
+};
 
 bool sameFile(int fd, const std::string& path) {
     struct stat open, named;
@@ -104,13 +116,18 @@ IoStatus createStaged(const std::string& exePath,
     (void)exePath;
 #endif
     for (int attempt = 0; attempt < kCreateTries; ++attempt) {
-        const std::string path = unfinishedPath();
+        // The name is kept before the file exists: memory that runs out later cannot leave a
+        // file that its owner does not know the name of.
+        tempPath = unfinishedPath();
+        const std::string& path = tempPath;
         const int fd = unlessInjected(IoCall::open, [&] {
             return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         });
         if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return IoStatus::fromErrno(errno);
+            const int code = errno;
+            tempPath.clear();
+            if (code == EEXIST) continue;
+            return IoStatus::fromErrno(code);
         }
         // Another job's clean-up may have taken the file between its creation and the lock,
         // and then removes it: try another name. A file system without such locks (some
@@ -118,14 +135,14 @@ IoStatus createStaged(const std::string& exePath,
         const bool heldByOther = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
         if (heldByOther || !sameFile(fd, path)) {
             ::close(fd);
+            tempPath.clear();
             continue;
         }
         const IoStatus status = streamOver(fd, stream);
         if (!status.ok()) {
             ::unlink(path.c_str());
-            return status;
+            tempPath.clear();
         }
-        tempPath = path;
         return status;
     }
     return IoStatus::fromErrno(EEXIST);
@@ -201,22 +218,21 @@ bool pathExists(const std::string& path) {
 void removeUnfinished(const std::string& exePath,
                       const std::function<bool(const std::string& name)>& isUnfinished) {
     const std::string folder = folderOf(exePath);
-    DIR* listing = opendir(folder.c_str());
+    // Closed however the scan ends, memory that runs out included.
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), closedir);
     if (!listing) return;
-    while (const dirent* entry = readdir(listing)) {
+    while (const dirent* entry = readdir(listing.get())) {
         const std::string name = entry->d_name;
         if (!isUnfinished(name)) continue;
         const std::string path = folder + "/" + name;
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) continue;
+        const Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+        if (file.fd < 0) continue;
         // A job that still builds its file holds the lock; the file of one that ended
         // without removing it (killed, or a power cut) is free.
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, path)) {
+        if (flock(file.fd, LOCK_EX | LOCK_NB) == 0 && sameFile(file.fd, path)) {
             unlessInjected(IoCall::remove, [&] { return ::unlink(path.c_str()); });
         }
-        ::close(fd);
     }
-    closedir(listing);
 }
 
 }  // namespace fileSystem

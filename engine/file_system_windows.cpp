@@ -6,6 +6,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/file_system.h"
@@ -63,33 +64,39 @@ IoStatus createStaged(const std::string&, const std::function<std::string()>& un
     stream = nullptr;
     tempPath.clear();
     for (int attempt = 0; attempt < kCreateTries; ++attempt) {
-        const std::string path = unfinishedPath();
         IoStatus status;
         if (injected(IoCall::open, status)) return status;
+        // The names are made before the file exists: memory that runs out later cannot leave
+        // a file that its owner does not know the name of.
+        tempPath = unfinishedPath();
+        const std::wstring path = widePath(tempPath);
         // Others may read it and this job may rename it while it is open; no one else may
         // open it exclusively, which is how a clean-up takes a file to delete it.
-        const HANDLE file = CreateFileW(widePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+        const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
                                         FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             const DWORD code = GetLastError();
+            tempPath.clear();
             if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;
             return windowsFailure(code);
         }
         const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
         if (fd < 0) {
+            const int code = errno;
             CloseHandle(file);
-            DeleteFileW(widePath(path).c_str());
-            return IoStatus::fromErrno(errno);
+            DeleteFileW(path.c_str());
+            tempPath.clear();
+            return IoStatus::fromErrno(code);
         }
         stream = _fdopen(fd, "w+b");
         if (!stream) {
             const int code = errno;
             _close(fd);
-            DeleteFileW(widePath(path).c_str());
+            DeleteFileW(path.c_str());
+            tempPath.clear();
             return IoStatus::fromErrno(code);
         }
-        tempPath = path;
         return IoStatus();
     }
     return IoStatus::fromErrno(EEXIST);
@@ -138,6 +145,8 @@ void removeUnfinished(const std::string& exePath,
     WIN32_FIND_DATAW found;
     const HANDLE search = FindFirstFileW(widePath(folder + "\\*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
+    // Closed however the scan ends, memory that runs out included.
+    const std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)> closeSearch(search, FindClose);
     do {
         const std::string name = narrowPath(found.cFileName);
         if (!isUnfinished(name)) continue;
@@ -150,7 +159,6 @@ void removeUnfinished(const std::string& exePath,
                                         FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     } while (FindNextFileW(search, &found));
-    FindClose(search);
 }
 
 }  // namespace fileSystem

@@ -1,29 +1,36 @@
 #include "engine/hex_number.h"
 
+#include <cstring>
+
 namespace {
 
-int digitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+bool isSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 }  // namespace
 
-const char* readHex(const char* text, std::uint32_t& value) {
-    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+const char* readHex(const char* text, const char* end, std::uint32_t& value) {
+    while (text != end && isSpace(*text))
+        ++text;
     bool negative = false;
-    if (*text == '+' || *text == '-') negative = *text++ == '-';
+    if (text != end && (*text == '+' || *text == '-')) negative = *text++ == '-';
     // "0x" with no digit after it still reads as the number 0.
-    if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && digitValue(text[2]) >= 0) text += 2;
-    if (digitValue(*text) < 0) return nullptr;
+    if (end - text >= 3 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') &&
+        hexDigitValue(text[2]) >= 0) {
+        text += 2;
+    }
+    if (text == end || hexDigitValue(*text) < 0) return nullptr;
     std::uint32_t number = 0;
-    for (int digit; (digit = digitValue(*text)) >= 0; ++text) {
+    for (int digit; text != end && (digit = hexDigitValue(*text)) >= 0; ++text) {
         number = number * 16 + static_cast<std::uint32_t>(digit);
     }
     value = negative ? 0u - number : number;
     return text;
+}
+
+const char* readHex(const char* text, std::uint32_t& value) {
+    return readHex(text, text + std::strlen(text), value);
 }
 
 bool parseHex(const char* text, std::uint32_t& value) {

@@ -7,12 +7,14 @@ inline constexpr const char* kTargetNotFound = "%s not found.";                 
 inline constexpr const char* kNoPatchFile = "Error, no patch file specified";
 inline constexpr const char* kPatchFileNotFound = "Could not find file: %s";        // path
 inline constexpr const char* kNoDataInSection = "No data found in section [%s] of file %s";  // section, path
-inline constexpr const char* kNoSectionSelected = "No sections were selected when reading %s";  // path
-inline constexpr const char* kSectionVanished = "Unable to find version information in file %s";  // exe name
+inline constexpr const char* kNoSectionSelected =
+    "No sections were selected when reading %s";  // path
 inline constexpr const char* kInvalidPatchLine =
     "Invalid patch line %i in section [%s] of file %s: %s";  // line, section, path, reason
 inline constexpr const char* kOutOfMemory =
     "Not enough memory to read section [%s] of file %s";  // section, path
+// Memory ran out at any other step.
+inline constexpr const char* kNoMemory = "Not enough memory to finish the job";
 inline constexpr const char* kNoFreeName = "Error creating backup file";
 inline constexpr const char* kCopyFailed = "Error copying data to new executable";
 inline constexpr const char* kNewExeMissing = "Error: Failed to find new exe";

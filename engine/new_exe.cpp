@@ -11,6 +11,7 @@
 #include "engine/messages.h"
 #include "engine/new_exe_name.h"
 #include "engine/patcher.h"
+#include "engine/text_copy.h"
 
 namespace {
 
@@ -39,9 +40,10 @@ std::string firstFreeNewExeName(const char* exeName) {
 }
 
 void Patcher::setNewExeName(const std::string& name) {
+    // The copy first: memory that runs out leaves the old name in place, still owned.
+    char* copy = copyText(name.c_str());
     if (ownsNewExeName) delete[] newExeName;
-    newExeName = new char[name.size() + 1];
-    std::memcpy(newExeName, name.c_str(), name.size() + 1);
+    newExeName = copy;
     ownsNewExeName = true;
 }
 

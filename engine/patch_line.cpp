@@ -11,52 +11,72 @@ constexpr std::size_t kOffsetFieldLimit = 8;
 
 enum class Field { ok, tooLong, missing };
 
-// Reads up to `delimiter`, which is taken and not kept, storing at most `limit` characters,
-// as a standard stream's getline does with a buffer of `limit` + 1: a field that reaches the
-// limit must be followed by the delimiter, and the end of the file closes a field that has
-// at least one character.
-Field readField(TextStream& stream, char delimiter, std::size_t limit, std::string& field) {
-    field.clear();
-    bool any = false;
+// Reading one patch line, and whether it kept to one line of the text.
+class LineReader {
+public:
+    explicit LineReader(TextCursor& cursor) : in_(cursor) {}
+
+    const char* read(Patch& patch, std::vector<unsigned char>& bytes);
+    bool onOneLine() const { return onOneLine_; }
+
+private:
+    // A character of a field that the count of the section's lines would see differently.
+    void note(int c) {
+        if (c == '\n' || c == '[') onOneLine_ = false;
+    }
+    Field readField(char delimiter, std::size_t limit, const char*& begin, const char*& end);
+    bool readCount(std::int64_t& count);
+    const char* readByteText(char delimiter, std::size_t count, const struct ByteTextReasons& why,
+                             std::vector<unsigned char>& bytes);
+
+    TextCursor& in_;
+    bool onOneLine_ = true;
+};
+
+// Reads up to `delimiter`, which is taken and not part of the field, storing at most `limit`
+// characters, as a standard stream's getline does with a buffer of `limit` + 1: a field that
+// reaches the limit must be followed by the delimiter, and the end of the file closes a field
+// that has at least one character.
+Field LineReader::readField(char delimiter, std::size_t limit, const char*& begin,
+                            const char*& end) {
+    begin = in_.pos;
     for (;;) {
-        const int c = stream.get();
-        if (stream.failed()) return any ? Field::ok : Field::missing;
-        any = true;
-        if (c == delimiter) return Field::ok;
-        if (field.size() == limit) return Field::tooLong;
-        field.push_back(static_cast<char>(c));
+        const int c = in_.get();
+        if (in_.failed) {
+            end = in_.pos;
+            return end != begin ? Field::ok : Field::missing;
+        }
+        if (c == delimiter) {
+            end = in_.pos - 1;
+            return Field::ok;
+        }
+        if (static_cast<std::size_t>(in_.pos - 1 - begin) == limit) return Field::tooLong;
+        note(c);
     }
 }
 
 bool isSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // A decimal int as a standard stream extracts one: whitespace skipped, an optional sign, at
 // least one digit; the first character after the digits stays unread.
-bool readCount(TextStream& stream, std::int64_t& count) {
-    int c = stream.peek();
+bool LineReader::readCount(std::int64_t& count) {
+    int c = in_.peek();
     while (isSpace(c)) {
-        stream.get();
-        c = stream.peek();
+        note(in_.get());
+        c = in_.peek();
     }
     bool negative = false;
     if (c == '+' || c == '-') {
         negative = c == '-';
-        stream.get();
-        c = stream.peek();
+        in_.get();
+        c = in_.peek();
     }
     if (c < '0' || c > '9') return false;
     std::int64_t value = 0;
     while (c >= '0' && c <= '9') {
         if (value <= INT_MAX) value = value * 10 + (c - '0');
-        stream.get();
-        c = stream.peek();
+        in_.get();
+        c = in_.peek();
     }
     count = negative ? -value : value;
     return true;
@@ -80,48 +100,132 @@ constexpr ByteTextReasons kNewBytes = {
 
 // Reads a byte text of `count` bytes (2 x `count` digits and at most one character more)
 // up to `delimiter` and appends its bytes.
-const char* readByteText(TextStream& stream, char delimiter, std::size_t count,
-                         const ByteTextReasons& reasons, std::string& text,
-                         std::vector<unsigned char>& bytes) {
-    switch (readField(stream, delimiter, 2 * count + 1, text)) {
-        case Field::tooLong: return reasons.tooLong;
-        case Field::missing: return reasons.missing;
+const char* LineReader::readByteText(char delimiter, std::size_t count, const ByteTextReasons& why,
+                                     std::vector<unsigned char>& bytes) {
+    const char* begin;
+    const char* end;
+    switch (readField(delimiter, 2 * count + 1, begin, end)) {
+        case Field::tooLong:
+            return why.tooLong;
+        case Field::missing:
+            return why.missing;
         case Field::ok: break;
     }
-    if (text.size() < 2 * count) return reasons.tooShort;
+    if (static_cast<std::size_t>(end - begin) < 2 * count) return why.tooShort;
+    const std::size_t first = bytes.size();
+    bytes.resize(first + count);
+    unsigned char* into = bytes.data() + first;
     for (std::size_t k = 0; k < count; ++k) {
-        const int high = hexValue(text[2 * k]);
-        const int low = hexValue(text[2 * k + 1]);
-        if (high < 0 || low < 0) return reasons.notHex;
-        bytes.push_back(static_cast<unsigned char>(high << 4 | low));
+        const int high = hexDigitValue(begin[2 * k]);
+        const int low = hexDigitValue(begin[2 * k + 1]);
+        if ((high | low) < 0) {
+            bytes.resize(first);
+            return why.notHex;
+        }
+        into[k] = static_cast<unsigned char>(high << 4 | low);
     }
     return nullptr;
 }
 
-}  // namespace
-
-const char* readPatchLine(TextStream& stream, Patch& patch, std::vector<unsigned char>& bytes,
-                          std::string& scratch) {
-    switch (readField(stream, ' ', kOffsetFieldLimit, scratch)) {
+const char* LineReader::read(Patch& patch, std::vector<unsigned char>& bytes) {
+    const char* begin;
+    const char* end;
+    switch (readField(' ', kOffsetFieldLimit, begin, end)) {
         case Field::tooLong: return "the offset is longer than 8 characters";
         case Field::missing: return "the line is missing";
         case Field::ok: break;
     }
     std::uint32_t offset = 0;
-    if (!parseHex(scratch.c_str(), offset)) return "the offset is not a hexadecimal number";
+    if (!readHex(begin, end, offset)) return "the offset is not a hexadecimal number";
 
     std::int64_t count = 0;
-    if (!readCount(stream, count)) return "the byte count is missing or not a number";
+    if (!readCount(count)) return "the byte count is missing or not a number";
     if (count < 0) return "the byte count is negative";
     if (count > INT_MAX) return "the byte count is too large";
 
-    stream.get();
-    if (stream.failed()) return "the line ends after the byte count";
+    note(in_.get());
+    if (in_.failed) return "the line ends after the byte count";
 
     const std::size_t n = static_cast<std::size_t>(count);
-    if (const char* why = readByteText(stream, ' ', n, kOldBytes, scratch, bytes)) return why;
-    if (const char* why = readByteText(stream, '\n', n, kNewBytes, scratch, bytes)) return why;
+    const std::size_t first = bytes.size();
+    if (const char* why = readByteText(' ', n, kOldBytes, bytes)) return why;
+    if (const char* why = readByteText('\n', n, kNewBytes, bytes)) {
+        bytes.resize(first);
+        return why;
+    }
+    // The new bytes end at the end of the text, not at a newline; or the line ends in a NUL
+    // byte, and the count does not count it.
+    if (in_.failed || in_.pos[-2] == '\0') onOneLine_ = false;
     patch.offset = offset;
     patch.size = static_cast<std::int32_t>(count);
     return nullptr;
+}
+
+}  // namespace
+
+const char* readPatchLine(TextCursor& cursor, Patch& patch, std::vector<unsigned char>& bytes,
+                          bool* onOneLine) {
+    LineReader reader(cursor);
+    const char* why = reader.read(patch, bytes);
+    if (onOneLine) *onOneLine = reader.onOneLine();
+    return why;
+}
+
+bool readPlainPatchLine(TextCursor& cursor, Patch& patch, std::vector<unsigned char>& bytes) {
+    const char* pos = cursor.pos;
+    const char* const end = cursor.end;
+
+    const char* const offsetStart = pos;
+    std::uint32_t offset = 0;
+    for (int digit; pos != end && pos - offsetStart <= static_cast<long>(kOffsetFieldLimit) &&
+                    (digit = hexDigitValue(*pos)) >= 0;
+         ++pos) {
+        offset = offset << 4 | static_cast<std::uint32_t>(digit);
+    }
+    const std::size_t offsetLength = static_cast<std::size_t>(pos - offsetStart);
+    if (offsetLength == 0 || offsetLength > kOffsetFieldLimit || pos == end || *pos != ' ') {
+        return false;
+    }
+    ++pos;
+
+    // Nine digits at most: no count of the plain form comes near the limit of an int.
+    const char* const countStart = pos;
+    std::size_t count = 0;
+    for (; pos != end && pos - countStart < 10 && *pos >= '0' && *pos <= '9'; ++pos) {
+        count = count * 10 + static_cast<std::size_t>(*pos - '0');
+    }
+    if (pos == countStart || pos - countStart > 9 || count == 0 || pos == end || *pos != ' ') {
+        return false;
+    }
+    ++pos;
+
+    // "OLD NEW\n": 2 x count digits, a space, 2 x count digits, the newline.
+    const std::size_t digits = 2 * count;
+    if (static_cast<std::size_t>(end - pos) <= 2 * digits + 1 || pos[digits] != ' ' ||
+        pos[2 * digits + 1] != '\n') {
+        return false;
+    }
+    const std::size_t first = bytes.size();
+    for (const char* text : {pos, pos + digits + 1}) {
+        for (std::size_t k = 0; k < digits; k += 2) {
+            const int high = hexDigitValue(text[k]);
+            const int low = hexDigitValue(text[k + 1]);
+            if ((high | low) < 0) {
+                bytes.resize(first);
+                return false;
+            }
+            bytes.push_back(static_cast<unsigned char>(high << 4 | low));
+        }
+    }
+    cursor.pos = pos + 2 * digits + 2;
+    patch.offset = offset;
+    patch.size = static_cast<std::int32_t>(count);
+    return true;
+}
+
+const char* readPatchLine(TextStream& stream, Patch& patch, std::vector<unsigned char>& bytes) {
+    TextCursor cursor = stream.cursor();
+    const char* why = readPatchLine(cursor, patch, bytes);
+    stream.moveTo(cursor);
+    return why;
 }

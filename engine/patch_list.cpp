@@ -1,36 +1,94 @@
 #include "engine/patch_list.h"
 
+#include <cstdint>
 #include <new>
-#include <string>
 
+#include "engine/huge_pages.h"
 #include "engine/messages.h"
 #include "engine/patch_line.h"
 #include "engine/section_scanner.h"
 
-bool readPatchList(TextStream& stream, const char* section, Patch* records, std::int32_t count,
-                   std::vector<unsigned char>& bytes, const char* exeName, ReportFn report) {
-    if (!findSection(stream, section)) {
-        if (!reportReadError(stream, report)) report(msg::kSectionVanished, exeName);
-        return false;
+namespace {
+
+// The records point into the byte store once it is complete, as its addresses are final then.
+void pointIntoBytes(PatchList& list) {
+    const unsigned char* next = list.bytes.data();
+    for (Patch& patch : list.patches) {
+        patch.oldBytes = next;
+        patch.newBytes = next + patch.size;
+        next += 2 * static_cast<std::size_t>(patch.size);
     }
-    bytes.clear();
-    std::string scratch;
-    for (std::int32_t i = 0; i < count; ++i) {
-        if (const char* why = readPatchLine(stream, records[i], bytes, scratch)) {
-            if (!reportReadError(stream, report)) {
-                report(msg::kInvalidPatchLine, i + 1, section, stream.path().c_str(), why);
-            }
-            return false;
+}
+
+// The plain way, for any layout: counts the body, then reads that many patch lines from its
+// start.
+SectionLines countThenRead(TextStream& stream, const TextCursor& body, PatchList& list) {
+    list.patches.clear();
+    list.bytes.clear();
+    SectionLines lines;
+    lines.count = countBodyLines(body.pos, body.end);
+    list.patches.reserve(static_cast<std::size_t>(lines.count));
+    TextCursor in = body;
+    Patch patch{};
+    for (std::int32_t i = 0; i < lines.count; ++i) {
+        if (const char* why = readPatchLine(in, patch, list.bytes)) {
+            lines.failedLine = i + 1;
+            lines.reason = why;
+            break;
         }
+        list.patches.push_back(patch);
     }
-    // The byte store is complete, so its addresses are final now.
-    const unsigned char* next = bytes.data();
-    for (std::int32_t i = 0; i < count; ++i) {
-        records[i].oldBytes = next;
-        records[i].newBytes = next + records[i].size;
-        next += 2 * static_cast<std::size_t>(records[i].size);
+    stream.moveTo(in);
+    pointIntoBytes(list);
+    return lines;
+}
+
+}  // namespace
+
+SectionLines readSectionLines(TextStream& stream, PatchList& list) {
+    list.patches.clear();
+    list.bytes.clear();
+    const TextCursor body = stream.cursor();
+    // Room enough from the start, so that nothing is copied as the list grows: a patch line
+    // takes at least 6 characters ("0 0  " and its newline), and a byte takes two digits in
+    // both byte texts. Room that is never written is never given memory by the system.
+    const std::size_t text = static_cast<std::size_t>(body.end - body.pos);
+    list.patches.reserve(text / 6 + 1);
+    list.bytes.reserve(text / 2 + 1);
+    preferHugePages(list.patches.data(), list.patches.capacity() * sizeof(Patch));
+    preferHugePages(list.bytes.data(), list.bytes.capacity());
+    const unsigned char* const byteStore = list.bytes.data();
+    TextCursor in = body;
+    SectionLines lines;
+    Patch patch{};
+    // As long as every patch line is read from a line of its own, each line read is one that
+    // the count counts, and the count ends where only empty lines are left before the next
+    // header or the end of the text. Anything else (empty lines before a patch line, a '['
+    // inside one, a line that ends in a NUL byte or without a newline, a malformed line) is
+    // left to the plain way, which gives the same result for any text.
+    for (;;) {
+        const char* rest = in.pos;
+        while (rest != in.end && *rest == '\n')
+            ++rest;
+        if (rest == in.end || *rest == '[') break;
+        if (rest != in.pos || lines.count == INT32_MAX) return countThenRead(stream, body, list);
+        if (!readPlainPatchLine(in, patch, list.bytes)) {
+            bool onOneLine = false;
+            if (readPatchLine(in, patch, list.bytes, &onOneLine) || !onOneLine) {
+                return countThenRead(stream, body, list);
+            }
+        }
+        // Where the bytes will stay: the store has room for every byte the text can hold.
+        const unsigned char* const bytes = byteStore + list.bytes.size() - 2 * patch.size;
+        patch.oldBytes = bytes;
+        patch.newBytes = bytes + patch.size;
+        list.patches.push_back(patch);
+        ++lines.count;
     }
-    return true;
+    stream.moveTo(in);
+    // Should the store have moved after all, the records follow it.
+    if (list.bytes.data() != byteStore) pointIntoBytes(list);
+    return lines;
 }
 
 bool reportReadError(const TextStream& stream, ReportFn report) {
@@ -39,32 +97,47 @@ bool reportReadError(const TextStream& stream, ReportFn report) {
     return true;
 }
 
-void reportNoPatchLines(const char* section, const char* path, ReportFn report) {
+bool openPatchFile(TextStream& stream, const char* path, ReportFn report) {
+    if (stream.open(path)) return true;
+    report(msg::kPatchFileNotFound, path);
+    return false;
+}
+
+bool countPatchLines(TextStream& stream, const char* section, ReportFn report,
+                     const std::function<std::int32_t(TextStream&)>& count) {
+    const char* path = stream.path().c_str();
+    const std::int32_t found = count(stream);
+    if (reportReadError(stream, report)) return false;
+    if (found > 0) return true;
     if (section[0] != '\0') {
         report(msg::kNoDataInSection, section, path);
     } else {
         report(msg::kNoSectionSelected, path);
     }
+    return false;
 }
 
-bool loadPatchList(const char* path, const char* section, const char* exeName, ReportFn report,
-                   PatchList& list) {
+bool reportMalformedLine(const TextStream& stream, const SectionLines& lines, const char* section,
+                         ReportFn report) {
+    if (lines.failedLine == 0) return true;
+    report(msg::kInvalidPatchLine, lines.failedLine, section, stream.path().c_str(), lines.reason);
+    return false;
+}
+
+bool loadPatchList(const char* path, const char* section, ReportFn report, PatchList& list) {
     TextStream stream;
-    if (!stream.open(path)) {
-        report(msg::kPatchFileNotFound, path);
-        return false;
-    }
-    const std::int32_t count = countSectionLines(stream, section);
-    if (reportReadError(stream, report)) return false;
-    if (count <= 0) {
-        reportNoPatchLines(section, path, report);
-        return false;
-    }
-    try {
-        list.patches.assign(static_cast<std::size_t>(count), Patch{});
-    } catch (const std::bad_alloc&) {
-        report(msg::kOutOfMemory, section, path);
-        return false;
-    }
-    return readPatchList(stream, section, list.patches.data(), count, list.bytes, exeName, report);
+    return openPatchFile(stream, path, report) && loadPatchList(stream, section, report, list);
+}
+
+bool loadPatchList(TextStream& patchFile, const char* section, ReportFn report, PatchList& list) {
+    patchFile.clear();
+    patchFile.rewind();
+    SectionLines lines;
+    const auto count = [&](TextStream& opened) {
+        if (!findSection(opened, section)) return -1;
+        lines = readSectionLines(opened, list);
+        return lines.count;
+    };
+    return countPatchLines(patchFile, section, report, count) &&
+           reportMalformedLine(patchFile, lines, section, report);
 }

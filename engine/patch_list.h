@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/patch.h"
@@ -22,23 +23,47 @@ struct PatchList {
     PatchList& operator=(const PatchList&) = delete;
 };
 
-// Searches `section` again from the stream's position and reads its first `count` patch lines
-// into `records`, their bytes into `bytes` (old, then new, record after record), which the
-// records then point into. False, after reporting, when the section is not found
-// (msg::kSectionVanished, with `exeName`), a line is malformed (msg::kInvalidPatchLine) or the
-// file cannot be read (msg::kReadError).
-bool readPatchList(TextStream& stream, const char* section, Patch* records, std::int32_t count,
-                   std::vector<unsigned char>& bytes, const char* exeName, ReportFn report);
+// What one pass over a section's body found.
+struct SectionLines {
+    std::int32_t count = 0;        // the patch lines, as countBodyLines counts them
+    std::int32_t failedLine = 0;   // the first malformed patch line, from 1; 0 when none
+    const char* reason = nullptr;  // why that line is malformed
+};
+
+// Reads a section's body from the stream's position, just after its header, in one pass: counts
+// its patch lines and reads each into `list` (records and bytes, the records pointing into the
+// bytes), up to the first malformed one. Equal to counting the body and then reading that many
+// patch lines from its start, whatever the layout. Throws std::bad_alloc when memory runs out.
+SectionLines readSectionLines(TextStream& stream, PatchList& list);
+
+// The steps of reading a patch file, the same for the Patcher and for a check, with the job's
+// messages. Each is false after reporting what stops the job before it makes a new file. Each
+// throws std::bad_alloc when memory runs out, for the operation to report.
+
+// Opens the patch file at `path` and reads it into `stream`: msg::kPatchFileNotFound when it
+// cannot be opened.
+bool openPatchFile(TextStream& stream, const char* path, ReportFn report);
+
+// Has `count` find `section` in the open `stream` and count its patch lines, reading them as
+// it counts (-1 when the section is missing): msg::kReadError when the file failed to read,
+// msg::kNoDataInSection or msg::kNoSectionSelected when the section is missing or has no patch
+// line.
+bool countPatchLines(TextStream& stream, const char* section, ReportFn report,
+                     const std::function<std::int32_t(TextStream&)>& count);
+
+// The last step: reports a malformed line of `lines` (msg::kInvalidPatchLine).
+bool reportMalformedLine(const TextStream& stream, const SectionLines& lines, const char* section,
+                         ReportFn report);
 
 // Reports a read error that `stream` met, naming its file (msg::kReadError); true then. A
 // data file that failed is never taken for one that ended there.
 bool reportReadError(const TextStream& stream, ReportFn report);
 
-// Reports that `section` of the patch file at `path` has no patch lines, missing or empty.
-void reportNoPatchLines(const char* section, const char* path, ReportFn report);
-
 // Reads the patch list of `section` from the patch file at `path` as the Patcher does, with
-// its messages (`exeName` only appears in them), and opens no executable. False after
-// reporting why.
-bool loadPatchList(const char* path, const char* section, const char* exeName, ReportFn report,
-                   PatchList& list);
+// its messages, and opens no executable. False after reporting why; throws std::bad_alloc when
+// memory runs out.
+bool loadPatchList(const char* path, const char* section, ReportFn report, PatchList& list);
+
+// The same from a patch file read already (by openPatchFile), from its start: a file with
+// several sections to read is read once.
+bool loadPatchList(TextStream& patchFile, const char* section, ReportFn report, PatchList& list);

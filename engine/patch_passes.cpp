@@ -6,6 +6,7 @@
 #include "engine/file_open.h"
 #include "engine/file_system.h"
 #include "engine/messages.h"
+#include "engine/out_of_memory.h"
 #include "engine/patch_verify.h"
 #include "engine/patcher.h"
 #include "engine/read_window.h"
@@ -19,11 +20,9 @@ void Patcher::applyPatch() {
         return;
     }
     if (!processPatches(false)) {
-        if (failingPatch >= 0) {
-            publishNewExe();
-            report(msg::kMismatch, failingPatch + 1);
-        }
-        failApply();
+        // A copy that does not match stays, unpatched, as it always has.
+        if (failingPatch >= 0) publishNewExe();
+        failApply(failingPatch);
         return;
     }
     if (!processPatches(true)) {
@@ -50,19 +49,33 @@ void Patcher::applyPatch() {
         return;
     }
     report(msg::kSuccess, newExeName, newExeName);
-    if (editMismatch >= 0) report(msg::kMismatch, editMismatch + 1);
+    if (editMismatch >= 0) reportMismatch(report, editMismatch);
 }
 
-void Patcher::failApply() {
-    report(msg::kApplyFailed);
+void Patcher::failApply(std::int32_t failing) {
+    reportMainPatchFailed(report, failing);
     error = true;
     newExeFile.discard();
 }
 
 void Patcher::applyEdits(const Patch* records, std::int32_t count, bool quiet) {
+    whileMemoryLasts(
+        [&] {
+            writeEdits(records, count, quiet);
+            return true;
+        },
+        [this] {
+            // The edits may be written in part: the file goes, as after a failed write.
+            report(msg::kNoMemory);
+            error = true;
+            if (ownsNewExeName) discardNewExe();
+        });
+}
+
+void Patcher::writeEdits(const Patch* records, std::int32_t count, bool quiet) {
     usePatchList(records, count);
     if (!processPatches(false)) {
-        if (failingPatch >= 0) report(msg::kMismatch, failingPatch + 1);
+        if (failingPatch >= 0) reportMismatch(report, failingPatch);
         return;
     }
     if (!processPatches(true)) {
@@ -108,17 +121,16 @@ std::FILE* Patcher::passFile() {
     // Once named, each pass opens it again by its name. Anything the last pass wrote is on
     // disk already, so the close loses nothing.
     if (exeFile) std::fclose(exeFile);
+    exeFile = nullptr;
     exeFile = ownsNewExeName ? openForUpdate(newExeName) : nullptr;
     return exeFile;
 }
 
 bool Patcher::verifyPatches(std::FILE* file) {
     ReadWindow window(file);
-    const ByteReader readNewExe = [&window](std::uint64_t offset, unsigned char* into,
-                                            std::size_t size) {
-        return window.read(offset, into, size);
-    };
-    const std::int32_t failing = firstMismatch(patches, patchCount, readNewExe);
+    const std::int32_t failing = firstMismatchIn(
+        patches, patchCount,
+        [&window](std::uint64_t offset, std::size_t size) { return window.view(offset, size); });
     if (!window.status().ok()) {
         // A read that failed is no data: it says nothing about whether the patch matches.
         report(msg::kReadError, newExeName, window.status().reason().c_str());

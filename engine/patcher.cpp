@@ -1,23 +1,10 @@
 #include "engine/patcher.h"
 
-#include <cstring>
-#include <new>
-
 #include "engine/file_open.h"
 #include "engine/messages.h"
-#include "engine/patch_list.h"
+#include "engine/out_of_memory.h"
 #include "engine/report.h"
-
-namespace {
-
-char* copyText(const char* text) {
-    const std::size_t length = std::strlen(text);
-    char* copy = new char[length + 1];
-    std::memcpy(copy, text, length + 1);
-    return copy;
-}
-
-}  // namespace
+#include "engine/text_copy.h"
 
 Patcher::Patcher(const char* exeName, const char* patchFilePath, const char* sectionName,
                  ReportFn report)
@@ -25,25 +12,52 @@ Patcher::Patcher(const char* exeName, const char* patchFilePath, const char* sec
 
 Patcher::Patcher(const char* exeName, const char* patchFilePath, const char* sectionName,
                  ReportFn report, const Patch* edits, std::int32_t editCount)
-    : report(report ? report : printToConsole), pendingEdits(edits), pendingEditCount(editCount) {
-    this->sectionName = copyText(sectionName);
-    ownsSectionName = true;
+    : report(report ? report : printToConsole) {
+    run(exeName, sectionName, edits, editCount, [this, patchFilePath] {
+        if (!patchFilePath) {
+            this->report(msg::kNoPatchFile);
+            error = true;
+            return;
+        }
+        loadPatchFile(patchFilePath);
+    });
+}
 
-    exeFile = openForReading(exeName);
-    if (!exeFile) {
-        this->report(msg::kTargetNotFound, exeName);
-        error = true;
-        return;
-    }
-    this->exeName = copyText(exeName);
-    ownsExeName = true;
+Patcher::Patcher(const char* exeName, PatchList mainPatchList, const char* sectionName,
+                 ReportFn report, const Patch* edits, std::int32_t editCount)
+    : report(report ? report : printToConsole) {
+    run(exeName, sectionName, edits, editCount, [this, &mainPatchList] {
+        useMainPatches(std::move(mainPatchList));
+        applyPatch();
+    });
+}
 
-    if (!patchFilePath) {
-        this->report(msg::kNoPatchFile);
-        error = true;
-        return;
-    }
-    loadPatchFile(patchFilePath);
+void Patcher::run(const char* exeName, const char* sectionName, const Patch* edits,
+                  std::int32_t editCount, const std::function<void()>& patch) {
+    pendingEdits = edits;
+    pendingEditCount = editCount;
+    whileMemoryLasts(
+        [&] {
+            this->sectionName = copyText(sectionName);
+            ownsSectionName = true;
+
+            exeFile = openForReading(exeName);
+            if (!exeFile) {
+                report(msg::kTargetNotFound, exeName);
+                error = true;
+                return false;
+            }
+            this->exeName = copyText(exeName);
+            ownsExeName = true;
+            patch();
+            return true;
+        },
+        [this] {
+            // An unfinished file goes: only a complete one ever has a result's name.
+            newExeFile.discard();
+            error = true;
+            report(msg::kNoMemory);
+        });
     pendingEdits = nullptr;
     pendingEditCount = 0;
 }
@@ -61,33 +75,27 @@ void Patcher::releasePatches() {
     if (ownsPatches) delete[] patches;
     ownsPatches = false;
     patches = nullptr;
-    std::vector<unsigned char>().swap(patchBytes);
+    mainPatches = PatchList();
 }
 
 void Patcher::loadPatchFile(const char* path) {
     TextStream stream;
-    if (!stream.open(path)) {
-        report(msg::kPatchFileNotFound, path);
+    const auto count = [this](TextStream& opened) {
+        getNumberOfPatches(opened);
+        return patchCount;
+    };
+    bool read = false;
+    whileMemoryLasts(
+        [&] {
+            read = openPatchFile(stream, path, report) &&
+                   countPatchLines(stream, sectionName, report, count);
+            return true;
+        },
+        [&] { report(msg::kOutOfMemory, sectionName, path); });
+    if (!read) {
         error = true;
         return;
     }
-    getNumberOfPatches(stream);
-    if (reportReadError(stream, report)) {
-        error = true;
-        return;
-    }
-    if (patchCount <= 0) {
-        reportNoPatchLines(sectionName, path, report);
-        error = true;
-        return;
-    }
-    patches = new (std::nothrow) Patch[patchCount]();
-    if (!patches) {
-        report(msg::kOutOfMemory, sectionName, path);
-        error = true;
-        return;
-    }
-    ownsPatches = true;
     // applyPatch makes the new executable before it looks at the error flag.
     readPatches(stream);
     applyPatch();

@@ -2,9 +2,10 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <vector>
+#include <functional>
 
 #include "engine/patch.h"
+#include "engine/patch_list.h"
 #include "engine/staged_file.h"
 #include "engine/text_stream.h"
 
@@ -21,7 +22,8 @@
 //
 // A main patch that does not match leaves the unpatched copy under the new name, as does a
 // patch file whose lines fail once they are counted. A failed operation on the new file
-// itself (a read, write, sync, close or naming) leaves no new file.
+// itself (a read, write, sync, close or naming) leaves no new file, and so does memory that
+// runs out before the file is named ("Not enough memory ...", with the error flag set).
 class Patcher {
 public:
     // `patchFilePath` may be null (reported as a failure); `sectionName` must not be null;
@@ -37,6 +39,12 @@ public:
     // byte of the edits is written then.
     Patcher(const char* exeName, const char* patchFilePath, const char* sectionName,
             ReportFn report, const Patch* edits, std::int32_t editCount);
+
+    // The same with the main patch read already, from section `sectionName` of a patch file
+    // (by loadPatchList, which reports what a patch file can get wrong): the list takes the
+    // place of the patch file, which is not opened again. It holds at least one patch.
+    Patcher(const char* exeName, PatchList mainPatchList, const char* sectionName, ReportFn report,
+            const Patch* edits, std::int32_t editCount);
     ~Patcher();
     Patcher(const Patcher&) = delete;
     Patcher& operator=(const Patcher&) = delete;
@@ -55,11 +63,19 @@ public:
     const char* newExecutableName() const { return ownsNewExeName ? newExeName : nullptr; }
 
 private:
-    // Reading the patch file.
+    // What both constructors do: copies the section name, opens the target, and then has
+    // `patch` make the new executable, with `edits` to follow the main patch.
+    void run(const char* exeName, const char* sectionName, const Patch* edits,
+             std::int32_t editCount, const std::function<void()>& patch);
+
+    // Reading the patch file, in one pass over the section: getNumberOfPatches finds it
+    // (findSection) and counts its patch lines, reading each as it counts; readPatches then
+    // takes them as the patch list, or reports the first malformed one.
     void loadPatchFile(const char* path);
     bool findSection(TextStream& stream);
     void getNumberOfPatches(TextStream& stream);
     void readPatches(TextStream& stream);
+    void useMainPatches(PatchList list);
 
     // The new executable.
     void prepareNewExe();
@@ -70,7 +86,10 @@ private:
 
     // Verify and write passes.
     void applyPatch();
-    void failApply();
+    // Reports that the main patch failed (after the patch that did not match, if any), sets
+    // the error flag and removes an unfinished new file.
+    void failApply(std::int32_t failing = -1);
+    void writeEdits(const Patch* records, std::int32_t count, bool quiet);
     // One pass, verify or write, over the current patch list. False after a failure, which it
     // reports unless it is a mismatch: that is left in `failingPatch` for the caller to report.
     bool processPatches(bool write);
@@ -95,8 +114,11 @@ private:
     // The new executable while it is made, until it is named.
     StagedFile newExeFile;
     char* sectionName = nullptr;
-    // The bytes of the records that readPatches made, old then new for each record.
-    std::vector<unsigned char> patchBytes;
+    // The main patch: the records that `patches` points to while it is applied, and their
+    // bytes. It frees itself; `ownsPatches` is for the array that applyEdits makes.
+    PatchList mainPatches;
+    // What the pass over the section found, from getNumberOfPatches to readPatches.
+    SectionLines sectionLines;
     // The edits given to the constructor, while it runs.
     const Patch* pendingEdits = nullptr;
     std::int32_t pendingEditCount = 0;

@@ -16,6 +16,9 @@ public:
 
     // `size` bytes at `offset`; false when fewer are there, or when the read failed.
     bool read(std::uint64_t offset, unsigned char* into, std::size_t size);
+    // The same without a copy: the bytes where the window holds them, valid until its next
+    // call; null when fewer are there, or when the read failed.
+    const unsigned char* view(std::uint64_t offset, std::size_t size);
     // The first read error, which also fails every later read: what a failed read delivered
     // is never compared.
     const IoStatus& status() const { return status_; }
@@ -26,6 +29,8 @@ private:
 
     std::FILE* file_;
     std::vector<unsigned char> block_;
+    // A read larger than a block, which the block cannot hold.
+    std::vector<unsigned char> large_;
     std::uint64_t start_ = 0;
     IoStatus status_;
 };

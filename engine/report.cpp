@@ -13,11 +13,15 @@ std::string formatMessage(const char* format, std::va_list args) {
     return text;
 }
 
-int printToConsole(const char* format, ...) {
+std::string formatText(const char* format, ...) {
     std::va_list args;
     va_start(args, format);
-    const std::string text = formatMessage(format, args);
+    std::string text = formatMessage(format, args);
     va_end(args);
+    return text;
+}
+
+int writeLineToConsole(const char*, const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);

@@ -5,12 +5,10 @@
 
 namespace {
 
-constexpr int kMaxNameLength = 9;
-
 // Reads from the stream's position to the next header and stores its name, the position of
 // its '[' and whether the name was cut. False when the file ends first. Reading goes on after
 // the header's ']' (or its dropped 10th character).
-bool readNextHeader(TextStream& stream, char (&name)[kMaxNameLength + 1],
+bool readNextHeader(TextStream& stream, char (&name)[kMaxSectionName + 1],
                     std::uint64_t* position = nullptr, bool* cut = nullptr) {
     for (;;) {
         int c = stream.get();
@@ -19,11 +17,11 @@ bool readNextHeader(TextStream& stream, char (&name)[kMaxNameLength + 1],
         if (position) *position = stream.position() - 1;
 
         std::memset(name, 0, sizeof name);
-        int stored = 0;
+        std::size_t stored = 0;
         for (;;) {
             c = stream.get();
             if (stream.failed()) return false;
-            if (c == ']' || stored == kMaxNameLength) {
+            if (c == ']' || stored == kMaxSectionName) {
                 if (cut) *cut = c != ']';
                 return true;
             }
@@ -35,7 +33,7 @@ bool readNextHeader(TextStream& stream, char (&name)[kMaxNameLength + 1],
 }  // namespace
 
 bool findSection(TextStream& stream, const char* section) {
-    char name[kMaxNameLength + 1];
+    char name[kMaxSectionName + 1];
     while (readNextHeader(stream, name)) {
         if (std::strcmp(name, section) != 0) continue;
         int c;
@@ -49,7 +47,7 @@ bool findSection(TextStream& stream, const char* section) {
 
 std::vector<SectionHeader> listHeaders(TextStream& stream) {
     std::vector<SectionHeader> headers;
-    char name[kMaxNameLength + 1];
+    char name[kMaxSectionName + 1];
     SectionHeader header;
     while (readNextHeader(stream, name, &header.position, &header.cut)) {
         header.name = name;
@@ -69,15 +67,23 @@ std::vector<std::string> listSections(TextStream& stream) {
     return names;
 }
 
-std::int32_t countBodyLines(TextStream& stream) {
+std::int32_t countBodyLines(const char* body, const char* end) {
     std::int32_t count = 0;
-    int previous = '\0';
-    for (;;) {
-        const int c = stream.get();
-        if (stream.failed() || c == '[') break;
-        if (c == '\n' && previous != '\n' && previous != '\0' && count < INT32_MAX) ++count;
-        previous = c;
+    char previous = '\0';
+    for (const char* p = body; p != end && *p != '['; ++p) {
+        if (*p == '\n' && previous != '\n' && previous != '\0' && count < INT32_MAX) ++count;
+        previous = *p;
     }
+    return count;
+}
+
+std::int32_t countBodyLines(TextStream& stream) {
+    TextCursor body = stream.cursor();
+    const std::int32_t count = countBodyLines(body.pos, body.end);
+    const void* bracket = std::memchr(body.pos, '[', static_cast<std::size_t>(body.end - body.pos));
+    body.pos = bracket ? static_cast<const char*>(bracket) + 1 : body.end;
+    body.failed = !bracket;
+    stream.moveTo(body);
     return count;
 }
 

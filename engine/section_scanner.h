@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/section_name.h"
 #include "engine/text_stream.h"
 
 // Section rules shared by the patch file and the custom offsets file.
@@ -36,8 +37,12 @@ std::vector<std::string> listSections(TextStream& stream);
 
 // Counts the lines of a section body from the stream's position up to the next '[' or the
 // end of the file: a newline counts when the character before it, inside the body, is
-// neither a newline nor a NUL byte.
+// neither a newline nor a NUL byte. The stream then stands after the '[', or has failed at
+// the end of the file.
 std::int32_t countBodyLines(TextStream& stream);
+
+// The same over the text from `body` to `end`.
+std::int32_t countBodyLines(const char* body, const char* end);
 
 // Counts the lines of the body of `section`, reading from the start of the file. Found: the
 // count, with the stream cleared and back at the start, or failed when it cannot go back (a

@@ -1,84 +1,106 @@
 #include "engine/text_stream.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/file_open.h"
+#include "engine/huge_pages.h"
 #include "engine/io_faults.h"
 
-TextStream::~TextStream() { close(); }
+namespace {
+
+// Read-only: nothing is lost when the close fails.
+struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
 
 bool TextStream::open(const char* path) {
     close();
-    file_ = openForReading(path);
-    if (!file_) return false;
+    const std::unique_ptr<std::FILE, CloseFile> file(openForReading(path));
+    if (!file) return false;
+    open_ = true;
     path_ = path;
-    buffer_ = new unsigned char[kBufferSize];
-    pos_ = end_ = buffer_;
-    bufferOffset_ = 0;
-    failed_ = false;
-    readStatus_ = IoStatus();
+    readAll(file.get());
+    joinCrLf();
+    pos_ = text_.get();
+    end_ = pos_ + size_;
     return true;
 }
 
 void TextStream::close() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
-    delete[] buffer_;
-    buffer_ = nullptr;
+    open_ = false;
+    path_.clear();
+    text_.reset();
+    size_ = 0;
+    joinedLineEnds_.clear();
     pos_ = end_ = nullptr;
+    failed_ = false;
+    readStatus_ = IoStatus();
+}
+
+void TextStream::readAll(std::FILE* file) {
+    std::uint64_t expected = 0;
+    std::size_t capacity = kReadSize;
+    // A file that grows meanwhile, or whose size the system does not know, is read all the same.
+    if (fileSize(file, expected) && expected < SIZE_MAX - kReadSize) {
+        capacity = static_cast<std::size_t>(expected) + kReadSize;
+    }
+    text_.reset(new char[capacity]);
+    preferHugePages(text_.get(), capacity);
+    for (;;) {
+        if (capacity - size_ < kReadSize) {
+            capacity = std::max(2 * capacity, size_ + kReadSize);
+            std::unique_ptr<char[]> larger(new char[capacity]);
+            preferHugePages(larger.get(), capacity);
+            std::memcpy(larger.get(), text_.get(), size_);
+            text_ = std::move(larger);
+        }
+        if (const int fault = injectedFault(IoCall::read)) {
+            readStatus_ = IoStatus::fromErrno(fault);
+            return;
+        }
+        const std::size_t got = std::fread(text_.get() + size_, 1, kReadSize, file);
+        size_ += got;
+        // What came before an error is good data; nothing after it is read.
+        if (std::ferror(file)) {
+            readStatus_ = IoStatus::fromErrno(errno);
+            return;
+        }
+        if (got < kReadSize) return;
+    }
+}
+
+void TextStream::joinCrLf() {
+    char* text = text_.get();
+    const char* cr = size_ > 0 ? static_cast<const char*>(std::memchr(text, '\r', size_)) : nullptr;
+    if (!cr) return;
+    std::size_t to = static_cast<std::size_t>(cr - text);
+    for (std::size_t from = to; from < size_; ++from) {
+        if (text[from] == '\r' && from + 1 < size_ && text[from + 1] == '\n') {
+            joinedLineEnds_.push_back(to);
+            continue;
+        }
+        text[to++] = text[from];
+    }
+    size_ = to;
+}
+
+std::uint64_t TextStream::position() const {
+    const std::uint64_t at = static_cast<std::uint64_t>(pos_ - text_.get());
+    return at + static_cast<std::uint64_t>(
+                    std::lower_bound(joinedLineEnds_.begin(), joinedLineEnds_.end(), at) -
+                    joinedLineEnds_.begin());
 }
 
 bool TextStream::rewind() {
-    // As a standard stream's failed seek does: a file that cannot go back (a pipe) leaves the
-    // stream failed, so the next search ends at once instead of reading on from wherever the
-    // last one stopped.
-    if (!file_ || seekFile(file_, 0) != 0) {
+    if (!open_) {
         failed_ = true;
         return false;
     }
-    pos_ = end_ = buffer_;
-    bufferOffset_ = 0;
+    pos_ = readStatus_.ok() ? text_.get() : end_;
     return true;
-}
-
-void TextStream::fill(std::size_t count) {
-    if (!file_ || !readStatus_.ok()) return;
-    std::size_t available = static_cast<std::size_t>(end_ - pos_);
-    if (available >= count) return;
-    bufferOffset_ += static_cast<std::uint64_t>(pos_ - buffer_);
-    std::memmove(buffer_, pos_, available);
-    pos_ = buffer_;
-    end_ = buffer_ + available;
-    while (available < count) {
-        if (const int fault = injectedFault(IoCall::read)) {
-            readStatus_ = IoStatus::fromErrno(fault);
-            break;
-        }
-        const std::size_t got = std::fread(buffer_ + available, 1, kBufferSize - available, file_);
-        // What came before an error is good data; nothing after it is read.
-        if (std::ferror(file_)) readStatus_ = IoStatus::fromErrno(errno);
-        if (got == 0) break;
-        available += got;
-        end_ = buffer_ + available;
-        if (!readStatus_.ok()) break;
-    }
-}
-
-int TextStream::getNearEnd() {
-    fill(2);
-    if (pos_ == end_) {
-        failed_ = true;
-        return EOF;
-    }
-    const unsigned char c = *pos_++;
-    if (c == '\r' && pos_ != end_ && *pos_ == '\n') return *pos_++;
-    return c;
-}
-
-int TextStream::peek() {
-    fill(2);
-    if (pos_ == end_) return EOF;
-    if (pos_[0] == '\r' && end_ - pos_ >= 2 && pos_[1] == '\n') return '\n';
-    return pos_[0];
 }

@@ -1,65 +1,74 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/io_status.h"
+#include "engine/text_cursor.h"
 
-// A read-only character stream over a data file. A carriage return directly before a line
-// feed is dropped, on every platform, so LF and CR LF files read alike. Like a standard
-// stream it turns "failed" when a read finds the end of the file (or an error) and stays
-// so until clear(). A read error also ends the text for good: readStatus() keeps it, so
-// that a reader can tell a file that failed from one that ended.
+// A data file's text, read whole when it is opened and then read from memory. A carriage
+// return directly before a line feed is dropped, on every platform, so LF and CR LF files read
+// alike. Like a standard stream it turns "failed" when a read finds the end of the text and
+// stays so until clear(). A read error of the file ends the text where the good data ends:
+// readStatus() keeps it, so that a reader can tell a file that failed from one that ended.
 class TextStream {
 public:
     TextStream() = default;
-    ~TextStream();
     TextStream(const TextStream&) = delete;
     TextStream& operator=(const TextStream&) = delete;
 
-    // Opens `path` for reading. False when it cannot be opened or is a folder.
+    // Opens `path` and reads all of it. False when it cannot be opened or is a folder; a file
+    // that fails partway opens, with the text before the failure and readStatus() set.
     bool open(const char* path);
     void close();
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return open_; }
     const std::string& path() const { return path_; }
 
     // The next character (0 to 255), or EOF after which the stream has failed.
     int get() {
-        if (end_ - pos_ < 2) return getNearEnd();
-        const unsigned char c = *pos_++;
-        if (c == '\r' && *pos_ == '\n') return *pos_++;
-        return c;
+        if (pos_ == end_) {
+            failed_ = true;
+            return EOF;
+        }
+        return static_cast<unsigned char>(*pos_++);
     }
-    // The character get() would return, without taking it; EOF at the end (not failing).
-    int peek();
+    // The rest of the text from where the stream stands, to read through faster than get();
+    // moveTo() then puts the stream where that reading stopped.
+    TextCursor cursor() const { return TextCursor{pos_, end_, failed_}; }
+    void moveTo(const TextCursor& cursor) {
+        pos_ = cursor.pos;
+        failed_ = cursor.failed;
+    }
 
-    // Where the next character starts, in bytes from the start of the file: what a line of a
-    // message about the file is counted from.
-    std::uint64_t position() const {
-        return bufferOffset_ + static_cast<std::uint64_t>(pos_ - buffer_);
-    }
+    // Where the next character starts, in bytes from the start of the file (a CR LF counts
+    // two): what a line of a message about the file is counted from.
+    std::uint64_t position() const;
 
     bool failed() const { return failed_; }
-    // The first read error, never cleared; what came after it is not read.
+    // The read error that ended the text, if any; never cleared.
     const IoStatus& readStatus() const { return readStatus_; }
     void clear() { failed_ = false; }
-    // Back to the first character. False when the file cannot seek (a pipe), and the stream
-    // has then failed.
+    // Back to the first character. Nothing is read again after a read error, as nothing after
+    // it was read.
     bool rewind();
 
 private:
-    // Makes at least `count` bytes available unless the file ends first.
-    void fill(std::size_t count);
-    int getNearEnd();
+    // Reads the file into text_, `kReadSize` bytes a call, up to its end or a read error.
+    void readAll(std::FILE* file);
+    // Makes each CR LF of text_ one LF, keeping where, for position().
+    void joinCrLf();
 
-    static constexpr std::size_t kBufferSize = 64 * 1024;
-    std::FILE* file_ = nullptr;
+    static constexpr std::size_t kReadSize = 64 * 1024;
+    bool open_ = false;
     std::string path_;
-    unsigned char* buffer_ = nullptr;
-    const unsigned char* pos_ = nullptr;
-    const unsigned char* end_ = nullptr;
-    std::uint64_t bufferOffset_ = 0;  // of buffer_[0] in the file
+    std::unique_ptr<char[]> text_;
+    std::size_t size_ = 0;
+    // The index in text_ of each LF that stood after a CR, in order.
+    std::vector<std::uint64_t> joinedLineEnds_;
+    const char* pos_ = nullptr;
+    const char* end_ = nullptr;
     bool failed_ = false;
     IoStatus readStatus_;
 };

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -69,11 +68,8 @@ std::vector<std::string>& fuzzMessages() {
     return messages;
 }
 
-int recordFuzzMessage(const char* format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    fuzzMessages().push_back(formatMessage(format, args));
-    va_end(args);
+int keepFuzzMessage(const char*, const std::string& text) {
+    fuzzMessages().push_back(text);
     return 1;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/report.h"
+
 // What the fuzz targets share: a private folder for the files of a job, a report function
 // that formats every message, so that a format and its arguments that disagree show up under
 // the sanitizers, and the section names to try.
@@ -19,13 +21,11 @@ void writeWhole(const std::string& path, const std::uint8_t* data, std::size_t s
 // False when the file cannot be read.
 bool readWhole(const std::string& path, std::string& bytes);
 
-// A report function that keeps the formatted messages of the current call.
-int recordFuzzMessage(const char* format, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 1, 2)))
-#endif
-    ;
 std::vector<std::string>& fuzzMessages();
+// Keeps `text` in fuzzMessages().
+int keepFuzzMessage(const char* format, const std::string& text);
+// A report function that keeps the formatted messages of the current call.
+inline constexpr ReportFunction& recordFuzzMessage = reportTo<keepFuzzMessage>;
 
 // The section names every input is read for: the five editions, a name typed by hand, the
 // empty name, and a name of 9 characters, which also matches longer header names.

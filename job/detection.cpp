@@ -1,6 +1,7 @@
 #include "job/detection.h"
 
 #include "engine/messages.h"
+#include "engine/out_of_memory.h"
 #include "engine/patch_list.h"
 #include "engine/section_scanner.h"
 #include "engine/text_stream.h"
@@ -8,22 +9,24 @@
 
 bool checkEverySection(const PatchJobInputs& inputs, const TargetFile& target,
                        std::vector<JobCheck>& checks, ReportFn report) {
-    TextStream stream;
-    if (!stream.open(inputs.patchFilePath)) {
-        report(msg::kPatchFileNotFound, inputs.patchFilePath);
-        return false;
-    }
-    const std::vector<std::string> sections = listSections(stream);
-    if (reportReadError(stream, report)) return false;
-    for (const std::string& section : sections) {
-        if (section.empty()) continue;
-        const EditionChoice edition = editionOfSection(section);
-        PatchJobInputs tried = inputs;
-        tried.selections.version = edition.version;
-        tried.customSection = edition.customSection;
-        checks.push_back(checkJob(tried, target));
-    }
-    return true;
+    return whileMemoryLasts(
+        [&] {
+            // Read once, for every section.
+            TextStream patchFile;
+            if (!openPatchFile(patchFile, inputs.patchFilePath, report)) return false;
+            const std::vector<std::string> sections = listSections(patchFile);
+            if (reportReadError(patchFile, report)) return false;
+            for (const std::string& section : sections) {
+                if (section.empty()) continue;
+                const EditionChoice edition = editionOfSection(section);
+                PatchJobInputs tried = inputs;
+                tried.selections.version = edition.version;
+                tried.customSection = edition.customSection;
+                checks.push_back(checkJob(tried, target, &patchFile));
+            }
+            return true;
+        },
+        [&] { report(msg::kNoMemory); });
 }
 
 std::string sectionList(const std::vector<const JobCheck*>& checks) {

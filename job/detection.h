@@ -9,8 +9,9 @@
 
 // Checks a job for every section of the patch file: a section named like one of the five
 // editions is tried as that edition (with its edit bytes), any other as a custom section.
-// Sections without a name are left out: the job cannot select them. False, after reporting
-// the engine's message through `report`, when the patch file cannot be opened or read.
+// Sections without a name are left out: the job cannot select them. The patch file is read
+// once for all of them. False, after reporting the engine's message through `report`, when
+// the patch file cannot be opened or read, or memory runs out.
 bool checkEverySection(const PatchJobInputs& inputs, const TargetFile& target,
                        std::vector<JobCheck>& checks, ReportFn report);
 

@@ -1,12 +1,18 @@
 #include "job/edit_table.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+
+#include "engine/hex_number.h"
 
 namespace {
 
-// Record 0 is one byte; records 1 to 5 are little-endian 32-bit values. Row 2 (1024x768) is
-// also each record's default, old and new.
-const unsigned char kResolutionRows[5][6][4] = {
+// Record 0 is one byte; records 1 to 5 are little-endian 32-bit values. The default
+// resolution's row (1024x768) is also each record's default, old and new.
+constexpr int kResolutionCount = 5;
+// clang-format off
+const unsigned char kResolutionRows[kResolutionCount][kResolutionEditCount][4] = {
     {{0x00}, {0x00, 0x00, 0x00, 0x00}, {0x00, 0x00, 0x00, 0x00}, {0x00, 0x00, 0x00, 0x00},
      {0x00, 0x00, 0x00, 0x00}, {0x00, 0x00, 0x00, 0x00}},
     {{0x0C}, {0x3C, 0x00, 0x00, 0x00}, {0x50, 0x00, 0x00, 0x00}, {0xDD, 0x00, 0x00, 0x00},
@@ -18,7 +24,7 @@ const unsigned char kResolutionRows[5][6][4] = {
     {{0x30}, {0x68, 0x01, 0x00, 0x00}, {0xE0, 0x01, 0x00, 0x00}, {0x35, 0x03, 0x00, 0x00},
      {0xD0, 0x02, 0x00, 0x00}, {0xD2, 0x02, 0x00, 0x00}},
 };
-constexpr int kDefaultRow = 2;
+// clang-format on
 
 const unsigned char kWorldMapDefault[] = {0x00, 0x00, 0x00, 0x01};
 const unsigned char kJump[] = {0xE9, 0x6A, 0xAF};
@@ -35,14 +41,23 @@ const DefaultRecord kDefaults[kEditCount] = {
     {0xBB164, 4}, {0xBB16C, 4}, {0xBB1D1, 4}, {0xB025D, 3},
 };
 
-int hexDigit(char c) { return c >= 'a' ? c - 'a' + 10 : c - '0'; }
-
 }  // namespace
+
+EditRecords& EditRecords::operator=(const EditRecords& other) {
+    std::copy(std::begin(other.records), std::end(other.records), records);
+    std::copy(std::begin(other.worldMapBytes), std::end(other.worldMapBytes), worldMapBytes);
+    for (Patch& record : records) {
+        if (record.oldBytes == other.worldMapBytes) record.oldBytes = worldMapBytes;
+        if (record.newBytes == other.worldMapBytes) record.newBytes = worldMapBytes;
+    }
+    return *this;
+}
 
 void buildDefaultEdits(EditRecords& edits, std::int32_t version) {
     for (int i = 0; i < kEditCount; ++i) {
-        const unsigned char* bytes = i < 6 ? kResolutionRows[kDefaultRow][i]
-                                     : i == 6 ? kWorldMapDefault
+        const unsigned char* bytes = i <= kLastResolutionEdit
+                                         ? kResolutionRows[kDefaultResolution][i]
+                                     : i == kWorldMapValueEdit ? kWorldMapDefault
                                      : version == kBig5Version ? kJumpBig5
                                                                : kJump;
         edits.records[i] = Patch{kDefaults[i].offset, bytes, bytes, kDefaults[i].size};
@@ -50,19 +65,22 @@ void buildDefaultEdits(EditRecords& edits, std::int32_t version) {
 }
 
 void applySelections(EditRecords& edits, const Selections& selections) {
-    if (selections.resolution >= 0 && selections.resolution <= 4) {
-        for (int i = 0; i < 6; ++i) edits.records[i].newBytes = kResolutionRows[selections.resolution][i];
+    if (selections.resolution >= 0 && selections.resolution < kResolutionCount) {
+        for (int i = kFirstResolutionEdit; i <= kLastResolutionEdit; ++i) {
+            edits.records[i].newBytes = kResolutionRows[selections.resolution][i];
+        }
     }
     if (!selections.slowWorldMap) {
-        edits.records[7].newBytes = selections.version == kBig5Version ? kCallBig5 : kCall;
+        edits.records[kWorldMapCallEdit].newBytes =
+            selections.version == kBig5Version ? kCallBig5 : kCall;
         return;
     }
     const std::string hex = toLittleEndianHex(selections.worldMapValue);
     for (int k = 0; k < 4; ++k) {
-        edits.worldMapBytes[k] =
-            static_cast<unsigned char>(hexDigit(hex[2 * k]) << 4 | hexDigit(hex[2 * k + 1]));
+        edits.worldMapBytes[k] = static_cast<unsigned char>(hexDigitValue(hex[2 * k]) << 4 |
+                                                            hexDigitValue(hex[2 * k + 1]));
     }
-    edits.records[6].newBytes = edits.worldMapBytes;
+    edits.records[kWorldMapValueEdit].newBytes = edits.worldMapBytes;
 }
 
 std::string toLittleEndianHex(std::int32_t value) {

@@ -8,11 +8,29 @@
 
 inline constexpr int kEditCount = 8;
 
+// The edit records by what they hold.
+enum EditIndex : int {
+    // Records 0 to 5: the six values of the resolution table, record 0 first.
+    kFirstResolutionEdit = 0,
+    kLastResolutionEdit = 5,
+    // The world-map delay value, least significant byte first.
+    kWorldMapValueEdit = 6,
+    // The world map's call: kept as the main patch leaves it when the map is slowed down,
+    // else made a call of the game's own.
+    kWorldMapCallEdit = 7,
+};
+inline constexpr int kResolutionEditCount = kLastResolutionEdit - kFirstResolutionEdit + 1;
+
 // The eight edit records of a job. Their byte strings are constant tables, except record 6's
-// world-map bytes, which live here, so the records stay valid as long as this object.
+// world-map bytes, which live here, so the records stay valid as long as this object. A copy
+// points at its own world-map bytes.
 struct EditRecords {
     Patch records[kEditCount];
     unsigned char worldMapBytes[4];
+
+    EditRecords() = default;
+    EditRecords(const EditRecords& other) { *this = other; }
+    EditRecords& operator=(const EditRecords& other);
 };
 
 // The built-in records: default offsets, and old bytes equal to new bytes, as the main patch

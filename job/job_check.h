@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/patch_list.h"
-#include "engine/patch_verify.h"
+#include "engine/text_stream.h"
 #include "job/patch_job.h"
 #include "job/target_file.h"
 
@@ -23,25 +22,17 @@ struct JobCheck {
     std::string section;
     std::int32_t failingPatch = -1;     // the mismatching record's index, from 0
     std::vector<std::string> messages;  // what the job would report, in order, when it fails
-    std::size_t bytesChanged = 0;       // bytes that would differ from the target's
+    // What the job read, for runPatchJob to go on with: complete when the outcome is not
+    // `fails`.
+    JobData data;
 };
 
 // Runs the job's steps in the job's order (section name, edit records with their custom
 // offsets, target, patch file, main patch, edits) on `target`, with the same reading of the
 // data files and the same verification, and writes nothing. `inputs.report` is not used: the
-// job's messages are kept in the result instead.
-JobCheck checkJob(const PatchJobInputs& inputs, const TargetFile& target);
-
-// The main patch is there already: its new bytes at every record, and not all of them equal
-// to the old ones (a list that changes nothing cannot tell). Bytes that the edits rewrite are
-// left out, since a job puts its own choices there: without that, a file that this tool
-// patched would never count.
-bool holdsMainPatch(const PatchList& list, const EditRecords& edits, const ByteReader& read);
-
-// One record of the main patch as holdsMainPatch sees it: the runs of its bytes that no edit
-// rewrites, as records whose old and new bytes are both its new bytes. They point into
-// `patch`'s new bytes.
-std::vector<Patch> newBytesOutsideEdits(const Patch& patch, const EditRecords& edits);
-
-// Reads `target` for a verify pass.
-ByteReader readerOver(const TargetFile& target);
+// job's messages are kept in the result instead. `patchFile`, when given, is the patch file
+// read already (openPatchFile), so that checking several sections reads it once. Throws
+// std::bad_alloc when memory runs out, for the operation that checks to report: a check that
+// could not finish says nothing about the job.
+JobCheck checkJob(const PatchJobInputs& inputs, const TargetFile& target,
+                  TextStream* patchFile = nullptr);

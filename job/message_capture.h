@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/report.h"
+
 // Keeps the messages of steps that run only to check, so that the command line decides later
 // what to say. The job reports through a plain function without context, so the capture made
 // last (and still living) receives what report() is given.
@@ -15,12 +17,10 @@ public:
 
     const std::vector<std::string>& messages() const { return messages_; }
 
-    // A ReportFn that formats the message and keeps it in the active capture.
-    static int report(const char* format, ...)
-#if defined(__GNUC__)
-        __attribute__((format(printf, 1, 2)))
-#endif
-        ;
+    // Keeps `text` in the active capture.
+    static int keep(const char* format, const std::string& text);
+    // A ReportFn that keeps the message in the active capture.
+    static constexpr ReportFunction& report = reportTo<keep>;
 
 private:
     std::vector<std::string> messages_;

@@ -1,8 +1,28 @@
 #include "job/patch_job.h"
 
+#include "engine/messages.h"
+#include "engine/out_of_memory.h"
 #include "engine/patcher.h"
 #include "job/custom_offsets.h"
 #include "job/job_messages.h"
+
+namespace {
+
+PatchJobResult resultOf(const Patcher& patcher) {
+    PatchJobResult result;
+    if (const char* name = patcher.newExecutableName()) result.newExeName = name;
+    result.succeeded = !patcher.hasError();
+    return result;
+}
+
+}  // namespace
+
+bool chooseSection(const PatchJobInputs& inputs, std::string& section, ReportFn report) {
+    section = sectionNameFor(inputs.selections.version, inputs.customSection);
+    if (!section.empty()) return true;
+    report(msg::kNoCustomSection);
+    return false;
+}
 
 bool prepareEdits(EditRecords& edits, const Selections& selections, const std::string& section,
                   const char* offsetsPath, ReportFn report) {
@@ -16,20 +36,37 @@ bool prepareEdits(EditRecords& edits, const Selections& selections, const std::s
 
 PatchJobResult runPatchJob(const PatchJobInputs& inputs) {
     PatchJobResult result;
-    const std::string section = sectionNameFor(inputs.selections.version, inputs.customSection);
-    if (section.empty()) {
-        inputs.report(msg::kNoCustomSection);
-        return result;
-    }
-    EditRecords edits;
-    if (!prepareEdits(edits, inputs.selections, section, inputs.offsetsPath, inputs.report)) {
-        return result;
-    }
-    // The edits go in before the new file is named, so that its one success message stands
-    // for the whole job; a mismatch among them still follows that message.
-    Patcher patcher(inputs.exeName, inputs.patchFilePath, section.c_str(), inputs.report,
-                    edits.records, kEditCount);
-    if (const char* name = patcher.newExecutableName()) result.newExeName = name;
-    result.succeeded = !patcher.hasError();
+    whileMemoryLasts(
+        [&] {
+            std::string section;
+            EditRecords edits;
+            if (!chooseSection(inputs, section, inputs.report) ||
+                !prepareEdits(edits, inputs.selections, section, inputs.offsetsPath,
+                              inputs.report)) {
+                return false;
+            }
+            // The edits go in before the new file is named, so that its one success message
+            // stands for the whole job; a mismatch among them still follows that message.
+            const Patcher patcher(inputs.exeName, inputs.patchFilePath, section.c_str(),
+                                  inputs.report, edits.records, kEditCount);
+            result = resultOf(patcher);
+            return true;
+        },
+        [&] { inputs.report(msg::kNoMemory); });
+    return result;
+}
+
+PatchJobResult runPatchJob(const PatchJobInputs& inputs, JobData data) {
+    PatchJobResult result;
+    whileMemoryLasts(
+        [&] {
+            std::string section;
+            if (!chooseSection(inputs, section, inputs.report)) return false;
+            const Patcher patcher(inputs.exeName, std::move(data.mainPatch), section.c_str(),
+                                  inputs.report, data.edits.records, kEditCount);
+            result = resultOf(patcher);
+            return true;
+        },
+        [&] { inputs.report(msg::kNoMemory); });
     return result;
 }

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/patch.h"
+#include "engine/patch_list.h"
+#include "job/default_files.h"
 #include "job/edit_table.h"
 #include "job/selections.h"
 
@@ -12,9 +14,9 @@ struct PatchJobInputs {
     Selections selections;
     // The section typed by hand; used when `selections.version` is none of the five editions.
     std::string customSection;
-    const char* exeName = "Kesmora.exe";
-    const char* patchFilePath = "patchData.ini";
-    const char* offsetsPath = "customOffsets.ini";
+    const char* exeName = kDefaultExeName;
+    const char* patchFilePath = kDefaultPatchFile;
+    const char* offsetsPath = kDefaultOffsetsFile;
     ReportFn report = nullptr;
 };
 
@@ -22,6 +24,19 @@ struct PatchJobResult {
     bool succeeded = false;   // main patch and edits on disk
     std::string newExeName;   // empty when no new executable was chosen
 };
+
+// What a job reads from the data files before it makes a file: its edit records, moved by the
+// custom offsets, and the main patch. A check keeps it, so that the job that follows reads
+// neither file again.
+struct JobData {
+    EditRecords edits;
+    PatchList mainPatch;
+};
+
+// The section that a job patches with: the edition's, or the one typed by hand (cut to 9
+// characters). False when that is empty, after reporting msg::kNoCustomSection: the job stops
+// there.
+bool chooseSection(const PatchJobInputs& inputs, std::string& section, ReportFn report);
 
 // The edit records of a job: built-in defaults for the edition, moved by the section of the
 // custom offsets file, new bytes from the selections. False after `report` has told why.
@@ -33,3 +48,8 @@ bool prepareEdits(EditRecords& edits, const Selections& selections, const std::s
 // full success exactly one message, the main patch's, once the file is complete and synced
 // under its name.
 PatchJobResult runPatchJob(const PatchJobInputs& inputs);
+
+// The same job on what a check has read already (checkJob): the data files are not read again,
+// and `data.mainPatch` holds at least one patch. Memory that runs out is reported, and the job
+// has failed.
+PatchJobResult runPatchJob(const PatchJobInputs& inputs, JobData data);

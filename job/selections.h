@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/section_name.h"
+
 // The player's choices, as one patch job reads them.
 struct Selections {
     std::int32_t resolution;  // 0 640x480, 1 800x600, 2 1024x768, 3 1280x1024, 4 1600x1200
@@ -13,9 +15,10 @@ struct Selections {
 
 inline constexpr std::int32_t kCustomVersion = -1;
 inline constexpr std::int32_t kBig5Version = 4;
+// The dialog's choices at start-up, which the command line takes as its defaults too.
+inline constexpr std::int32_t kDefaultResolution = 2;  // 1024x768
+inline constexpr std::int32_t kDefaultVersion = 0;     // US 1.02D
 inline constexpr std::int32_t kDefaultWorldMapValue = 40000;
-// Section names hold at most this many characters.
-inline constexpr std::size_t kMaxSectionName = 9;
 
 // The dialog keeps these up to date; a patch job reads them once, when it starts.
 extern std::int32_t g_resolution;

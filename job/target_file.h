@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/patch_verify.h"
 #include "engine/read_window.h"
 
 // The target executable, open for reading only. Checks read just the bytes they compare, so a
@@ -20,6 +21,8 @@ public:
     bool size(std::uint64_t& bytes) const;
     // `size` bytes at `offset`; false when fewer are there, or when the read failed.
     bool read(std::uint64_t offset, unsigned char* into, std::size_t size) const;
+    // The same without a copy, as ReadWindow::view.
+    const unsigned char* view(std::uint64_t offset, std::size_t size) const;
     // The first read error; every read after it fails too.
     const IoStatus& status() const { return window_.status(); }
 
@@ -27,3 +30,9 @@ private:
     std::FILE* file_;
     mutable ReadWindow window_;
 };
+
+// Reads `target` for a verify pass.
+ByteReader readerOver(const TargetFile& target);
+
+// The verify pass's comparison (firstMismatchIn) over `target`.
+std::int32_t firstMismatch(const Patch* patches, std::int32_t count, const TargetFile& target);

@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <string>
 
-#include "job/do_patch.h"
+#include "engine/messages.h"
+#include "engine/out_of_memory.h"
 #include "job/selections.h"
 #include "ui/control_ids.h"
+#include "ui/do_patch.h"
 #include "ui/patch_file_choice.h"
+#include "ui/show_message.h"
 #include "ui/ui_texts.h"
 #include "ui/world_map_slider.h"
 
@@ -35,9 +38,6 @@ const SelectionCommand kSelectionCommands[] = {
     {IDC_CUSTOM_VERSION, &g_version, kCustomVersion},
 };
 
-constexpr int kDefaultResolution = 2;  // 1024x768
-constexpr int kDefaultVersion = 0;     // US 1.02D
-
 void showWorldMapValue() {
     windowSystem::setDlgItemInt(g_hDialog, IDC_WORLD_MAP_VALUE, g_worldMapValue);
 }
@@ -49,8 +49,13 @@ void toggleSlowWorldMap() {
 }
 
 void patchWithTheChosenFile() {
-    const std::string patchFile = choosePatchFile(windowSystem::programArguments());
-    doPatch(patchFile.c_str());
+    whileMemoryLasts(
+        [] {
+            const std::string patchFile = choosePatchFile(windowSystem::programArguments());
+            doPatch(patchFile.c_str());
+            return true;
+        },
+        [] { showMessage(msg::kNoMemory); });
 }
 
 }  // namespace

@@ -1,10 +1,6 @@
 #include "ui/patch_file_choice.h"
 
-namespace {
-
-constexpr const char* kDefaultPatchFile = "patchData.ini";
-
-}  // namespace
+#include "job/default_files.h"
 
 std::string choosePatchFile(const std::vector<std::string>& arguments) {
     return arguments.size() >= 2 ? arguments.back() : kDefaultPatchFile;

@@ -1,9 +1,5 @@
 #include "ui/show_message.h"
 
-#include <cstdarg>
-#include <string>
-
-#include "engine/report.h"
 #include "ui/window_system.h"
 
 namespace {
@@ -15,10 +11,6 @@ constexpr unsigned kOkWithInformationIcon = 0x40;  // MB_OK | MB_ICONINFORMATION
 
 WindowHandle g_hDialog = nullptr;
 
-int showMessage(const char* format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    const std::string text = formatMessage(format, args);
-    va_end(args);
+int showMessageText(const char*, const std::string& text) {
     return windowSystem::messageBox(g_hDialog, text.c_str(), kCaption, kOkWithInformationIcon);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
-// The application's report function: the whole formatted message in a message box owned by
-// the main dialog, captioned "Kesmora Patcher", with an OK button and the information icon.
-// Returns the box's result.
-int showMessage(const char* format, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 1, 2)))
-#endif
-    ;
+#include <string>
+
+#include "engine/report.h"
+
+// Shows `text` in a message box owned by the main dialog, captioned "Kesmora Patcher", with an
+// OK button and the information icon. Returns the box's result.
+int showMessageText(const char* format, const std::string& text);
+
+// The application's report function: the whole formatted message, in such a box.
+inline constexpr ReportFunction& showMessage = reportTo<showMessageText>;

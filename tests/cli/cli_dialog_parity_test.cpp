@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli_run.h"
-#include "job/do_patch.h"
+#include "ui/do_patch.h"
 #include "job/selections.h"
 #include "sample/sample_game.h"
 #include "support/fake_window_system.h"

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "cli/cli_messages.h"
 #include "cli_run.h"
+#include "engine/io_faults.h"
 #include "sample/sample_game.h"
 #include "support/fault_injection.h"
 #include "support/patcher_fixture.h"
@@ -179,6 +182,13 @@ TEST_F(RunCliTest, ExitStatusAndMessagesOfEachOutcome) {
          3,
          "",
          kAlreadyPatched},
+        {"the job fails after a good check",
+         {"-E", "us"},
+         [] { setIoFaultHook([](IoCall call) { return call == IoCall::sync ? EIO : 0; }); },
+         1,
+         "",
+         "Error saving Kesmora.exe.000.exe: " + std::string(std::strerror(EIO)) +
+             "\nFailed to apply patch\n"},
         {"every new file name taken",
          {},
          [] {
@@ -200,6 +210,7 @@ TEST_F(RunCliTest, ExitStatusAndMessagesOfEachOutcome) {
         const FolderSnapshot before = snapshot();
 
         const CliRun run = runKesmoraPatch(c.args);
+        setIoFaultHook(nullptr);
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, c.err);
@@ -445,10 +456,12 @@ TEST_F(RunCliTest, ADryRunCountsTheBytesOfOverlappingPatchesInAnyOrder) {
                testing_support::hexOf(newBytes) + "\n";
     };
     // The second line puts one of the first line's bytes back as it was, the third comes
-    // before both, the fourth touches the first's end and changes nothing.
-    const std::string extra = line(0x3010, "\x01\x02\x03\x04") +
-                              line(0x3012, target.substr(0x3012, 1) + "\x09") +
-                              line(0x3000, "\xAA") + line(0x3014, target.substr(0x3014, 1));
+    // before both, the fourth touches the first's end and changes nothing. The last two overlap
+    // in the other order: the later line starts first, and puts back a byte of the earlier.
+    const std::string extra =
+        line(0x3010, "\x01\x02\x03\x04") + line(0x3012, target.substr(0x3012, 1) + "\x09") +
+        line(0x3000, "\xAA") + line(0x3014, target.substr(0x3014, 1)) + line(0x3022, "\x05\x06") +
+        line(0x3020, "\x07\x08" + target.substr(0x3022, 1));
     writeFile("patchData.ini",
               replaced(sample::patchDataText(), "[US 1.02D]\n", "[US 1.02D]\n" + extra));
 

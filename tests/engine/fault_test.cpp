@@ -23,6 +23,7 @@
 #include "engine/read_window.h"
 #include "engine/text_stream.h"
 #include "support/fault_injection.h"
+#include "support/io_fault_hook.h"
 #include "support/patcher_fixture.h"
 
 namespace {
@@ -94,6 +95,42 @@ TEST_F(DiskFullTest, AFailedCopyIsReportedAndRemoved) {
         if (!c.throughAPipe) {
             EXPECT_EQ(readFile(name), target);
         }
+    }
+}
+
+// The target fails to read while it is copied: the reason is reported, never taken for the end
+// of the file, and no file is left. The kernel's copy reads a file; a target that comes through
+// a pipe is read through the stream, after the patch file's one read.
+TEST_F(DiskFullTest, ATargetThatFailsToReadDuringTheCopy) {
+    struct Case {
+        const char* what;
+        bool throughAPipe;
+        IoCall failing;
+        int nth;
+    };
+    const Case cases[] = {{"the kernel's copy fails to read", false, IoCall::copy, 1},
+                          {"a read of the block copy fails", true, IoCall::read, 2}};
+    const std::string path = patchFile("[S]\n" + lineAt(0x10, "\x01"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = c.throughAPipe ? dir.file("Kesmora.pipe") : exe();
+        fs::remove(name);
+        std::unique_ptr<testing_support::FifoFeed> feed;
+        if (c.throughAPipe) {
+            feed = std::make_unique<testing_support::FifoFeed>(name, target);
+        } else {
+            writeFile(name, target);
+        }
+        testing_support::recordedMessages().clear();
+        int calls = 0;
+        {
+            testing_support::ScopedIoFaultHook failRead(
+                [&](IoCall call) { return call == c.failing && ++calls == c.nth ? EIO : 0; });
+            Patcher patcher(name.c_str(), path.c_str(), "S", recordMessage);
+            EXPECT_TRUE(patcher.hasError());
+        }
+        EXPECT_EQ(messages(), (Messages{copyError(name, std::strerror(EIO)), kCopyFailed}));
+        EXPECT_FALSE(exists(name + ".000.exe"));
     }
 }
 
@@ -198,17 +235,16 @@ TEST_F(FolderFaultTest, AReadOnlyFolderGetsTheCopyMessage) {
 
 class PatchFileFaultTest : public testing_support::PatcherFixture {};
 
-TEST_F(PatchFileFaultTest, ASectionGoneAtTheSecondSearchStopsTheJob) {
-    // A pipe gives its text once: the count reads it, the second search finds nothing left.
-    // A later section of the same name must not be read in its place.
+TEST_F(PatchFileFaultTest, APatchFileFromAPipeIsReadOnce) {
+    // A pipe gives its text once, and the section is read in one pass over it. A later section
+    // of the same name is never read in its place.
     const std::string path = dir.file("patches.fifo");
     testing_support::FifoFeed feed(path, "[S]\n" + lineAt(0x10, "\x01") + "[T]\n[S]\n" +
                                              lineAt(0x20, "\x02") + lineAt(0x30, "\x03"));
     Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
-    EXPECT_TRUE(patcher.hasError());
-    EXPECT_EQ(messages(), Messages{"Unable to find version information in file " + exe()});
-    // The copy is made before the error stops the job, and holds no patched byte.
-    EXPECT_EQ(readFile(newExe(0)), target);
+    EXPECT_FALSE(patcher.hasError());
+    EXPECT_EQ(messages(), Messages{successMessage(0)});
+    EXPECT_EQ(readFile(newExe(0)), patched(0x10, "\x01"));
     EXPECT_EQ(readFile(exe()), target);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -29,6 +30,18 @@ TEST(HexNumberTest, NoDigitNoNumber) {
         std::uint32_t value = 12345;
         EXPECT_FALSE(parseHex(text, value));
         EXPECT_EQ(value, 12345u);
+    }
+}
+
+// One character on its own, as the C library reads it as a hexadecimal digit.
+TEST(HexNumberTest, DigitValueOfEveryCharacter) {
+    for (int c = 0; c < 256; ++c) {
+        const char digit[2] = {static_cast<char>(c), '\0'};
+        char* end = nullptr;
+        const long value = std::strtol(digit, &end, 16);
+        const bool isDigit = c != 0 && *end == '\0';
+        SCOPED_TRACE(c);
+        EXPECT_EQ(hexDigitValue(static_cast<char>(c)), isDigit ? static_cast<int>(value) : -1);
     }
 }
 

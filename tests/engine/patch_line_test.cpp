@@ -26,9 +26,8 @@ protected:
         TextStream stream;
         EXPECT_TRUE(stream.open(dir.file("p.ini").c_str()));
         Parsed result;
-        std::string scratch;
         for (int i = 0; i < lines && !result.why; ++i) {
-            result.why = readPatchLine(stream, result.patch, result.bytes, scratch);
+            result.why = readPatchLine(stream, result.patch, result.bytes);
         }
         result.next = stream.get();
         return result;
@@ -55,6 +54,8 @@ TEST_F(PatchLineTest, ReadsWellFormedLines) {
         {"lower case digits", "10d2 1 75 eb\n", 0x10D2, 1, bytesOf({0x75, 0xEB})},
         {"0x prefix", "0x10D2 1 75 EB\n", 0x10D2, 1, bytesOf({0x75, 0xEB})},
         {"several spaces before the count", "10D2    1 75 EB\n", 0x10D2, 1, bytesOf({0x75, 0xEB})},
+        {"any whitespace before the count", "10D2 \t\v\f\r\n1 75 EB\n", 0x10D2, 1,
+         bytesOf({0x75, 0xEB})},
         {"any one separator after the count", "10D2 1x75 EB\n", 0x10D2, 1, bytesOf({0x75, 0xEB})},
         {"one extra character after each text", "10D2 1 75z EB \n", 0x10D2, 1, bytesOf({0x75, 0xEB})},
         {"CR LF", "10D2 1 75 EB\r\n", 0x10D2, 1, bytesOf({0x75, 0xEB})},
@@ -97,6 +98,7 @@ TEST_F(PatchLineTest, RejectsMalformedLinesWithAReason) {
         {"10D2", "the byte count is missing or not a number"},
         {"10D2 -1 75 EB\n", "the byte count is negative"},
         {"10D2 99999999999 75 EB\n", "the byte count is too large"},
+        {"10D2 2147483648 75 EB\n", "the byte count is too large"},
         {"10D2 2147483647 75 EB\n", "the old bytes are fewer than the byte count"},
         {"10D2 1", "the line ends after the byte count"},
         {"10D2 1 ", "the old bytes are missing"},

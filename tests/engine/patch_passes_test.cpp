@@ -45,10 +45,17 @@ TEST_F(PatchPassesTest, NothingIsWrittenUnlessEveryPatchMatches) {
 }
 
 TEST_F(PatchPassesTest, APatchOfNoBytesMatchesAndWritesNothing) {
-    const std::string path = patchFile("[S]\n10 0  \n" + lineAt(0x11, "\x01"));
-    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
-    EXPECT_EQ(messages(), Messages{successMessage(0)});
-    EXPECT_EQ(readFile(newExe(0)), patched(0x11, "\x01"));
+    // Anywhere: inside the file, at its end, or far beyond it.
+    for (const char* offset : {"10", "1000", "1001", "FFFFFF", "FFFFFFFF"}) {
+        SCOPED_TRACE(offset);
+        testing_support::recordedMessages().clear();
+        std::filesystem::remove(newExe(0));
+        const std::string path =
+            patchFile("[S]\n" + std::string(offset) + " 0  \n" + lineAt(0x11, "\x01"));
+        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
+        EXPECT_EQ(messages(), Messages{successMessage(0)});
+        EXPECT_EQ(readFile(newExe(0)), patched(0x11, "\x01"));
+    }
 }
 
 class EditsTest : public testing_support::PatcherFixture {

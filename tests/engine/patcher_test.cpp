@@ -118,12 +118,18 @@ TEST_F(PatcherTest, AMalformedLineRejectsTheWholeFile) {
 }
 
 TEST_F(PatcherTest, TheErrorFlagStaysSet) {
-    const std::string path = patchFile("[S]\n" + lineAt(0x10, "\x01"));
-    Patcher patcher(exe().c_str(), path.c_str(), "T", recordMessage);
+    // The main patch does not match, so the unpatched copy is named; edits that match it then
+    // go through in full, and still the job has failed.
+    const std::string path =
+        patchFile("[S]\n10 1 " + hexOf(std::string(1, target[0x10] ^ 1)) + " 00\n");
+    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
     ASSERT_TRUE(patcher.hasError());
-    const unsigned char bytes[] = {0x00};
-    const Patch nothing{0, bytes, bytes, 0};
-    patcher.applyEdits(&nothing, 1, false);
+    const unsigned char old[] = {static_cast<unsigned char>(target[0x20])}, now[] = {0x42};
+    const Patch edit{0x20, old, now, 1};
+    patcher.applyEdits(&edit, 1, false);
+    EXPECT_EQ(messages(), (Messages{"Patch 1: patch did not match data from file",
+                                    "Failed to apply patch", successMessage(0)}));
+    EXPECT_EQ(readFile(newExe(0)), patched(0x20, "\x42"));
     EXPECT_TRUE(patcher.hasError());
 }
 

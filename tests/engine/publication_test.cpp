@@ -200,11 +200,14 @@ TEST_F(PublicationTest, AFailedFileOperationIsReportedAndLeavesNoNewFile) {
 }
 
 // A read error in the patch file is reported as one, never as a missing section or a bad
-// line. At the count it stops the job before the copy; once the lines are counted, the copy
-// is made and stays unpatched, as for a bad line.
+// line. The patch file is read whole before its section is looked at, so wherever a read
+// fails, in the section or after it, the job stops before the copy.
 TEST_F(PublicationTest, APatchFileThatFailsToReadIsReportedAsSuch) {
+    // A section behind it makes the file take several reads.
+    patchFile("[S]\n" + lineAt(0x40, "\x11\x22") + "[T]\n" + std::string(150 * 1024, ' ') + "\n");
     const Messages readError{"Error reading " + path + ": " + kIoError};
     std::set<std::vector<std::string>> outcomes;
+    int failedReads = 0;
     // The patch file's reads come first; the first read of anything else ends the loop.
     for (int n = 1;; ++n) {
         SCOPED_TRACE("read " + std::to_string(n));
@@ -220,8 +223,10 @@ TEST_F(PublicationTest, APatchFileThatFailsToReadIsReportedAsSuch) {
             EXPECT_EQ(readFile(dir.file(name)), target);
         outcomes.insert(left);
         fs::remove(newExe(0));
+        ++failedReads;
     }
-    EXPECT_EQ(outcomes, (std::set<std::vector<std::string>>{{}, {"Kesmora.exe.000.exe"}}));
+    EXPECT_GE(failedReads, 3);
+    EXPECT_EQ(outcomes, (std::set<std::vector<std::string>>{{}}));
 }
 
 }  // namespace

@@ -36,11 +36,16 @@ TEST(ReadWindowTest, ReadsWhatTheFileHoldsAtAnyOffsetInAnyOrder) {
         std::string got(r.size, '\0');
         ASSERT_TRUE(window.read(r.offset, reinterpret_cast<unsigned char*>(&got[0]), r.size));
         EXPECT_EQ(got, bytes.substr(r.offset, r.size));
+        const unsigned char* seen = window.view(r.offset, r.size);
+        ASSERT_NE(seen, nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(seen), r.size), got);
     }
     unsigned char scratch[16];
     EXPECT_FALSE(window.read(bytes.size() - 3, scratch, 4)) << "one byte past the end";
     EXPECT_FALSE(window.read(bytes.size(), scratch, 1));
     EXPECT_FALSE(window.read(0xFFFFFFFFull, scratch, 1));
+    EXPECT_EQ(window.view(bytes.size() - 3, 4), nullptr);
+    EXPECT_EQ(window.view(bytes.size() - 4000, 6000), nullptr) << "past the end, past a block";
     std::fclose(file);
 }
 

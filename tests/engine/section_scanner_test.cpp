@@ -149,15 +149,16 @@ TEST_F(SectionScannerTest, ListsEveryHeaderWithWhereItStandsAndWhetherItsNameWas
 }
 
 #if !defined(_WIN32)
-TEST_F(SectionScannerTest, AStreamThatCannotGoBackStaysFailedAfterTheCount) {
-    // A pipe: once counted, the section cannot be read again, and a later one of the same name
-    // must not be taken for it.
+TEST_F(SectionScannerTest, APipeIsReadOnceAndSearchedLikeAFile) {
+    // A pipe gives its text once; the stream keeps it, so the count and the search after it
+    // find the first section of that name, never a later one.
     const std::string path = dir.file("data.fifo");
     testing_support::FifoFeed feed(path, "[S]\na\n[T]\n[S]\nb\nc\n");
     ASSERT_TRUE(stream.open(path.c_str()));
     EXPECT_EQ(countSectionLines(stream, "S"), 1);
-    EXPECT_TRUE(stream.failed());
-    EXPECT_FALSE(findSection(stream, "S"));
+    EXPECT_FALSE(stream.failed());
+    ASSERT_TRUE(findSection(stream, "S"));
+    EXPECT_EQ(stream.get(), 'a');
 }
 #endif
 

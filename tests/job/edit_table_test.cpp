@@ -46,10 +46,16 @@ TEST(EditTableTest, ResolutionRowsGiveRecordsZeroToFive) {
 }
 
 TEST(EditTableTest, AResolutionOutsideTheTableKeepsTheDefaults) {
-    EditRecords edits;
-    buildDefaultEdits(edits, 0);
-    applySelections(edits, Selections{7, 0, false, 40000});
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(edits.records[i].newBytes, edits.records[i].oldBytes);
+    // Both bounds of the table, and values far from it.
+    for (const std::int32_t resolution : {-1, 5, 7, INT32_MIN, INT32_MAX}) {
+        SCOPED_TRACE(resolution);
+        EditRecords edits;
+        buildDefaultEdits(edits, 0);
+        applySelections(edits, Selections{resolution, 0, false, 40000});
+        for (int i = kFirstResolutionEdit; i <= kLastResolutionEdit; ++i) {
+            EXPECT_EQ(edits.records[i].newBytes, edits.records[i].oldBytes);
+        }
+    }
 }
 
 TEST(EditTableTest, WorldMapBytesFollowTheSettingAndTheEdition) {
@@ -68,6 +74,9 @@ TEST(EditTableTest, WorldMapBytesFollowTheSettingAndTheEdition) {
         {0, true, 40000, "409C0000", "E96AAF", "E96AAF"},
         {kBig5Version, true, 20000000, "002D3101", "E97FDD", "E97FDD"},
         {3, true, -2, "FEFFFFFF", "E96AAF", "E96AAF"},
+        // Every digit from a to f, in both halves of a byte.
+        {1, true, static_cast<std::int32_t>(0xABCDEF01), "01EFCDAB", "E96AAF", "E96AAF"},
+        {kCustomVersion, true, 0x3A2B1C0F, "0F1C2B3A", "E96AAF", "E96AAF"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);

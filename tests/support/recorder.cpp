@@ -1,9 +1,5 @@
 #include "support/recorder.h"
 
-#include <cstdarg>
-
-#include "engine/report.h"
-
 namespace testing_support {
 
 std::vector<std::string>& recordedMessages() {
@@ -11,11 +7,8 @@ std::vector<std::string>& recordedMessages() {
     return messages;
 }
 
-int recordMessage(const char* format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    recordedMessages().push_back(formatMessage(format, args));
-    va_end(args);
+int keepMessage(const char*, const std::string& text) {
+    recordedMessages().push_back(text);
     return 1;
 }
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "job/do_patch.h"
+#include "ui/do_patch.h"
 #include "job/selections.h"
 #include "support/fake_window_system.h"
 #include "ui/control_ids.h"

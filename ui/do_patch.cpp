@@ -1,4 +1,4 @@
-#include "job/do_patch.h"
+#include "ui/do_patch.h"
 
 #include "job/patch_job.h"
 #include "ui/control_ids.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "job/do_patch.h"
+#include "ui/do_patch.h"
 #include "job/selections.h"
 #include "sample/sample_game.h"
 #include "support/fake_window_system.h"

@@ -1,0 +1,53 @@
+#include "job/already_patched.h"
+
+#include <cstring>
+
+namespace {
+
+bool coveredByEdits(std::uint64_t at, const EditRecords& edits) {
+    for (const Patch& edit : edits.records) {
+        if (edit.size > 0 && at >= edit.offset && at < edit.offset + std::uint64_t(edit.size)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Cuts `patch` into the runs of its bytes that no edit rewrites. True when the old and new
+// bytes differ somewhere in them.
+bool runsOutsideEdits(const Patch& patch, const EditRecords& edits, std::vector<Patch>& runs) {
+    bool changes = false;
+    for (std::int32_t k = 0; k < patch.size;) {
+        if (coveredByEdits(std::uint64_t(patch.offset) + k, edits)) {
+            ++k;
+            continue;
+        }
+        std::int32_t end = k + 1;
+        while (end < patch.size && !coveredByEdits(std::uint64_t(patch.offset) + end, edits)) {
+            ++end;
+        }
+        const std::size_t size = static_cast<std::size_t>(end - k);
+        if (std::memcmp(patch.oldBytes + k, patch.newBytes + k, size) != 0) changes = true;
+        runs.push_back(Patch{patch.offset + static_cast<std::uint32_t>(k), patch.newBytes + k,
+                             patch.newBytes + k, end - k});
+        k = end;
+    }
+    return changes;
+}
+
+}  // namespace
+
+std::vector<Patch> newBytesOutsideEdits(const Patch& patch, const EditRecords& edits) {
+    std::vector<Patch> runs;
+    runsOutsideEdits(patch, edits, runs);
+    return runs;
+}
+
+bool holdsMainPatch(const PatchList& list, const EditRecords& edits, const ByteReader& read) {
+    std::vector<Patch> runs;
+    bool changes = false;
+    for (const Patch& patch : list.patches) {
+        if (runsOutsideEdits(patch, edits, runs)) changes = true;
+    }
+    return changes && firstMismatch(runs.data(), static_cast<std::int32_t>(runs.size()), read) < 0;
+}
