@@ -79,7 +79,8 @@ SectionLines readSectionLines(TextStream& stream, PatchList& list) {
             }
         }
         // Where the bytes will stay: the store has room for every byte the text can hold.
-        const unsigned char* const bytes = byteStore + list.bytes.size() - 2 * patch.size;
+        const unsigned char* const bytes =
+            list.bytes.data() + list.bytes.size() - 2 * static_cast<std::size_t>(patch.size);
         patch.oldBytes = bytes;
         patch.newBytes = bytes + patch.size;
         list.patches.push_back(patch);
