@@ -110,6 +110,14 @@ class Engine:
     version = ""
     # Whether the engine's driver saves the page's downloads; otherwise the kept Blob is read.
     downloads_files = True
+    # A request that the engine's tool for requests must see, from a page that has no policy
+    # against it. Nothing answers there (the port was free a moment ago; engines refuse
+    # well-known ports such as 9 before they ask anything).
+    @property
+    def control_url(self):
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            return "http://127.0.0.1:%d/control.png" % probe.getsockname()[1]
 
     def __init__(self, scratch, dark=False):
         self.scratch = scratch
@@ -155,17 +163,19 @@ class Engine:
     def after_load(self):
         self.run(KEEP_BLOBS)
 
-    def downloaded(self, link_selector):
-        """The bytes of the file behind the download link, once the link is clicked."""
+    def downloaded(self, link_selector, keys=()):
+        """The bytes of the file behind the download link, once the link is clicked, or once
+        these keys are pressed (on the link, which then has the focus)."""
         name = self.run("return document.querySelector(arguments[0]).download", link_selector)
         href = self.run("return document.querySelector(arguments[0]).href", link_selector)
+        follow = (lambda: self.press(*keys)) if keys else (lambda: self.click(link_selector))
         if not self.downloads_files:
-            self.click(link_selector)
+            follow()
             data = self.run_async(READ_KEPT_BLOB, href)
             assert data is not None, "the link does not hold a file that the page made"
             return base64.b64decode(data)
         empty_folder(self.downloads)
-        self.click(link_selector)
+        follow()
         return wait_for_download(self.downloads, name, (".crdownload", ".part"))
 
     def console_problems(self):
@@ -245,6 +255,7 @@ class Chromium(SeleniumEngine):
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": [
             {"name": "prefers-color-scheme", "value": "dark" if dark else "light"}]})
         self.version = self.driver.capabilities["browserVersion"]
+        self.loaded_url = None
 
     def console_problems(self):
         return [entry["message"] for entry in self.driver.get_log("browser")]
@@ -312,6 +323,8 @@ class WebKitGTK(SeleniumEngine):
 
     name = "WebKitGTK"
     downloads_files = False
+    # The engine takes the loopback address past its proxy; any other name goes through it.
+    control_url = "http://kesmora.invalid/control.png"
 
     def __init__(self, scratch, dark=False):
         super().__init__(scratch, dark)
@@ -424,6 +437,7 @@ class FirefoxESR(Engine):
         finally:
             self.process.stdin.close()
             self.process.wait(timeout=WAIT_SECONDS)
+            self.process.stdout.close()
 
 
 ENGINES = {"chromium": Chromium, "firefox": FirefoxESR, "webkitgtk": WebKitGTK}
