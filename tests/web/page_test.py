@@ -627,7 +627,7 @@ class Accessibility(EngineTest):
                 v.nodes.map((n) => n.target.join(' ')).join(', ') + ')');
         """, WCAG_21_AA)
 
-    def audit_page(self, engine, page, scheme):
+    def audit_page(self, engine, page, scheme, screenshot=None):
         """The page after a whole job, and while it reads a file: no violation in either."""
         self.assertEqual(engine.run("return matchMedia('(prefers-color-scheme: dark)').matches"),
                          scheme == "dark")
@@ -636,6 +636,8 @@ class Accessibility(EngineTest):
         page.patch()
         self.assertEqual(page.offered(), "Kesmora.exe.000.exe")
         self.assertEqual(self.audit(engine), [], scheme + ", after a job")
+        if screenshot:
+            engine.screenshot(screenshot)
         engine.run(DROP_SLOW_FILE)
         self.assertEqual(self.audit(engine), [], scheme + ", while a file is read")
         engine.run("window.finishReading()")
@@ -649,9 +651,10 @@ class Accessibility(EngineTest):
         try:
             dark_page = Page(dark_engine)
             dark_page.load()
-            dark = self.audit_page(dark_engine, dark_page, "dark")
-            if ARGS.screenshots and self.ENGINE == "chromium":
-                dark_engine.screenshot(os.path.join(ARGS.screenshots, "kesmora-patcher-dark.png"))
+            # The README's picture of the dark scheme, from Chromium.
+            picture = ARGS.screenshots and self.ENGINE == "chromium" and \
+                os.path.join(ARGS.screenshots, "kesmora-patcher-dark.png")
+            dark = self.audit_page(dark_engine, dark_page, "dark", picture)
             self.assertEqual(dark_engine.console_problems() + dark_page.problems(), [])
         finally:
             dark_engine.quit()
