@@ -19,7 +19,9 @@
 // descriptor that is not open). The bytes stay in the script's memory: through this program's
 // memory every byte would be converted, one by one, between the file system's unsigned and
 // the program's signed byte arrays, both ways. Into an empty file the rest is read at once into
-// one new array, which the file then takes as its contents: one copy in all. Whatever follows
+// one array, which the file then takes as its contents: one copy in all. The array is the one
+// that the page may leave in Module.spareFileStorage, if it is large enough (memory that has
+// been written before costs far less to fill than new memory), or a new one. Whatever follows
 // (a source longer than it said) is appended a block at a time. (No line comments inside: the
 // macro makes one line of the script.)
 // clang-format off
@@ -31,7 +33,10 @@ EM_JS(int, copyInScript, (int from, int to), {
     var sizeOf = function(stream) { return stream.node.node_ops.getattr(stream.node).size; };
     var rest = sizeOf(input) - input.position;
     if (rest > 0 && output.position === 0 && sizeOf(output) === 0) {
-      var whole = new Uint8Array(rest);
+      var spare = Module['spareFileStorage'];
+      Module['spareFileStorage'] = null;
+      var whole = spare instanceof Uint8Array && spare.length >= rest ?
+          spare.subarray(0, rest) : new Uint8Array(rest);
       var got = 0;
       for (var n = -1; got < rest && n !== 0; got += n) n = FS.read(input, whole, got, rest - got);
       if (got > 0) FS.write(output, whole, 0, got, undefined, true);

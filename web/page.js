@@ -62,10 +62,17 @@
   const copyPrefix = exeRole.name + '.';
   let copiesTaken = [];
 
-  // The file's bytes become the in-memory file as they are, without a copy.
+  // The file's bytes become the in-memory file as they are, without a copy. For the target,
+  // the memory that a job's copy of it will fill is made ready now, while the page is reading
+  // anyway: new memory costs more to fill the first time than the copy itself.
   async function store(role, file) {
     const bytes = await measured('read ' + role.name, () => file.arrayBuffer());
     FS.writeFile(role.name, new Uint8Array(bytes), { canOwn: true });
+    if (role === exeRole) {
+      module.spareFileStorage = null;
+      module.spareFileStorage = measured('prepare the copy',
+                                         () => new Uint8Array(bytes.byteLength).fill(0));
+    }
   }
 
   // The files of a folder or of a drop: each found by its name, in any letter case, as
@@ -215,6 +222,9 @@
     const name = call.newExeName();
     if (name && exists(name)) {
       if (succeeded === 1) offerFile(name, fileBytes(name));
+      // The file's memory serves the next job's copy.
+      const contents = FS.lookupPath(name).node.contents;
+      if (contents instanceof Uint8Array) module.spareFileStorage = contents;
       FS.unlink(name);
     }
   }
