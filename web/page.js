@@ -12,9 +12,16 @@
     patchingWhy: 'Patch is unavailable while the job runs.',
   };
   // The page's steps, timed for anyone who looks (the browser's performance tools, make bench).
+  // A browser that cannot keep such a measure still runs the step.
   function measured(name, step) {
     const start = performance.now();
-    const done = () => performance.measure(name, { start, end: performance.now() });
+    const done = () => {
+      try {
+        performance.measure(name, { start, end: performance.now() });
+      } catch (ignored) {
+        // Only the figure is lost.
+      }
+    };
     const result = step();
     if (result instanceof Promise) return result.finally(done);
     done();
