@@ -83,7 +83,8 @@ demo: deps
 	@echo "$$(cd $(DEMO) && cmp -l Kesmora.exe Kesmora.exe.000.exe | wc -l) bytes differ between" \
 	      "$(DEMO)/Kesmora.exe and $(DEMO)/Kesmora.exe.000.exe."
 
-# Speed and memory: the job beside cp, xdelta3 and bspatch, then the readers' micro-benchmarks.
+# Speed and memory: the job beside cp, xdelta3 and bspatch, then the readers' micro-benchmarks,
+# then the page in each browser engine (bench-web).
 # Once on the disk and once on a tmpfs, where a sync costs nothing.
 BENCH_PACKAGES := hyperfine xdelta3 bsdiff time libbenchmark-dev
 bench: deps
@@ -93,12 +94,17 @@ bench: deps
 	bench/run-bench build/bench build/bench disk
 	if [ -d /dev/shm ]; then TMPDIR=/dev/shm bench/run-bench build/bench build/bench tmpfs; fi
 	build/bench/bench/readers_bench
+	@$(MAKE) bench-web
 
 # The page kesmora-patcher.html: the core as WebAssembly and the page, in one offline file.
 WEB_PACKAGES := emscripten python3
-# The page's tests drive it in headless Chromium and hold it against the native programs.
-WEB_TEST_PACKAGES := chromium chromium-driver python3-selenium
-.PHONY: web test-web web-screenshot
+# The page's tests drive it in Chromium (Selenium), Firefox ESR (puppeteer-core over WebDriver
+# BiDi, with Node.js) and WebKitGTK (Selenium and WebKitWebDriver, on a virtual X display), and
+# hold it against the native programs.
+WEB_TEST_PACKAGES := chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver \
+	xvfb nodejs
+WEB_NODE_MODULES := tests/web/node_modules/.package-lock.json
+.PHONY: web test-web deps-web-test web-screenshot bench-web
 test: test-web
 
 web: deps
@@ -107,16 +113,37 @@ web: deps
 	cmake --build --preset web -j $(JOBS)
 	@echo build/web/kesmora-patcher.html
 
-test-web: web native
+# puppeteer-core and axe-core, at the versions of tests/web/package-lock.json, from npm's cache
+# when it has them. puppeteer-core downloads no browser; nothing is fetched when the tests run.
+deps-web-test:
 	@tools/install-deps $(WEB_TEST_PACKAGES)
-	/usr/bin/python3 tests/web/page_test.py --page build/web/kesmora-patcher.html \
-	  --cli build/native/kesmora-patch --sample-maker build/native/sample/make-sample-game \
-	  --dialog-job build/native/tests/dialog-job --screenshot build/web/kesmora-patcher.png
+	@command -v npm >/dev/null || tools/install-deps npm
+	@$(MAKE) $(WEB_NODE_MODULES)
 
-# The README's picture of the page, as its tests leave it after a job.
+$(WEB_NODE_MODULES): tests/web/package.json tests/web/package-lock.json
+	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefer-offline --no-audit --no-fund
+
+test-web: web native deps-web-test
+	tools/with-xvfb /usr/bin/python3 tests/web/page_test.py --page build/web/kesmora-patcher.html \
+	  --cli build/native/kesmora-patch --sample-maker build/native/sample/make-sample-game \
+	  --dialog-job build/native/tests/dialog-job --screenshots build/web \
+	  --versions build/web/browsers.txt
+	@cat build/web/browsers.txt
+
+# The README's pictures of the page, light and dark, as its tests leave it after a job.
 web-screenshot: test-web
 	@tools/install-deps imagemagick
-	convert build/web/kesmora-patcher.png -dither None -colors 64 PNG8:docs/kesmora-patcher-page.png
+	convert build/web/kesmora-patcher-chromium.png -dither None -colors 64 \
+	  PNG8:docs/kesmora-patcher-page.png
+	convert build/web/kesmora-patcher-dark.png -dither None -colors 64 \
+	  PNG8:docs/kesmora-patcher-page-dark.png
+
+# The page on a 64 MiB target in each engine: from Patch to the message, against kesmora-patch.
+bench-web: web deps-web-test
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKESMORA_BENCH=ON -DKESMORA_TESTS=OFF >/dev/null
+	cmake --build build/bench -j $(JOBS) --target kesmora-patch make-bench-case
+	tools/with-xvfb bench/web-bench build/web/kesmora-patcher.html build/bench/kesmora-patch \
+	  build/bench/bench/make-bench-case build/bench
 
 # The README's picture of the dialog, as the end-to-end tests see it under Xvfb.
 screenshot: windows

@@ -4,6 +4,35 @@
 // job (names, bytes, messages, detection) lives in the module.
 (async () => {
   const $ = (id) => document.getElementById(id);
+  // The page's own words; the job's messages and the lines about the edition are the module's.
+  const words = {
+    reading: 'Reading the files\u2026',
+    readingWhy: 'Patch is unavailable until the files are read.',
+    patching: 'Patching\u2026',
+    patchingWhy: 'Patch is unavailable while the job runs.',
+  };
+  // The page's steps, timed for anyone who looks (the browser's performance tools, make bench).
+  // A browser that cannot keep such a measure still runs the step.
+  function measured(name, step) {
+    const start = performance.now();
+    const done = () => {
+      try {
+        performance.measure(name, { start, end: performance.now() });
+      } catch (ignored) {
+        // Only the figure is lost.
+      }
+    };
+    const result = step();
+    if (result instanceof Promise) return result.finally(done);
+    done();
+    return result;
+  }
+  // Resolves once the page has been drawn, or soon in a page that is not drawn (a tab in the
+  // background gets no frames).
+  const nextPaint = () => new Promise((resolve) => {
+    requestAnimationFrame(() => setTimeout(resolve, 0));
+    setTimeout(resolve, 100);
+  });
   const module = await createKesmoraModule();
   const FS = module.FS;
   const call = {
@@ -40,8 +69,17 @@
   const copyPrefix = exeRole.name + '.';
   let copiesTaken = [];
 
+  // The file's bytes become the in-memory file as they are, without a copy. For the target,
+  // the memory that a job's copy of it will fill is made ready now, while the page is reading
+  // anyway: new memory costs more to fill the first time than the copy itself.
   async function store(role, file) {
-    FS.writeFile(role.name, new Uint8Array(await file.arrayBuffer()));
+    const bytes = await measured('read ' + role.name, () => file.arrayBuffer());
+    FS.writeFile(role.name, new Uint8Array(bytes), { canOwn: true });
+    if (role === exeRole) {
+      module.spareFileStorage = null;
+      module.spareFileStorage = measured('prepare the copy',
+                                         () => new Uint8Array(bytes.byteLength).fill(0));
+    }
   }
 
   // The files of a folder or of a drop: each found by its name, in any letter case, as
@@ -78,16 +116,31 @@
     if (radio === customRadio) $('custom-section').value = call.detectedSection();
   }
 
+  // While files are read or a job runs, the page says so, in words and with a progress bar
+  // that does not pretend to know how far it is; Patch then starts nothing and says why.
   // Patch waits while files are being read, so that a job never sees half of a choice.
+  const patchButton = $('patch');
   let reading = 0;
+  let patching = false;
+  function showState() {
+    const busy = patching ? 'patching' : reading > 0 ? 'reading' : null;
+    $('status').textContent = busy ? words[busy] : '';
+    $('patch-why').textContent = busy ? words[busy + 'Why'] : '';
+    $('progress').hidden = !busy;
+    patchButton.setAttribute('aria-disabled', busy ? 'true' : 'false');
+    $('files').setAttribute('aria-busy', reading > 0 ? 'true' : 'false');
+    $('messages').setAttribute('aria-busy', patching ? 'true' : 'false');
+  }
+
   async function filesChanged(action) {
     ++reading;
-    $('patch').disabled = true;
+    showState();
     try {
       await action();
-      detectEdition();
+      measured('detection', detectEdition);
     } finally {
-      $('patch').disabled = --reading > 0;
+      --reading;
+      showState();
     }
   }
 
@@ -140,8 +193,19 @@
     download.hidden = true;
   }
 
+  // A file's bytes as the in-memory file system holds them, without the copy that reading them
+  // would make (the Blob that offers them makes its own).
+  function fileBytes(name) {
+    const node = FS.lookupPath(name).node;
+    if (node.contents instanceof Uint8Array && Number.isInteger(node.usedBytes)) {
+      return node.contents.subarray(0, node.usedBytes);
+    }
+    return FS.readFile(name);
+  }
+
   function offerFile(name, bytes) {
-    offered = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    offered = measured('offer', () =>
+      URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' })));
     download.href = offered;
     download.download = name;
     download.textContent = `Save ${name}`;
@@ -151,11 +215,10 @@
   const checkedIndex = (group) =>
     Number(document.querySelector(`input[name=${group}]:checked`).dataset.index);
 
-  $('patch').addEventListener('click', () => {
-    withdrawFile();
-    messages.replaceChildren();
-    const succeeded = call.patch(checkedIndex('resolution'), checkedIndex('edition'),
-                                 $('custom-section').value, slow.checked ? 1 : 0, worldMapValue());
+  function runJob() {
+    const succeeded = measured('job', () => call.patch(
+        checkedIndex('resolution'), checkedIndex('edition'), $('custom-section').value,
+        slow.checked ? 1 : 0, worldMapValue()));
     for (let i = 0; i < call.messageCount(); ++i) {
       const item = document.createElement('li');
       item.textContent = call.message(i);
@@ -165,12 +228,32 @@
     // file of a failed job is never offered.
     const name = call.newExeName();
     if (name && exists(name)) {
-      if (succeeded === 1) offerFile(name, FS.readFile(name));
+      if (succeeded === 1) offerFile(name, fileBytes(name));
+      // The file's memory serves the next job's copy.
+      const contents = FS.lookupPath(name).node.contents;
+      if (contents instanceof Uint8Array) module.spareFileStorage = contents;
       FS.unlink(name);
+    }
+  }
+
+  patchButton.addEventListener('click', async () => {
+    if (patching || reading > 0) return;
+    patching = true;
+    withdrawFile();
+    messages.replaceChildren();
+    showState();
+    try {
+      // The job holds the page until it ends: the busy state is drawn first.
+      await measured('paint', nextPaint);
+      runJob();
+    } finally {
+      patching = false;
+      showState();
     }
   });
 
-  $('patch').disabled = false;
+  patchButton.disabled = false;
+  showState();
   document.body.dataset.ready = 'true';
 })().catch((error) => {
   document.getElementById('detected').textContent = `The page could not start: ${error}`;

@@ -1,39 +1,45 @@
 #!/usr/bin/python3
-"""The page kesmora-patcher.html in headless Chromium, held against the native programs.
+"""The page kesmora-patcher.html in Chromium, Firefox ESR and WebKitGTK, held against the native
+programs.
 
     page_test.py --page HTML --cli KESMORA_PATCH --sample-maker MAKE_SAMPLE_GAME
-                 --dialog-job DIALOG_JOB [--screenshot PNG] [unittest arguments]
+                 --dialog-job DIALOG_JOB [--engines chromium,firefox,webkitgtk]
+                 [--screenshots FOLDER] [--versions FILE] [unittest arguments]
 
-For each job the page runs from file://, its messages must equal the dialog's (dialog-job, the
-dialog's Patch command over its fake window system) and its file must equal, byte for byte,
-what kesmora-patch makes from the same files and choices.
+Every test runs in each engine (engines.py), one engine after the other; its class names begin
+with the engine's name (ChromiumJobs, FirefoxJobs, WebKitGTKJobs ...). For each job the page runs
+from file://, its messages must equal the dialog's (dialog-job, the dialog's Patch command over
+its fake window system) and its file must equal, byte for byte, what kesmora-patch makes from
+the same files and choices. WebKitGTK needs an X display (tools/with-xvfb).
+
+The cases are tables (JOBS, FOUND_EDITIONS, NO_EDITION_FITS): a new case is a new row.
 """
 import argparse
 import base64
-import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 import urllib.parse
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+import engines
 
 ARGS = None
-WAIT_SECONDS = 20
 
 EXE, PATCH_FILE, OFFSETS = "Kesmora.exe", "patchData.ini", "customOffsets.ini"
 US = 0
 # The radio values of the page's edition buttons, in the dialog's version order.
 EDITION_VALUES = ["us", "uk", "gr", "fr", "big5"]
 RESOLUTIONS = ["640x480", "800x600", "1024x768", "1280x1024", "1600x1200"]
+
+# The page's own words while it is busy.
+READING, READING_WHY = "Reading the files\u2026", "Patch is unavailable until the files are read."
+PATCHING, PATCHING_WHY = "Patching\u2026", "Patch is unavailable while the job runs."
+
+AXE = os.path.join(engines.HERE, "node_modules", "axe-core", "axe.min.js")
+WCAG_21_AA = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]
 
 
 def read(path):
@@ -98,7 +104,7 @@ class Job:
         self.edition = edition  # a radio value, or None to keep what the page chose
         self.section = section  # typed into the custom section box
         self.slow = slow
-        self.slider_keys = slider_keys
+        self.slider_keys = slider_keys  # key names, as engines.SELENIUM_KEYS has them
         self.value = value
         self.succeeds = succeeds
         self.game = game
@@ -122,119 +128,195 @@ class Job:
         return args
 
 
-class Page:
-    """The page in the browser, through the ids it promises to keep."""
+# Each resolution, with each edition as the page finds it; then the other choices and failures.
+JOBS = [Job("%s, %s as found" % (RESOLUTIONS[r], EDITION_VALUES[r]), resolution=r, game=r,
+            edition=None) for r in range(5)] + [
+    Job("GR chosen by hand", game=2, edition="gr"),
+    Job("slowed world map at its starting value", resolution=3, slow=True),
+    Job("slider moved three steps up", slow=True, slider_keys=("ArrowRight",) * 3, value=46000),
+    Job("slider at its top, then three steps down", resolution=4, slow=True,
+        slider_keys=("End",) + ("ArrowLeft",) * 3, value=19994000),
+    Job("custom section, cut to 9 characters", change=custom_section, edition="custom",
+        section="Kesmora95 and more", cli_edition="Kesmora95 and more"),
+    Job("custom section left empty", edition="custom", section="", succeeds=False,
+        cli_edition=""),
+    Job("main patch does not match: the UK edition", edition="uk", succeeds=False),
+    Job("an edit does not match where the main patch leaves it", change=moved_edit,
+        succeeds=False),
+    Job("no files picked", files=False, succeeds=False),
+]
 
-    def __init__(self, driver):
-        self.driver = driver
+# (what, game's edition, change, radio chosen, custom section shown, line shown)
+FOUND_EDITIONS = [
+    (section, edition, None, EDITION_VALUES[edition], None,
+     "Edition found in these files: " + section)
+    for edition, section in enumerate(["US 1.02D", "UK 1.02E", "GR 1.02D", "FR 1.02D", "BIG5"])
+] + [
+    ("a section of its own", US, custom_section, "custom", "Kesmora95",
+     "Edition found in these files: Kesmora95"),
+]
 
-    def load(self):
-        self.driver.get(page_url())
-        WebDriverWait(self.driver, WAIT_SECONDS).until(
-            lambda d: d.execute_script("return document.body.dataset.ready === 'true'"))
-
-    def element(self, element_id):
-        return self.driver.find_element(By.ID, element_id)
-
-    def text(self, element_id):
-        return self.element(element_id).get_attribute("textContent")
-
-    def wait_until_idle(self):
-        WebDriverWait(self.driver, WAIT_SECONDS).until(lambda d: self.element("patch").is_enabled())
-
-    def pick(self, folder):
-        for element_id, name in (("exe", EXE), ("patch-file", PATCH_FILE), ("offsets", OFFSETS)):
-            self.element(element_id).send_keys(os.path.join(folder, name))
-        self.wait_until_idle()
-
-    def pick_folder(self, folder):
-        self.element("folder").send_keys(folder)
-        self.wait_until_idle()
-
-    def drop(self, files):
-        """Drops files, {name: bytes}, onto the page as a player's drag and drop would."""
-        encoded = {name: base64.b64encode(data).decode("ascii") for name, data in files.items()}
-        self.driver.execute_script("""
-            const transfer = new DataTransfer();
-            for (const [name, text] of Object.entries(arguments[0])) {
-              const bytes = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
-              transfer.items.add(new File([bytes], name));
-            }
-            document.getElementById('files').dispatchEvent(
-                new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
-        """, encoded)
-        self.wait_until_idle()
-
-    def radio(self, group, value):
-        return self.driver.find_element(By.CSS_SELECTOR, "input[name=%s][value='%s']" % (group, value))
-
-    def checked(self, group):
-        return self.driver.find_element(By.CSS_SELECTOR, "input[name=%s]:checked" % group) \
-            .get_attribute("value")
-
-    def choose(self, job):
-        self.radio("resolution", RESOLUTIONS[job.resolution]).click()
-        if job.section is not None:
-            self.element("custom-section").clear()
-            self.element("custom-section").send_keys(job.section)
-        if job.edition:
-            self.radio("edition", job.edition).click()
-        if job.slow:
-            self.element("slow-world-map").click()
-            if job.slider_keys:
-                self.element("world-map").send_keys(*job.slider_keys)
-
-    def patch(self):
-        self.element("patch").click()
-        return self.messages()
-
-    def messages(self):
-        return [item.get_attribute("textContent")
-                for item in self.driver.find_elements(By.CSS_SELECTOR, "#messages li")]
-
-    def offered(self):
-        """The offered file's name, or None when the page offers none."""
-        link = self.element("download")
-        name, href = link.get_dom_attribute("download"), link.get_dom_attribute("href")
-        if not link.is_displayed():
-            assert name is None and href is None, "a hidden link still holds a file"
-            return None
-        assert href.startswith("blob:"), href
-        return name
-
-    def save_offered(self, downloads):
-        for old in os.listdir(downloads):
-            os.remove(os.path.join(downloads, old))
-        name = self.element("download").get_dom_attribute("download")
-        self.element("download").click()
-        path = os.path.join(downloads, name)
-        deadline = time.monotonic() + WAIT_SECONDS
-        while time.monotonic() < deadline:
-            if os.path.exists(path) and not any(n.endswith(".crdownload") for n in os.listdir(downloads)):
-                return read(path)
-            time.sleep(0.05)
-        raise AssertionError("the page's file %s was not saved" % name)
+# (what, change, line shown): the page then keeps the edition chosen before.
+NO_EDITION_FITS = [
+    ("patched before", patched_before,
+     "This executable has been patched before ([US 1.02D]). Pick the original, unpatched one."),
+    ("two sections fit", second_us_section,
+     "Several editions match these files: [US 1.02D], [US COPY]. Choose one."),
+    ("no section fits", moved_edit, "No edition matches these files. Choose one below."),
+]
 
 
 def page_url():
     return "file://" + urllib.parse.quote(os.path.abspath(ARGS.page))
 
 
-def start_browser(profile, downloads):
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    # Without the flags on networking, Chromium reaches out to its services by itself.
-    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--window-size=1000,900", "--user-data-dir=" + profile):
-        options.add_argument(flag)
-    options.add_experimental_option("prefs", {"download.default_directory": downloads,
-                                              "download.prompt_for_download": False})
-    options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-    driver.execute_cdp_cmd("Browser.setDownloadBehavior",
-                           {"behavior": "allow", "downloadPath": downloads})
-    return driver
+# Set after the page has started: what goes wrong in it later is kept for the test to see.
+RECORD_PROBLEMS = """
+    window.pageProblems = [];
+    addEventListener('error', (event) => pageProblems.push('error: ' + event.message));
+    addEventListener('unhandledrejection',
+                     (event) => pageProblems.push('unhandled rejection: ' + event.reason));
+    document.addEventListener('securitypolicyviolation', (event) => pageProblems.push(
+        'refused by the policy: ' + event.effectiveDirective + ' ' + event.blockedURI));
+"""
+
+# Files dropped onto the page as a player's drag and drop would: {name: base64 bytes}.
+DROP = """
+    const transfer = new DataTransfer();
+    for (const [name, text] of Object.entries(arguments[0])) {
+      const bytes = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+      transfer.items.add(new File([bytes], name));
+    }
+    document.getElementById('files').dispatchEvent(
+        new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+"""
+
+# A dropped Kesmora.exe whose reading goes on until the test calls window.finishReading().
+DROP_SLOW_FILE = """
+    let finish;
+    const reading = new Promise((resolve) => { finish = resolve; });
+    window.finishReading = () => finish(new TextEncoder().encode('MZ').buffer);
+    const file = {name: 'Kesmora.exe', arrayBuffer: () => reading};
+    const event = new Event('drop', {bubbles: true, cancelable: true});
+    Object.defineProperty(event, 'dataTransfer', {value: {files: [file]}});
+    document.getElementById('files').dispatchEvent(event);
+"""
+
+# What the page shows of its state: words, bar, and whether and why Patch is unavailable.
+STATE = """
+    const patch = document.getElementById('patch');
+    return {status: document.getElementById('status').textContent,
+            bar: !document.getElementById('progress').hidden,
+            unavailable: patch.getAttribute('aria-disabled') === 'true',
+            why: document.getElementById('patch-why').textContent};
+"""
+IDLE_STATE = {"status": "", "bar": False, "unavailable": False, "why": ""}
+
+
+class Page:
+    """The page in one engine, through the ids that it promises to keep."""
+
+    def __init__(self, engine):
+        self.engine = engine
+
+    def load(self):
+        self.engine.load(page_url())
+        engines.wait_for(lambda: self.engine.run("return document.body.dataset.ready === 'true'"),
+                         "the page to start")
+        self.engine.after_load()
+        self.engine.run(RECORD_PROBLEMS)
+
+    def problems(self):
+        return self.engine.run("return window.pageProblems || []")
+
+    def text(self, element_id):
+        return self.engine.run("return document.getElementById(arguments[0]).textContent",
+                               element_id)
+
+    def value(self, element_id):
+        return self.engine.run("return document.getElementById(arguments[0]).value", element_id)
+
+    def state(self):
+        return self.engine.run(STATE)
+
+    def idle(self):
+        return self.engine.run("return !document.querySelector('[aria-busy=true]') && "
+                               "document.getElementById('patch').getAttribute('aria-disabled')"
+                               " === 'false'")
+
+    def wait_until_idle(self):
+        engines.wait_for(self.idle, "the page to be ready for Patch")
+
+    def pick(self, folder):
+        for element_id, name in (("exe", EXE), ("patch-file", PATCH_FILE), ("offsets", OFFSETS)):
+            self.engine.set_files("#" + element_id, [os.path.join(folder, name)])
+        self.wait_until_idle()
+
+    def pick_folder(self, folder):
+        self.engine.set_files("#folder", [folder])
+        self.wait_until_idle()
+
+    def drop(self, files):
+        """Drops files, {name: bytes}, onto the page."""
+        self.engine.run(DROP, {name: base64.b64encode(data).decode("ascii")
+                               for name, data in files.items()})
+        self.wait_until_idle()
+
+    def radio_selector(self, group, value):
+        return "input[name=%s][value='%s']" % (group, value)
+
+    def click_radio(self, group, value):
+        self.engine.click(self.radio_selector(group, value))
+
+    def checked(self, group):
+        return self.engine.run("return document.querySelector(arguments[0]).value",
+                               "input[name=%s]:checked" % group)
+
+    def choose(self, job):
+        self.click_radio("resolution", RESOLUTIONS[job.resolution])
+        if job.section is not None:
+            self.engine.run("document.getElementById('custom-section').value = ''")
+            self.engine.focus("#custom-section")
+            if job.section:
+                self.engine.type(job.section)
+        if job.edition:
+            self.click_radio("edition", job.edition)
+        if job.slow:
+            self.engine.click("#slow-world-map")
+            if job.slider_keys:
+                self.engine.focus("#world-map")
+                self.engine.press(*job.slider_keys)
+
+    def patch(self):
+        self.engine.click("#patch")
+        self.wait_until_idle()
+        return self.messages()
+
+    def messages(self):
+        return self.engine.run(
+            "return [...document.querySelectorAll('#messages li')].map((li) => li.textContent)")
+
+    def offered(self):
+        """The offered file's name, or None when the page offers none."""
+        hidden, name, href = self.engine.run("""
+            const link = document.getElementById('download');
+            return [link.hidden, link.getAttribute('download'), link.getAttribute('href')];
+        """)
+        if hidden:
+            assert name is None and href is None, "a hidden link still holds a file"
+            return None
+        assert href.startswith("blob:"), href
+        return name
+
+    def save_offered(self):
+        return self.engine.downloaded("#download")
+
+    def active(self):
+        """What has the keyboard's focus: its id, or its group and value."""
+        return self.engine.run("""
+            const element = document.activeElement;
+            return element.id || (element.name ? element.name + '=' + element.value : element.tagName);
+        """)
 
 
 def run_cli(folder, args):
@@ -253,46 +335,78 @@ def message_lines(messages):
     return "".join(message + "\n" for message in messages).encode()
 
 
-# One browser for all tests: starting it takes longer than most tests.
-BROWSER = {}
+# One engine at a time: starting one takes longer than most tests, and three at once would
+# crowd a small machine.
+RUNNING = {}
+VERSIONS = {}
+
+
+def engine_for(key):
+    if RUNNING.get("key") != key:
+        if RUNNING:
+            RUNNING.pop("engine").quit()
+        RUNNING["engine"] = engines.start(key, SCRATCH)
+        RUNNING["key"] = key
+        VERSIONS[key] = "%s %s" % (RUNNING["engine"].name, RUNNING["engine"].version)
+        print("\n%s\n" % VERSIONS[key], file=sys.stderr)
+    return RUNNING["engine"]
+
+
+SCRATCH = None
 
 
 def setUpModule():
-    scratch = tempfile.mkdtemp(prefix="kesmora-page-")
-    downloads = os.path.join(scratch, "downloads")
-    os.makedirs(downloads)
-    BROWSER.update(scratch=scratch, downloads=downloads,
-                   driver=start_browser(os.path.join(scratch, "profile"), downloads))
+    global SCRATCH
+    SCRATCH = tempfile.mkdtemp(prefix="kesmora-page-")
 
 
 def tearDownModule():
-    BROWSER["driver"].quit()
-    shutil.rmtree(BROWSER["scratch"], ignore_errors=True)
+    if RUNNING:
+        RUNNING.pop("engine").quit()
+    shutil.rmtree(SCRATCH, ignore_errors=True)
+    if ARGS.versions and VERSIONS:
+        with open(ARGS.versions, "w") as f:
+            f.write("".join(VERSIONS[key] + "\n" for key in engines.ENGINES if key in VERSIONS))
 
 
-class BrowserTest(unittest.TestCase):
+class EngineTest(unittest.TestCase):
+    """A test in one engine, ENGINE, on a freshly loaded page. The page must say nothing to the
+    console (no script error, no request that the Content-Security-Policy had to stop), unless
+    the test expects it to (quiet = False)."""
+
+    ENGINE = None
+    quiet = True
+
+    @classmethod
+    def setUpClass(cls):
+        cls.engine = engine_for(cls.ENGINE)
+
     def setUp(self):
-        self.driver = BROWSER["driver"]
-        self.downloads = BROWSER["downloads"]
-        self.page = Page(self.driver)
-        self.folder = tempfile.mkdtemp(dir=BROWSER["scratch"])
+        self.page = Page(self.engine)
+        self.folder = tempfile.mkdtemp(dir=SCRATCH)
         # What earlier tests left in the logs is theirs.
-        self.driver.get_log("browser")
-        self.driver.get_log("performance")
+        self.engine.console_problems()
+        self.engine.requests()
         self.page.load()
 
-
-class PageTest(BrowserTest):
-
     def tearDown(self):
-        # The page said nothing to the console: no script error, no request that the
-        # Content-Security-Policy had to stop.
-        self.assertEqual([entry["message"] for entry in self.driver.get_log("browser")], [])
+        if self.quiet:
+            self.assertEqual(self.engine.console_problems() + self.page.problems(), [])
 
     def game(self, name, edition=US, change=None):
         folder = os.path.join(self.folder, name)
         make_game(folder, edition, change)
         return folder
+
+    def cli_file(self, args, name="Kesmora.exe.000.exe"):
+        """The file and the output of kesmora-patch with these arguments on a fresh game."""
+        game = self.game("command line")
+        cli = run_cli(game, args)
+        self.assertEqual(cli.returncode, 0, cli.stderr)
+        return read(os.path.join(game, name)), cli.stdout
+
+
+class Jobs(EngineTest):
 
     def folder_for(self, job, who):
         if job.files:
@@ -302,26 +416,7 @@ class PageTest(BrowserTest):
         return folder
 
     def test_jobs_give_the_command_lines_file_and_the_dialogs_messages(self):
-        # Each resolution, with each edition as the page finds it.
-        jobs = [Job("%s, %s as found" % (RESOLUTIONS[r], EDITION_VALUES[r]), resolution=r,
-                    game=r, edition=None) for r in range(5)]
-        jobs += [
-            Job("GR chosen by hand", game=2, edition="gr"),
-            Job("slowed world map at its starting value", resolution=3, slow=True),
-            Job("slider moved three steps up", slow=True,
-                slider_keys=(Keys.ARROW_RIGHT,) * 3, value=46000),
-            Job("slider at its top, then three steps down", resolution=4, slow=True,
-                slider_keys=(Keys.END,) + (Keys.ARROW_LEFT,) * 3, value=19994000),
-            Job("custom section, cut to 9 characters", change=custom_section, edition="custom",
-                section="Kesmora95 and more", cli_edition="Kesmora95 and more"),
-            Job("custom section left empty", edition="custom", section="", succeeds=False,
-                cli_edition=""),
-            Job("main patch does not match: the UK edition", edition="uk", succeeds=False),
-            Job("an edit does not match where the main patch leaves it", change=moved_edit,
-                succeeds=False),
-            Job("no files picked", files=False, succeeds=False),
-        ]
-        for job in jobs:
+        for job in JOBS:
             with self.subTest(job.what):
                 self.page.load()
                 self.check_job(job)
@@ -344,7 +439,7 @@ class PageTest(BrowserTest):
             self.assertEqual(cli.stdout, message_lines(shown) + (offered + "\n").encode())
             made = read(os.path.join(cli_game, offered))
             self.assertNotEqual(made, read(os.path.join(cli_game, EXE)))
-            self.assertEqual(self.page.save_offered(self.downloads), made)
+            self.assertEqual(self.page.save_offered(), made)
         else:
             self.assertIsNone(offered)
             self.assertEqual(cli.returncode, 1, cli.stdout)
@@ -355,56 +450,44 @@ class PageTest(BrowserTest):
             self.assertEqual(shown[len(shown) - len(cli_messages):], cli_messages)
 
     def test_the_edition_is_found_and_chosen_when_the_files_are_picked(self):
-        sections = ["US 1.02D", "UK 1.02E", "GR 1.02D", "FR 1.02D", "BIG5"]
-        cases = [(section, edition, None, EDITION_VALUES[edition], None,
-                  "Edition found in these files: " + section)
-                 for edition, section in enumerate(sections)]
-        cases.append(("a section of its own", US, custom_section, "custom", "Kesmora95",
-                      "Edition found in these files: Kesmora95"))
-        for what, edition, change, radio, section, line in cases:
+        for what, edition, change, radio, section, line in FOUND_EDITIONS:
             with self.subTest(what):
                 self.page.load()
                 # Another edition first, so that the choice is seen to move.
-                self.page.radio("edition", "custom").click()
+                self.page.click_radio("edition", "custom")
                 self.page.pick(self.game(what, edition, change))
                 self.assertEqual(self.page.text("detected"), line)
                 self.assertEqual(self.page.checked("edition"), radio)
-                self.assertEqual(self.element_value("custom-section"), section or "")
+                self.assertEqual(self.page.value("custom-section"), section or "")
 
     def test_without_one_fitting_edition_the_page_says_why_and_chooses_nothing(self):
-        cases = [
-            ("patched before", patched_before,
-             "This executable has been patched before ([US 1.02D]). "
-             "Pick the original, unpatched one."),
-            ("two sections fit", second_us_section,
-             "Several editions match these files: [US 1.02D], [US COPY]. Choose one."),
-            ("no section fits", moved_edit, "No edition matches these files. Choose one below."),
-        ]
-        for what, change, line in cases:
+        for what, change, line in NO_EDITION_FITS:
             with self.subTest(what):
                 self.page.load()
-                self.page.radio("edition", "fr").click()
+                self.page.click_radio("edition", "fr")
                 self.page.pick(self.game(what, US, change))
                 self.assertEqual(self.page.text("detected"), line)
                 self.assertEqual(self.page.checked("edition"), "fr")
 
-    def element_value(self, element_id):
-        return self.page.element(element_id).get_property("value")
-
     def test_the_world_map_starts_as_the_dialogs_and_the_slider_follows_the_check_box(self):
-        slider = self.page.element("world-map")
-        self.assertEqual((slider.get_attribute("min"), slider.get_attribute("max")), ("10", "10000"))
-        self.assertEqual(self.element_value("world-map"), "20")
+        slider = "return [document.getElementById('world-map').min, " \
+                 "document.getElementById('world-map').max, document.getElementById('world-map').disabled]"
+        self.assertEqual(self.engine.run(slider), ["10", "10000", True])
+        self.assertEqual(self.page.value("world-map"), "20")
         self.assertEqual(self.page.text("world-map-value"), "40000")
-        self.assertFalse(slider.is_enabled())
-        self.page.element("slow-world-map").click()
-        self.assertTrue(slider.is_enabled())
-        slider.send_keys(Keys.HOME)
+        self.engine.click("#slow-world-map")
+        self.assertEqual(self.engine.run(slider)[2], False)
+        self.engine.focus("#world-map")
+        self.engine.press("Home")
         self.assertEqual(self.page.text("world-map-value"), "20000")
-        self.page.element("slow-world-map").click()
-        self.assertFalse(slider.is_enabled())
+        self.engine.click("#slow-world-map")
+        self.assertEqual(self.engine.run(slider)[2], True)
 
     def test_the_new_file_takes_the_next_name_free_among_the_files_picked(self):
+        if self.ENGINE != "chromium":
+            # Firefox's BiDi refuses a folder for a file input, and WebKitWebDriver gives the
+            # folder as one empty file: the folder's files are found as dropped files are.
+            self.skipTest("the driver cannot give a file input a folder")
         game = self.game("folder")
         write(os.path.join(game, "Kesmora.exe.000.exe"), b"an earlier copy")
         os.makedirs(os.path.join(game, "saves"))
@@ -415,8 +498,7 @@ class PageTest(BrowserTest):
         self.assertEqual(self.page.offered(), "Kesmora.exe.001.exe")
         cli = run_cli(game, ["--edition", "us"])
         self.assertEqual(cli.stdout.splitlines()[-1], b"Kesmora.exe.001.exe")
-        self.assertEqual(self.page.save_offered(self.downloads),
-                         read(os.path.join(game, "Kesmora.exe.001.exe")))
+        self.assertEqual(self.page.save_offered(), read(os.path.join(game, "Kesmora.exe.001.exe")))
 
     def test_dropped_files_are_found_by_name_in_any_letter_case(self):
         game = self.game("dropped")
@@ -429,8 +511,7 @@ class PageTest(BrowserTest):
         self.page.patch()
         self.assertEqual(self.page.offered(), "Kesmora.exe.001.exe")
         run_cli(game, ["--edition", "us"])
-        self.assertEqual(self.page.save_offered(self.downloads),
-                         read(os.path.join(game, "Kesmora.exe.000.exe")))
+        self.assertEqual(self.page.save_offered(), read(os.path.join(game, "Kesmora.exe.000.exe")))
 
     def test_a_failed_job_withdraws_the_file_of_the_job_before(self):
         self.page.pick(self.game("again"))
@@ -438,54 +519,201 @@ class PageTest(BrowserTest):
             self.page.patch()
             # Every job starts from the files picked: the same name again.
             self.assertEqual(self.page.offered(), "Kesmora.exe.000.exe", press)
-        self.page.radio("edition", "uk").click()
+        self.page.click_radio("edition", "uk")
         self.assertEqual(self.page.patch(), ["Patch 1: patch did not match data from file",
                                              "Failed to apply patch"])
         self.assertIsNone(self.page.offered())
-        self.page.radio("edition", "us").click()
+        self.page.click_radio("edition", "us")
         # The README's picture: a whole job, with the world map slowed down.
-        self.page.element("slow-world-map").click()
-        self.page.element("world-map").send_keys(*(Keys.ARROW_RIGHT,) * 5)
+        self.engine.click("#slow-world-map")
+        self.engine.focus("#world-map")
+        self.engine.press(*("ArrowRight",) * 5)
         self.page.patch()
         self.assertEqual(self.page.offered(), "Kesmora.exe.000.exe")
-        if ARGS.screenshot:
-            self.driver.save_screenshot(ARGS.screenshot)
+        if ARGS.screenshots:
+            self.engine.screenshot(os.path.join(ARGS.screenshots,
+                                                "kesmora-patcher-%s.png" % self.ENGINE))
 
 
-class OfflineTest(BrowserTest):
+class Busy(EngineTest):
+    """While it reads files or runs a job, the page says so, and Patch starts nothing."""
+
+    def test_while_files_are_read_the_page_says_so_and_patch_waits(self):
+        self.engine.run(DROP_SLOW_FILE)
+        self.assertEqual(self.page.state(), {"status": READING, "bar": True, "unavailable": True,
+                                             "why": READING_WHY})
+        self.engine.click("#patch")
+        self.assertEqual(self.page.messages(), [])
+        self.assertEqual(self.page.state()["status"], READING)
+        self.engine.run("window.finishReading()")
+        self.page.wait_until_idle()
+        self.assertEqual(self.page.state(), IDLE_STATE)
+        # The file read is the page's now: a job finds it, and the two others missing.
+        alone = os.path.join(self.folder, "no data files")
+        os.makedirs(alone)
+        write(os.path.join(alone, EXE), b"MZ")
+        self.assertEqual(self.page.patch(), run_dialog(alone, Job("x"), US))
+
+    def test_while_a_job_runs_the_page_says_so_and_a_second_press_starts_nothing(self):
+        self.page.pick(self.game("busy"))
+        # Each state that the status line shows, and a second press on Patch as soon as the
+        # job has begun.
+        self.engine.run("""
+            window.seen = [];
+            const patch = document.getElementById('patch');
+            new MutationObserver(() => {
+              seen.push((function () { %s })());
+              if (seen.length === 1) patch.click();
+            }).observe(document.getElementById('status'), {childList: true, characterData: true,
+                                                           subtree: true});
+        """ % STATE)
+        messages = self.page.patch()
+        self.assertEqual(self.engine.run("return window.seen"), [
+            {"status": PATCHING, "bar": True, "unavailable": True, "why": PATCHING_WHY},
+            IDLE_STATE])
+        # One job: one file made and offered, one set of messages.
+        self.assertEqual(self.engine.run("return window.keptBlobs.size"), 1)
+        self.assertEqual(messages, run_dialog(self.game("dialog"), Job("x"), US))
+        self.assertEqual(self.page.offered(), "Kesmora.exe.000.exe")
+
+
+class Keyboard(EngineTest):
+
+    def test_a_whole_job_by_keyboard_alone(self):
+        game = self.game("keyboard")
+        self.engine.run("document.activeElement.blur()")
+        # The file inputs, each reached with Tab; the driver stands in for the system's file
+        # chooser that Enter or Space would open.
+        for element_id, name in (("exe", EXE), ("patch-file", PATCH_FILE), ("offsets", OFFSETS)):
+            self.engine.press("Tab")
+            self.assertEqual(self.page.active(), element_id)
+            self.engine.set_files("#" + element_id, [os.path.join(game, name)])
+            self.engine.focus("#" + element_id)
+        self.page.wait_until_idle()
+        steps = [
+            ("folder", ()),
+            ("resolution=1024x768", ("ArrowDown",)),        # to 1280x1024
+            ("slow-world-map", ("Space",)),
+            ("world-map", ("ArrowRight",) * 3),             # 46000
+            ("edition=us", ("ArrowDown", "ArrowUp")),       # to UK and back to US, as found
+            ("custom-section", ()),
+            ("patch", ("Enter",)),
+        ]
+        for expected, keys in steps:
+            self.engine.press("Tab")
+            self.assertEqual(self.page.active(), expected)
+            self.engine.press(*keys)
+        self.page.wait_until_idle()
+        self.assertEqual(self.page.checked("resolution"), "1280x1024")
+        self.assertEqual(self.page.checked("edition"), "us")
+        made, stdout = self.cli_file(["-r", "1280x1024", "--slow-world-map=46000", "-E", "us"])
+        self.assertEqual(message_lines(self.page.messages()) + b"Kesmora.exe.000.exe\n", stdout)
+        self.engine.press("Tab")
+        self.assertEqual(self.page.active(), "download")
+        self.assertEqual(self.engine.downloaded("#download", keys=("Enter",)), made)
+
+
+class Accessibility(EngineTest):
+
+    def audit(self, engine):
+        """axe-core's WCAG 2.1 A and AA rules on the page as it stands: their violations."""
+        if not engine.run("return typeof axe === 'object'"):
+            with open(AXE, encoding="utf-8") as f:
+                engine.run(f.read())
+        return engine.run_async("""
+            const result = await axe.run(document, {runOnly: {type: 'tag', values: arguments[0]},
+                                                    resultTypes: ['violations']});
+            return result.violations.map((v) => v.id + ': ' + v.help + ' (' +
+                v.nodes.map((n) => n.target.join(' ')).join(', ') + ')');
+        """, WCAG_21_AA)
+
+    def audit_page(self, engine, page, scheme, screenshot=None):
+        """The page after a whole job, and while it reads a file: no violation in either."""
+        self.assertEqual(engine.run("return matchMedia('(prefers-color-scheme: dark)').matches"),
+                         scheme == "dark")
+        page.pick(self.game("audit " + scheme))
+        engine.click("#slow-world-map")
+        page.patch()
+        self.assertEqual(page.offered(), "Kesmora.exe.000.exe")
+        self.assertEqual(self.audit(engine), [], scheme + ", after a job")
+        if screenshot:
+            engine.screenshot(screenshot)
+        engine.run(DROP_SLOW_FILE)
+        self.assertEqual(self.audit(engine), [], scheme + ", while a file is read")
+        engine.run("window.finishReading()")
+        page.wait_until_idle()
+        return engine.run("return [getComputedStyle(document.body).backgroundColor, "
+                          "getComputedStyle(document.body).color]")
+
+    def test_axe_finds_no_wcag_21_aa_violation_in_the_light_and_the_dark_scheme(self):
+        light = self.audit_page(self.engine, self.page, "light")
+        dark_engine = engines.start(self.ENGINE, os.path.join(self.folder, "dark"), dark=True)
+        try:
+            dark_page = Page(dark_engine)
+            dark_page.load()
+            # The README's picture of the dark scheme, from Chromium.
+            picture = ARGS.screenshots and self.ENGINE == "chromium" and \
+                os.path.join(ARGS.screenshots, "kesmora-patcher-dark.png")
+            dark = self.audit_page(dark_engine, dark_page, "dark", picture)
+            self.assertEqual(dark_engine.console_problems() + dark_page.problems(), [])
+        finally:
+            dark_engine.quit()
+        # The page follows the scheme: light text on a dark ground, and the other way round.
+        self.assertEqual(light, ["rgb(236, 234, 228)", "rgb(29, 29, 29)"])
+        self.assertEqual(dark, ["rgb(22, 23, 25)", "rgb(236, 235, 231)"])
+
+    def test_messages_and_states_are_in_live_regions(self):
+        page = self.page
+        page.pick(self.game("live"))
+        page.patch()
+        live = """
+            const element = document.querySelector(arguments[0]);
+            const region = element.closest('[aria-live], [role=status], [role=alert], [role=log]');
+            return region ? (region.getAttribute('aria-live') || region.getAttribute('role')) : null;
+        """
+        for selector in ("#messages li", "#status", "#detected"):
+            self.assertIn(self.engine.run(live, selector), ("polite", "status"), selector)
+
+
+class Offline(EngineTest):
     """Nothing leaves the machine: the page makes no request, and may make none."""
 
-    def requests(self):
-        for entry in self.driver.get_log("performance"):
-            message = json.loads(entry["message"])["message"]
-            if message["method"] == "Network.requestWillBeSent":
-                yield message["params"]["documentURL"], message["params"]["request"]["url"]
+    quiet = False
 
     def test_a_whole_job_requests_nothing_but_the_page(self):
-        game = os.path.join(self.folder, "game")
-        make_game(game)
-        self.page.pick(game)
+        self.page.pick(self.game("game"))
         self.page.patch()
-        self.page.save_offered(self.downloads)
-        requests = list(self.requests())
-        own = [url for document, url in requests if document == page_url()]
-        self.assertEqual(own, [page_url()])
-        # The browser's own pages may load their parts; no one may use the network.
-        network = [url for _, url in requests
-                   if urllib.parse.urlparse(url).scheme not in ("file", "blob", "data", "chrome",
-                                                                "about")]
+        self.page.save_offered()
+        own, network = self.engine.requests()
+        self.assertEqual([url for url in own if not url.startswith(("blob:", "data:"))
+                          and url != page_url()], [])
         self.assertEqual(network, [])
+        self.assertEqual(self.engine.console_problems() + self.page.problems(), [])
+
+    def test_the_engines_own_tool_sees_a_request_where_a_page_makes_one(self):
+        # Without this, a tool that sees nothing would pass the test above.
+        control, url = os.path.join(self.folder, "requests.html"), self.engine.control_url
+        with open(control, "w") as f:
+            f.write('<!doctype html><title>control</title><img src="%s" alt="">' % url)
+        self.engine.load("file://" + urllib.parse.quote(control))
+        engines.wait_for(lambda: any(url in seen for seen in self.engine.requests()[1]),
+                         "the engine's tool to see the request", seconds=10)
 
     def test_the_content_security_policy_stops_any_request(self):
-        outcome = self.driver.execute_async_script("""
-            const done = arguments[arguments.length - 1];
+        outcome = self.engine.run_async("""
             const violations = [];
             document.addEventListener('securitypolicyviolation',
                                       (event) => violations.push(event.effectiveDirective));
-            fetch('http://127.0.0.1:9/').then(() => done(['fetched', violations]),
-                                               () => setTimeout(() => done(['refused', violations]), 100));
+            const fetched = await fetch('http://127.0.0.1:9/').then(() => 'fetched', () => 'refused');
+            await new Promise((resolve) => setTimeout(resolve, 100));
+            return [fetched, violations];
         """)
         self.assertEqual(outcome, ["refused", ["connect-src"]])
+        self.assertEqual(self.engine.requests()[1], [])
+
+
+SUITES = (Jobs, Busy, Keyboard, Accessibility, Offline)
+CLASS_PREFIX = {"chromium": "Chromium", "firefox": "Firefox", "webkitgtk": "WebKitGTK"}
 
 
 def main():
@@ -495,13 +723,26 @@ def main():
     parser.add_argument("--cli", required=True)
     parser.add_argument("--sample-maker", required=True)
     parser.add_argument("--dialog-job", required=True)
-    parser.add_argument("--screenshot")
+    parser.add_argument("--engines", default=",".join(engines.ENGINES))
+    parser.add_argument("--screenshots", help="folder for pictures of the page")
+    parser.add_argument("--versions", help="file to write each engine's name and version to")
     ARGS, rest = parser.parse_known_args()
     for name in ("cli", "sample_maker", "dialog_job"):
         setattr(ARGS, name, os.path.abspath(getattr(ARGS, name)))
-    if ARGS.screenshot:
-        ARGS.screenshot = os.path.abspath(ARGS.screenshot)
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+    for name in ("screenshots", "versions"):
+        if getattr(ARGS, name):
+            setattr(ARGS, name, os.path.abspath(getattr(ARGS, name)))
+    if ARGS.screenshots:
+        os.makedirs(ARGS.screenshots, exist_ok=True)
+    # The suites once per engine, named so that each engine's run together.
+    module = sys.modules[__name__]
+    for key in ARGS.engines.split(","):
+        for suite in SUITES:
+            name = CLASS_PREFIX[key] + suite.__name__
+            setattr(module, name, type(name, (suite,), {"ENGINE": key}))
+    for suite in SUITES + (EngineTest,):
+        delattr(module, suite.__name__)
+    unittest.main(module=module, argv=[sys.argv[0]] + rest, verbosity=2)
 
 
 if __name__ == "__main__":
