@@ -215,7 +215,7 @@
   const checkedIndex = (group) =>
     Number(document.querySelector(`input[name=${group}]:checked`).dataset.index);
 
-  function runJob() {
+  async function runJob() {
     const succeeded = measured('job', () => call.patch(
         checkedIndex('resolution'), checkedIndex('edition'), $('custom-section').value,
         slow.checked ? 1 : 0, worldMapValue()));
@@ -228,7 +228,13 @@
     // file of a failed job is never offered.
     const name = call.newExeName();
     if (name && exists(name)) {
-      if (succeeded === 1) offerFile(name, fileBytes(name));
+      if (succeeded === 1) {
+        // The message is drawn first: an engine may take a second to make a large file's
+        // Blob (WebKit copies it to another process), and the player need not wait for it
+        // to read how the job went.
+        await nextPaint();
+        offerFile(name, fileBytes(name));
+      }
       // The file's memory serves the next job's copy.
       const contents = FS.lookupPath(name).node.contents;
       if (contents instanceof Uint8Array) module.spareFileStorage = contents;
@@ -245,7 +251,7 @@
     try {
       // The job holds the page until it ends: the busy state is drawn first.
       await measured('paint', nextPaint);
-      runJob();
+      await runJob();
     } finally {
       patching = false;
       showState();
