@@ -56,8 +56,8 @@ void lintHeaders(const DataFile& file, Findings& findings) {
                 line, formatText(cliMsg::kNameTooLong, escapedName(written).c_str(), name.c_str()));
         }
         if (header.unwritable) {
-            findings.warning(line,
-                             formatText(cliMsg::kUnwritableName, name.c_str(), cliMsg::kSystemText));
+            findings.warning(
+                line, formatText(cliMsg::kUnwritableName, name.c_str(), cliMsg::kSystemText));
         } else if (holdsNonAscii(header.name)) {
             findings.warning(line, formatText(cliMsg::kNonAsciiName, name.c_str()));
         }

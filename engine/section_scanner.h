@@ -34,7 +34,8 @@ std::vector<SectionHeader> listHeaders(TextStream& stream);
 
 // The names of the sections that findSection can find, reading from the stream's position to
 // the end of the file: each header's name as findSection compares it (at most 9 characters,
-// up to a NUL byte), in file order, each name once, but for names that match none. The stream has failed afterwards.
+// up to a NUL byte), in file order, each name once, but for names that match none. The stream
+// has failed afterwards.
 std::vector<std::string> listSections(TextStream& stream);
 
 // Counts the lines of a section body from the stream's position up to the next '[' or the

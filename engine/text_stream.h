@@ -12,9 +12,10 @@
 // A data file's text, read whole when it is opened and then read from memory. A file that
 // begins with a byte-order mark is decoded into this platform's bytes (decodeDataFile); any
 // other is read byte for byte. A carriage return directly before a line feed is dropped, on
-// every platform, so LF and CR LF files read alike. Like a standard stream it turns "failed" when a read finds the end of the text and
-// stays so until clear(). A read error of the file ends the text where the good data ends:
-// readStatus() keeps it, so that a reader can tell a file that failed from one that ended.
+// every platform, so LF and CR LF files read alike. Like a standard stream it turns "failed"
+// when a read finds the end of the text and stays so until clear(). A read error of the file
+// ends the text where the good data ends: readStatus() keeps it, so that a reader can tell a
+// file that failed from one that ended.
 class TextStream {
 public:
     TextStream() = default;

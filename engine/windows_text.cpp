@@ -47,8 +47,12 @@ bool appendAnsi(std::u16string_view text, std::string& bytes) {
     return true;
 }
 
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool isHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 class AnsiTextBytes : public TextBytes {
 public:
@@ -96,9 +100,8 @@ private:
                            std::vector<std::size_t>& unwritable) {
         for (std::size_t i = 0; i < text.size();) {
             const std::size_t length =
-                isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1])
-                    ? 2
-                    : 1;
+                isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1]) ? 2
+                                                                                               : 1;
             if (!appendAnsi(text.substr(i, length), bytes)) {
                 unwritable.push_back(bytes.size());
                 bytes += '?';

@@ -66,8 +66,8 @@ struct Game {
         ASSERT_TRUE(singleBytes(section, bytes));
         const auto save = [&](const char* name, const std::string& text, bool marked) {
             writeFile(folder + "/" + name,
-                      marked ? testing_support::withMark(replaced(text, kGrHeader, "[" + section + "]"),
-                                                         encoding)
+                      marked ? testing_support::withMark(
+                                   replaced(text, kGrHeader, "[" + section + "]"), encoding)
                              : replaced(text, kGrHeader, "[" + bytes + "]"));
         };
         save("patchData.ini", sample::patchDataText(), markedPatchData);

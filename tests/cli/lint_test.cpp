@@ -257,9 +257,9 @@ TEST_F(LintTest, ReadsFilesWithAByteOrderMarkAsTheJobDoes) {
     for (const Marked marked : testing_support::kMarkedEncodings) {
         const std::string name = testing_support::nameOf(marked);
         const std::string encoding = marked == Marked::utf8 ? "UTF-8" : name;
-        const std::string note =
-            ": note: " + encoding + " with a byte-order mark: read as the same text in " +
-            kSystemText + "\n";
+        const std::string note = ": note: " + encoding +
+                                 " with a byte-order mark: read as the same text in " +
+                                 kSystemText + "\n";
         cases.push_back(
             {name + ", findings on their lines",
              {{"p.ini", withMark("[S]\r\n10 2 00 01\r\n[T]\n20 1 00 01\n21 1 00 01", marked)},
@@ -268,7 +268,8 @@ TEST_F(LintTest, ReadsFilesWithAByteOrderMarkAsTheJobDoes) {
                  "p.ini:2: error: invalid patch line 1 of section [S]: the old bytes are fewer "
                  "than the byte count\n"
                  "p.ini:5: warning: the last line has no line end, so it is never read\n"
-                 "customOffsets.ini" + note,
+                 "customOffsets.ini" +
+                 note,
              1});
     }
     const std::string utf16 = withMark("[S]\n10 1 00 01\n", Marked::utf16LE);
@@ -294,8 +295,7 @@ TEST_F(LintTest, ReadsFilesWithAByteOrderMarkAsTheJobDoes) {
         cases.push_back({bigEndian ? "UTF-16 BE without a mark" : "UTF-16 LE without a mark",
                          {{"p.ini", units}, {"customOffsets.ini", "[S]\n"}},
                          std::string("p.ini: warning: this looks like UTF-16 ") +
-                             (bigEndian ? "BE" : "LE") +
-                             " without a byte-order mark (a NUL byte " +
+                             (bigEndian ? "BE" : "LE") + " without a byte-order mark (a NUL byte " +
                              (bigEndian ? "before" : "after") +
                              " nearly every character): the job reads it byte for byte and finds "
                              "none of its sections; save it with a byte-order mark, or in single "

@@ -362,9 +362,8 @@ TEST_F(RunCliTest, ADryRunWhoseCountCannotReadTheTargetFailsWithTheReason) {
     }
     const FolderSnapshot before = snapshot();
     long seen = 0;
-    testing_support::ScopedIoFaultHook failLastRead([&seen, reads](IoCall call) {
-        return call == IoCall::read && ++seen == reads ? EIO : 0;
-    });
+    testing_support::ScopedIoFaultHook failLastRead(
+        [&seen, reads](IoCall call) { return call == IoCall::read && ++seen == reads ? EIO : 0; });
     const CliRun run = runKesmoraPatch({"-n"});
     EXPECT_EQ(run.status, 1);
     // The check passed: only the count failed.

@@ -394,8 +394,9 @@ TEST_F(UnicodeFoldersTest, DataFilesWithAByteOrderMarkReadAsTheSameTextInTheCode
     EXPECT_EQ(runKesmoraPatch({"-E", lacking}, where).status, 2);
     const ProgramRun given = runKesmoraPatch({"-E", bestFit}, where);
     EXPECT_EQ(given.status, 1);
-    EXPECT_EQ(given.err, "Unable to find version information in file \"customOffsets.ini\", "
-                         "section [Arger]\r\n");
+    EXPECT_EQ(given.err,
+              "Unable to find version information in file \"customOffsets.ini\", "
+              "section [Arger]\r\n");
     EXPECT_EQ(runKesmoraPatch({}, where).err, "No sections found in patchData.ini\r\n");
     EXPECT_EQ(snapshot(where), before);
 
@@ -407,7 +408,8 @@ TEST_F(UnicodeFoldersTest, DataFilesWithAByteOrderMarkReadAsTheSameTextInTheCode
     EXPECT_EQ(lint.out, note("patchData.ini", "UTF-16 LE") + "patchData.ini:1:" + lacks +
                             "patchData.ini:3: warning: UTF-16 of an odd number of bytes: the last "
                             "byte is half a character, and reads as '?'\r\n" +
-                            note("customOffsets.ini", "UTF-16 LE") + "customOffsets.ini:1:" + lacks);
+                            note("customOffsets.ini", "UTF-16 LE") +
+                            "customOffsets.ini:1:" + lacks);
 }
 
 // A name that is free to the job's probe, because it cannot be opened for reading, in which no

@@ -142,7 +142,8 @@ TEST(WindowsTextTest, MarkedDataFilesAreReadInTheCodePageWithoutBestFit) {
         bytes.appendUtf16(c.utf16, ansi, unwritable);
         EXPECT_EQ(ansi, "kept " + c.ansi);
         std::vector<std::size_t> expected;
-        for (const std::size_t at : c.unwritable) expected.push_back(at + 5);
+        for (const std::size_t at : c.unwritable)
+            expected.push_back(at + 5);
         EXPECT_EQ(unwritable, expected);
     }
     // UTF-8 with a mark is text too: in the code page's bytes, and a sequence that is no UTF-8

@@ -186,9 +186,9 @@ TEST_F(IoFaultSweepTest, AFailedSyncOfTheFolderFailsTheJobUnlessTheFolderCannotB
         } else {
             EXPECT_FALSE(result.succeeded);
             EXPECT_EQ(recordedMessages(),
-                      (std::vector<std::string>{"Error saving Kesmora.exe.000.exe: " +
-                                                    std::string(std::strerror(EIO)),
-                                                "Failed to apply patch"}));
+                      (std::vector<std::string>{
+                          "Error saving Kesmora.exe.000.exe: " + std::string(std::strerror(EIO)),
+                          "Failed to apply patch"}));
             EXPECT_TRUE(after.results.empty());
         }
         removeResults();
