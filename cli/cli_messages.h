@@ -29,7 +29,7 @@ For patch data maintainers:
   lint [--exe EXE] [--strict] [FILE...]
                           check patchData.ini and customOffsets.ini (or the FILEs) with the
                           job's own readers, one "file:line: error|warning: text" per finding
-  diff ORIGINAL PATCHED [--section NAME] [--without-edits] [--max-bytes N]
+  diff ORIGINAL PATCHED [--output FILE] [--section NAME] [--without-edits] [--max-bytes N]
                           write the patch lines that make PATCHED from ORIGINAL
   identify FILE [--patch-file P] [--offsets C]
                           tell what an executable holds: unpatched, or patched with which

@@ -7,6 +7,10 @@
 #include "engine/report.h"
 #include "job/selections.h"
 
+#if defined(_WIN32)
+#include "engine/windows_text.h"
+#endif
+
 namespace {
 
 // A subcommand's help needs none of its required arguments, so it ends the parse at once.
@@ -40,6 +44,7 @@ void addMaintainerCommands(CLI::App& app, CliOptions& options) {
     CLI::App* diff = addCommand(app, "diff", CliCommand::diff, options);
     diff->add_option("ORIGINAL", options.diff.original)->required();
     diff->add_option("PATCHED", options.diff.patched)->required();
+    diff->add_option("-o,--output", options.diff.outputFile);
     diff->add_option("-s,--section", options.diff.section);
     diff->add_flag("--without-edits", options.diff.withoutEdits);
     diff->add_option("-c,--offsets", options.diff.offsetsFile);
@@ -52,12 +57,21 @@ void addMaintainerCommands(CLI::App& app, CliOptions& options) {
 }
 
 // What the maintainers' subcommands cannot take, in one line; empty when all is well.
-std::string maintainerOptionsError(const CliOptions& options) {
-    const DiffOptions& diff = options.diff;
+std::string maintainerOptionsError(CliOptions& options) {
+    DiffOptions& diff = options.diff;
     if (options.command != CliCommand::diff) return std::string();
     if (diff.maxBytes < 1) {
         return formatText(cliMsg::kBadMaxBytes, static_cast<int>(diff.maxBytes));
     }
+#if defined(_WIN32)
+    // As with the patch job's --edition: the header is written, and looked for in the custom
+    // offsets file, in the bytes of the code page in which data files name their sections.
+    std::string section;
+    if (!toAnsiCodePage(diff.section, section)) {
+        return formatText(cliMsg::kSectionNotInCodePage, diff.section.c_str());
+    }
+    diff.section = section;
+#endif
     if (diff.section.size() > kMaxSectionName) {
         return formatText(cliMsg::kSectionTooLong, diff.section.c_str());
     }
@@ -81,10 +95,6 @@ const char* const kResolutions[] = {"640x480", "800x600", "1024x768", "1280x1024
 const char* resolutionName(std::int32_t resolution) {
     return resolution >= 0 && resolution < 5 ? kResolutions[resolution] : nullptr;
 }
-
-#if defined(_WIN32)
-#include "engine/windows_text.h"
-#endif
 
 std::int32_t parseResolution(const std::string& text) {
     std::string lower = text;

@@ -5,6 +5,25 @@
 
 #include "engine/file_open.h"
 
+namespace {
+
+// Which byte of each pair is NUL in at least 9 pairs in 10, while the other is NUL in none
+// but a few: a data file in single bytes holds a NUL rarely, if ever.
+int nulByteOfEachPair(const std::string& bytes) {
+    const std::size_t pairs = bytes.size() / 2;
+    if (pairs == 0) return -1;
+    std::size_t nul[2] = {0, 0};
+    for (std::size_t k = 0; k < 2 * pairs; ++k) {
+        if (bytes[k] == '\0') ++nul[k % 2];
+    }
+    for (int which = 0; which < 2; ++which) {
+        if (10 * nul[which] >= 9 * pairs && 10 * nul[1 - which] < pairs) return which;
+    }
+    return -1;
+}
+
+}  // namespace
+
 bool DataFileText::load(const std::string& path) {
     std::FILE* file = openForReading(path.c_str());
     if (!file) return false;
@@ -15,6 +34,10 @@ bool DataFileText::load(const std::string& path) {
         bytes_.append(block, got);
     const bool ok = !std::ferror(file);
     std::fclose(file);
+    std::string decoded;
+    decoded_ = decodeDataFile(bytes_, decoded);
+    if (decoded_.encoding != TextEncoding::singleBytes) bytes_.swap(decoded);
+    utf16NulByte_ = decoded_.encoding == TextEncoding::singleBytes ? nulByteOfEachPair(bytes_) : -1;
 
     lineStarts_.assign(1, 0);
     for (std::size_t i = 0; i < bytes_.size(); ++i) {

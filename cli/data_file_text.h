@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
-// A data file's bytes as they are on disk, and where its lines start: the readers report
-// positions, and findings name lines.
+#include "engine/text_encoding.h"
+
+// A data file's text as the readers see it before they join CR LF (its bytes as they are on
+// disk, or decoded when it begins with a byte-order mark), and where its lines start: the
+// readers report positions, and findings name lines.
 class DataFileText {
 public:
     // False when the file cannot be opened or read.
@@ -13,6 +16,12 @@ public:
 
     const std::string& bytes() const { return bytes_; }
     std::uint64_t size() const { return bytes_.size(); }
+    // How the file is stored, and what decoding it found.
+    const DecodedText& decoded() const { return decoded_; }
+    // Which byte a file without a byte-order mark has as NUL in nearly every character, as
+    // UTF-16 has for most text: 0 for the first of each pair (big-endian), 1 for the second
+    // (little-endian), -1 when it does not look like UTF-16.
+    int utf16NulByte() const { return utf16NulByte_; }
 
     // The line, counted from 1, that holds the byte at `position`; the end of the file belongs
     // to the last line.
@@ -33,6 +42,8 @@ public:
 
 private:
     std::string bytes_;
+    DecodedText decoded_;
+    int utf16NulByte_ = -1;
     std::vector<std::uint64_t> lineStarts_;
 };
 

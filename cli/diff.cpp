@@ -1,7 +1,9 @@
 #include "cli/diff.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +102,22 @@ const std::string* changedOffsets(const DiffOptions& options, std::FILE* origina
     return nullptr;
 }
 
+// Writes `text` to the file at `path`, byte for byte. False after telling why.
+bool writeOutput(const std::string& path, const std::string& text, std::ostream& err) {
+    errno = 0;
+    std::FILE* file = openForWriting(path.c_str());
+    bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    int reason = errno;
+    if (file && std::fclose(file) != 0 && written) {
+        written = false;
+        reason = errno;
+    }
+    if (written) return true;
+    err << formatText(cliMsg::kCannotWrite, path.c_str(), std::strerror(reason ? reason : EIO))
+        << '\n';
+    return false;
+}
+
 }  // namespace
 
 int runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
@@ -146,7 +164,11 @@ int runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
         text += head + hexText(oldBytes.data(), line.size) + " " +
                 hexText(newBytes.data(), line.size) + "\n";
     }
-    out << text << std::flush;
+    if (options.outputFile.empty()) {
+        out << text << std::flush;
+    } else if (!writeOutput(options.outputFile, text, err)) {
+        return kExitJobFailed;
+    }
     if (changed.empty()) {
         err << formatText(cliMsg::kIdentical, options.original.c_str(), options.patched.c_str())
             << '\n';

@@ -127,10 +127,11 @@ bool readSections(const IdentifyOptions& options, std::vector<KnownSection>& sec
             continue;
         }
         // Big5 is written with its own record 7 when chosen as the edition, with the default
-        // one when its name is typed as a custom section.
+        // one when its name is typed as a custom section. A section of any other name is
+        // always a custom section.
         const std::int32_t version = editionOfSection(name).version;
         for (const std::int32_t v : {version, kCustomVersion}) {
-            if (v == kCustomVersion && version != kBig5Version) break;
+            if (v == kCustomVersion && version != kBig5Version && !section.edits.empty()) break;
             SectionEdits edits{v, {}};
             buildDefaultEdits(edits.records, v);
             readCustomOffsets(edits.records.records, options.offsetsFile.c_str(), name.c_str(),

@@ -24,7 +24,7 @@ bool isOffsetsFile(const std::string& path) {
 
 struct LintedFile {
     DataFile data;
-    bool read = false;
+    bool read = false;  // and its sections worth holding against the other file's
     bool offsets = false;
     Findings findings;
 };
@@ -79,6 +79,10 @@ int runLint(const LintOptions& options, std::ostream& out) {
         file.read = readDataFile(path, file.data);
         if (!file.read) {
             file.findings.error(0, cliMsg::kCannotOpen);
+            continue;
+        }
+        if (!lintEncoding(file.data, file.findings)) {
+            file.read = false;
             continue;
         }
         lintSectionRules(file.data, file.findings);

@@ -55,7 +55,10 @@ void lintHeaders(const DataFile& file, Findings& findings) {
             findings.warning(
                 line, formatText(cliMsg::kNameTooLong, escapedName(written).c_str(), name.c_str()));
         }
-        if (holdsNonAscii(header.name)) {
+        if (header.unwritable) {
+            findings.warning(
+                line, formatText(cliMsg::kUnwritableName, name.c_str(), cliMsg::kSystemText));
+        } else if (holdsNonAscii(header.name)) {
             findings.warning(line, formatText(cliMsg::kNonAsciiName, name.c_str()));
         }
         if (!file.text.startsLine(header.position)) {
@@ -65,7 +68,8 @@ void lintHeaders(const DataFile& file, Findings& findings) {
                                        : formatText(cliMsg::kBracketCutsSection, name.c_str(),
                                                     escapedName(cut->second->name).c_str()));
         }
-        if (header.name.empty()) continue;
+        // A name that matches none neither is reached nor keeps another from being reached.
+        if (header.name.empty() || header.unwritable) continue;
         const auto earlier = first.emplace(header.name, &header);
         if (earlier.second) continue;
         const SectionHeader& reached = *earlier.first->second;
@@ -112,7 +116,7 @@ bool readDataFile(const std::string& path, DataFile& file) {
         // A name with a line end in it comes from a '[' without ']' on its line: no job can
         // choose it, and its finding says so.
         if (header.name.empty() || header.name.find('\n') != std::string::npos ||
-            !names.insert(header.name).second) {
+            header.unwritable || !names.insert(header.name).second) {
             continue;
         }
         // Where the job's own search and count put the body.
@@ -127,6 +131,35 @@ bool readDataFile(const std::string& path, DataFile& file) {
         file.sections.push_back(section);
     }
     return true;
+}
+
+bool lintEncoding(const DataFile& file, Findings& findings) {
+    const DecodedText& decoded = file.text.decoded();
+    const char* encoding = nullptr;
+    switch (decoded.encoding) {
+        case TextEncoding::singleBytes:
+            break;
+        case TextEncoding::utf8WithMark:
+            encoding = cliMsg::kUtf8;
+            break;
+        case TextEncoding::utf16LE:
+            encoding = cliMsg::kUtf16LE;
+            break;
+        case TextEncoding::utf16BE:
+            encoding = cliMsg::kUtf16BE;
+            break;
+    }
+    if (encoding) {
+        findings.note(0, formatText(cliMsg::kReadWithMark, encoding, cliMsg::kSystemText));
+    }
+    if (decoded.oddByteCount) {
+        findings.warning(file.text.lineOf(file.text.size() - 1), cliMsg::kOddByteCount);
+    }
+    const int nulByte = file.text.utf16NulByte();
+    if (nulByte < 0) return true;
+    findings.warning(0, formatText(cliMsg::kLooksLikeUtf16, nulByte == 1 ? "LE" : "BE",
+                                   nulByte == 1 ? "after" : "before"));
+    return false;
 }
 
 void lintSectionRules(const DataFile& file, Findings& findings) {

@@ -33,6 +33,11 @@ struct DataFile {
 // False when the file cannot be opened or read.
 bool readDataFile(const std::string& path, DataFile& file);
 
+// How the file is stored: a note for a file with a byte-order mark, which the readers decode,
+// and a warning for UTF-16 cut short. False, after a warning, for a file without a mark that
+// looks like UTF-16: what else lint would find in it all comes from that.
+bool lintEncoding(const DataFile& file, Findings& findings);
+
 // What both formats share: section headers (names too long, without ']', outside ASCII, never
 // reached, '[' in the middle of a line), lines never read at the end of a section, and carriage
 // returns without a line feed.

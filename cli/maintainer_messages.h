@@ -33,7 +33,10 @@ Errors: malformed patch lines, with the reader's reason; a custom offsets sectio
 by a '['), section names longer than 9 characters or with bytes outside ASCII, sections that
 are never reached, empty lines before a patch line, overlapping patches, patches that change
 nothing, offset lines without a number or with digits past the 8th character, sections in one
-file but not in the other, carriage returns without a line feed.
+file but not in the other, carriage returns without a line feed, a file that looks like UTF-16
+without a byte-order mark, section names with characters that the system's code page does not
+have. A file with a byte-order mark (UTF-16 LE or BE, UTF-8) is read as the job reads it, as
+the same text in single bytes, and a note says so; its lines are counted as in the file.
 
 Exit status: 0 no finding or only warnings (without --strict), 1 an error, 2 usage error.
 )";
@@ -45,6 +48,9 @@ format: offsets as 8 hexadecimal digits, at most N bytes a line, and short uncha
 into a line where that makes fewer lines. Read back by the patch job, they turn ORIGINAL into
 PATCHED byte for byte.
 
+  -o, --output FILE       write the lines to FILE instead, in single bytes with LF line ends,
+                          so that no shell re-encodes them (Windows PowerShell's > writes
+                          UTF-16); FILE is replaced if it exists
   -s, --section NAME      write the section header [NAME] first (at most 9 characters)
       --without-edits     leave out the eight edits: their sites are taken to hold what the
                           main patch leaves there, so the section holds the main patch alone
@@ -53,7 +59,8 @@ PATCHED byte for byte.
   -m, --max-bytes N       at most N bytes a line (default: 16)
   -h, --help
 
-Exit status: 0 written, 1 the files differ in size or cannot be read, 2 usage error.
+Exit status: 0 written, 1 the files differ in size, cannot be read, or FILE cannot be written,
+2 usage error.
 )";
 
 inline constexpr const char* kIdentifyUsage = R"(Usage: kesmora-patch identify [options] FILE
@@ -128,8 +135,32 @@ inline constexpr const char* kSectionDiffers =
     "section [%s] does not match %s: patch %i (line %u) differs";  // section, exe, patch, line
 inline constexpr const char* kPastEnd =
     "patch %i reaches past the end of %s (%llu bytes)";  // patch, exe, size
+inline constexpr const char* kReadWithMark =
+    "%s with a byte-order mark: read as the same text in %s";  // encoding, kSystemText
+inline constexpr const char* kUtf16LE = "UTF-16 LE";
+inline constexpr const char* kUtf16BE = "UTF-16 BE";
+inline constexpr const char* kUtf8 = "UTF-8";
+// What the readers turn a file with a byte-order mark into.
+#if defined(_WIN32)
+inline constexpr const char* kSystemText = "the system's code page";
+#else
+inline constexpr const char* kSystemText = "UTF-8";
+#endif
+inline constexpr const char* kOddByteCount =
+    "UTF-16 of an odd number of bytes: the last byte is half a character, and reads as '?'";
+inline constexpr const char* kUnwritableName =
+    "section name [%s] holds characters that %s cannot write (read as '?'): no name typed "
+    "can match it, so no job can choose it";  // name, kSystemText
+inline constexpr const char* kLooksLikeUtf16 =
+    "this looks like UTF-16 %s without a byte-order mark (a NUL byte %s nearly every "
+    "character): the job reads it byte for byte and finds none of its sections; save it with "
+    "a byte-order mark, or in single bytes";  // LE or BE, after or before
 
 // diff
+inline constexpr const char* kCannotWrite = "Cannot write %s: %s";  // file, system's reason
+inline constexpr const char* kSectionNotInCodePage =
+    "--section: %s holds characters that the system's code page, in which data files name "
+    "their sections, does not have";  // text
 inline constexpr const char* kSizesDiffer =
     "%s is %llu bytes and %s is %llu bytes: a patch cannot change a file's size";
 inline constexpr const char* kTooLarge =

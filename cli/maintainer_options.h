@@ -15,11 +15,12 @@ struct LintOptions {
     bool strict = false;             // warnings fail too
 };
 
-// kesmora-patch diff ORIGINAL PATCHED [--section NAME] [--without-edits] [--offsets C]
-//                   [--max-bytes N]
+// kesmora-patch diff ORIGINAL PATCHED [--output FILE] [--section NAME] [--without-edits]
+//                   [--offsets C] [--max-bytes N]
 struct DiffOptions {
     std::string original;
     std::string patched;
+    std::string outputFile;  // empty: standard output
     std::string section;  // empty: no header, only the patch lines
     bool withoutEdits = false;
     std::string offsetsFile;  // empty: the edits at their built-in offsets

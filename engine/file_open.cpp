@@ -78,6 +78,10 @@ std::FILE* openForReading(const char* path) { return openUnlessInjected(path, "r
 
 std::FILE* openForUpdate(const char* path) { return openUnlessInjected(path, "r+b"); }
 
+std::FILE* openForWriting(const char* path) {
+    return openUnlessInjected(path, "wb");
+}
+
 int removeFile(const char* path) {
 #if defined(_WIN32)
     std::wstring name;

@@ -16,6 +16,10 @@ std::FILE* openForReading(const char* path);
 // Opens an existing file for reading and writing, without truncating it.
 std::FILE* openForUpdate(const char* path);
 
+// Creates a file for writing, or empties the one of that name, as a shell's ">" does: for
+// output that is not a patched executable. Null, with errno set, when it cannot.
+std::FILE* openForWriting(const char* path);
+
 // Removes a file; 0 on success, like std::remove.
 int removeFile(const char* path);
 

@@ -7,8 +7,9 @@ namespace {
 
 // Reads from the stream's position to the next header and stores its name, the position of
 // its '[' and whether the name was cut. False when the file ends first. Reading goes on after
-// the header's ']' (or its dropped 10th character).
-bool readNextHeader(TextStream& stream, char (&name)[kMaxSectionName + 1],
+// the header's ']' (or its dropped 10th character). `unwritable`: whether the stored name
+// holds a character that this platform has no bytes for, which no name typed can match.
+bool readNextHeader(TextStream& stream, char (&name)[kMaxSectionName + 1], bool& unwritable,
                     std::uint64_t* position = nullptr, bool* cut = nullptr) {
     for (;;) {
         int c = stream.get();
@@ -17,12 +18,14 @@ bool readNextHeader(TextStream& stream, char (&name)[kMaxSectionName + 1],
         if (position) *position = stream.position() - 1;
 
         std::memset(name, 0, sizeof name);
+        const std::size_t start = stream.index();
         std::size_t stored = 0;
         for (;;) {
             c = stream.get();
             if (stream.failed()) return false;
             if (c == ']' || stored == kMaxSectionName) {
                 if (cut) *cut = c != ']';
+                unwritable = stream.holdsUnwritable(start, start + stored);
                 return true;
             }
             name[stored++] = static_cast<char>(c);
@@ -34,8 +37,9 @@ bool readNextHeader(TextStream& stream, char (&name)[kMaxSectionName + 1],
 
 bool findSection(TextStream& stream, const char* section) {
     char name[kMaxSectionName + 1];
-    while (readNextHeader(stream, name)) {
-        if (std::strcmp(name, section) != 0) continue;
+    bool unwritable;
+    while (readNextHeader(stream, name, unwritable)) {
+        if (unwritable || std::strcmp(name, section) != 0) continue;
         int c;
         do {
             c = stream.get();
@@ -49,7 +53,7 @@ std::vector<SectionHeader> listHeaders(TextStream& stream) {
     std::vector<SectionHeader> headers;
     char name[kMaxSectionName + 1];
     SectionHeader header;
-    while (readNextHeader(stream, name, &header.position, &header.cut)) {
+    while (readNextHeader(stream, name, header.unwritable, &header.position, &header.cut)) {
         header.name = name;
         headers.push_back(header);
     }
@@ -60,7 +64,8 @@ std::vector<std::string> listSections(TextStream& stream) {
     std::vector<std::string> names;
     for (SectionHeader& header : listHeaders(stream)) {
         // A name compares up to its first NUL byte, and only its first header is ever found.
-        if (std::find(names.begin(), names.end(), header.name) == names.end()) {
+        if (!header.unwritable &&
+            std::find(names.begin(), names.end(), header.name) == names.end()) {
             names.push_back(std::move(header.name));
         }
     }

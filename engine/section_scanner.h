@@ -11,7 +11,8 @@
 //
 // A header starts at any '['; its name runs to the next ']' and at most 9 characters of it
 // are kept (past 9, one more character is read and dropped). Names compare exactly, case
-// included, and the first matching header wins.
+// included, and the first matching header wins. A name that holds a character this platform
+// has no bytes for (in a file with a byte-order mark: TextBytes) matches no name.
 
 // Reads from the stream's position to the header named `section`. True: the stream stands
 // at the start of the line after the header (or at the end of the file, failed, when that
@@ -23,6 +24,7 @@ struct SectionHeader {
     std::string name;        // as findSection compares it: at most 9 characters, up to a NUL byte
     std::uint64_t position;  // of its '[', in bytes from the start of the file
     bool cut;                // the name went on past 9 characters, so only its first 9 count
+    bool unwritable;         // the name holds a character without bytes here: it matches none
 };
 
 // Every header from the stream's position to the end of the file, in file order, with those
@@ -32,7 +34,8 @@ std::vector<SectionHeader> listHeaders(TextStream& stream);
 
 // The names of the sections that findSection can find, reading from the stream's position to
 // the end of the file: each header's name as findSection compares it (at most 9 characters,
-// up to a NUL byte), in file order, each name once. The stream has failed afterwards.
+// up to a NUL byte), in file order, each name once, but for names that match none. The stream
+// has failed afterwards.
 std::vector<std::string> listSections(TextStream& stream);
 
 // Counts the lines of a section body from the stream's position up to the next '[' or the

@@ -25,6 +25,7 @@ bool TextStream::open(const char* path) {
     open_ = true;
     path_ = path;
     readAll(file.get());
+    decode();
     joinCrLf();
     pos_ = text_.get();
     end_ = pos_ + size_;
@@ -37,6 +38,8 @@ void TextStream::close() {
     text_.reset();
     size_ = 0;
     joinedLineEnds_.clear();
+    encoding_ = TextEncoding::singleBytes;
+    unwritable_.clear();
     pos_ = end_ = nullptr;
     failed_ = false;
     readStatus_ = IoStatus();
@@ -74,19 +77,38 @@ void TextStream::readAll(std::FILE* file) {
     }
 }
 
+void TextStream::decode() {
+    std::string decoded;
+    const DecodedText found = decodeDataFile(std::string_view(text_.get(), size_), decoded);
+    encoding_ = found.encoding;
+    if (encoding_ == TextEncoding::singleBytes) return;
+    unwritable_ = found.unwritable;
+    text_.reset(new char[decoded.size() + 1]);
+    std::memcpy(text_.get(), decoded.data(), decoded.size());
+    size_ = decoded.size();
+}
+
 void TextStream::joinCrLf() {
     char* text = text_.get();
     const char* cr = size_ > 0 ? static_cast<const char*>(std::memchr(text, '\r', size_)) : nullptr;
     if (!cr) return;
     std::size_t to = static_cast<std::size_t>(cr - text);
+    // The characters without bytes move with the text.
+    auto unwritable = std::lower_bound(unwritable_.begin(), unwritable_.end(), to);
     for (std::size_t from = to; from < size_; ++from) {
         if (text[from] == '\r' && from + 1 < size_ && text[from + 1] == '\n') {
             joinedLineEnds_.push_back(to);
             continue;
         }
+        if (unwritable != unwritable_.end() && *unwritable == from) *unwritable++ = to;
         text[to++] = text[from];
     }
     size_ = to;
+}
+
+bool TextStream::holdsUnwritable(std::size_t from, std::size_t to) const {
+    const auto first = std::lower_bound(unwritable_.begin(), unwritable_.end(), from);
+    return first != unwritable_.end() && *first < to;
 }
 
 std::uint64_t TextStream::position() const {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "engine/text_encoding.h"
+
 // The name that the wide file API is given for `path`, UTF-8: its UTF-16 form, and the absolute
 // "\\?\" form once the full path would pass Windows's legacy limit of 259 characters. False
 // when `path` is not well-formed UTF-8, the name of no file. Every file the program opens,
@@ -22,5 +24,10 @@ std::wstring screenTextOf(const std::string& message);
 // `utf8` in the ANSI code page, the bytes that the dialog's edit box gives for the same text.
 // False when the code page has no character for some of it.
 bool toAnsiCodePage(const std::string& utf8, std::string& bytes);
+
+// The bytes of the ANSI code page, through the wide API, without best-fit mappings: a
+// character that the code page lacks has no bytes, rather than those of a look-alike. Where
+// the code page is UTF-8, utf8TextBytes().
+const TextBytes& ansiCodePageBytes();
 
 #endif

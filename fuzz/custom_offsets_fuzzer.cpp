@@ -1,7 +1,8 @@
 // readCustomOffsets over a fuzzed custom offsets file, for each of several section names (and a
 // few of the file's own) and two record counts. The records are exactly as many as it is told, so a
 // write past them is a finding; it must succeed without a message or fail with one and change
-// nothing, and it must never touch anything of a record but its offset.
+// nothing, and it must never touch anything of a record but its offset. Text in ASCII is read
+// once more as UTF-16 with a byte-order mark, and must read exactly alike.
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -22,7 +23,17 @@ constexpr std::uint32_t builtInOffset(std::int32_t k) {
     return 0xA5A50000u + static_cast<std::uint32_t>(k);
 }
 
-void runOne(const std::string& path, const char* section, std::int32_t count) {
+// What one read gave: its result, the records' offsets and the messages.
+struct Outcome {
+    bool read;
+    std::vector<std::uint32_t> offsets;
+    std::vector<std::string> messages;
+    bool operator==(const Outcome& other) const {
+        return read == other.read && offsets == other.offsets && messages == other.messages;
+    }
+};
+
+Outcome runOne(const std::string& path, const char* section, std::int32_t count) {
     std::unique_ptr<Patch[]> records(new Patch[static_cast<std::size_t>(count)]);
     for (std::int32_t k = 0; k < count; ++k) {
         records[k] = Patch{builtInOffset(k), kBytes, kBytes + 1, 4};
@@ -31,11 +42,14 @@ void runOne(const std::string& path, const char* section, std::int32_t count) {
     const bool read =
         readCustomOffsets(records.get(), path.c_str(), section, count, recordFuzzMessage);
     require(fuzzMessages().size() == (read ? 0u : 1u));
+    Outcome outcome{read, {}, fuzzMessages()};
     for (std::int32_t k = 0; k < count; ++k) {
         const Patch& record = records[k];
         require(record.oldBytes == kBytes && record.newBytes == kBytes + 1 && record.size == 4);
         require(read || record.offset == builtInOffset(k));
+        outcome.offsets.push_back(record.offset);
     }
+    return outcome;
 }
 
 }  // namespace
@@ -47,9 +61,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::string& name : listedSections(path)) {
         sections.push_back(std::move(name));
     }
+    std::vector<Outcome> outcomes;
     for (const std::string& section : sections) {
         for (std::int32_t count : kRecordCounts) {
-            runOne(path, section.c_str(), count);
+            outcomes.push_back(runOne(path, section.c_str(), count));
+        }
+    }
+    // The same text as UTF-16 with a byte-order mark reads exactly alike.
+    const std::string utf16 = asUtf16WithMark(data, size);
+    if (utf16.empty()) return 0;
+    writeWhole(path, reinterpret_cast<const std::uint8_t*>(utf16.data()), utf16.size());
+    std::size_t k = 0;
+    for (const std::string& section : sections) {
+        for (std::int32_t count : kRecordCounts) {
+            require(runOne(path, section.c_str(), count) == outcomes[k++]);
         }
     }
     return 0;

@@ -73,6 +73,16 @@ int keepFuzzMessage(const char*, const std::string& text) {
     return 1;
 }
 
+std::string asUtf16WithMark(const std::uint8_t* data, std::size_t size) {
+    std::string text = "\xFF\xFE";
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] >= 0x80) return std::string();
+        text += static_cast<char>(data[i]);
+        text += '\0';
+    }
+    return text;
+}
+
 std::vector<std::string> listedSections(const std::string& path) {
     TextStream stream;
     if (!stream.open(path.c_str())) return {};

@@ -37,6 +37,10 @@ inline constexpr const char* kFixedSections[] = {"US 1.02D", "UK 1.02E", "GR 1.0
 // findSection finds, or the run stops with a finding.
 std::vector<std::string> listedSections(const std::string& path);
 
+// The same text saved as Notepad saves "Unicode": UTF-16 LE with a byte-order mark. Empty when
+// `data` is not all ASCII, for which the readers' bytes would differ between the two.
+std::string asUtf16WithMark(const std::uint8_t* data, std::size_t size);
+
 // Stops the run with a finding when an invariant does not hold.
 inline void require(bool condition) {
     if (!condition) __builtin_trap();

@@ -1,10 +1,14 @@
 // The Patcher over a fuzzed patch file: the count and the read of one section, for each of
 // several section names and a few of the file's own, and then the copy and both passes for whatever
 // reads cleanly. Each job must end with a message, report success exactly when nothing failed,
-// leave the target alone and leave no patched byte behind a failure.
+// leave the target alone and leave no patched byte behind a failure. Text in ASCII is read once
+// more as UTF-16 with a byte-order mark, and its jobs must say exactly the same.
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/patcher.h"
 #include "fuzz/fuzz_support.h"
@@ -33,7 +37,8 @@ bool isSuccess(const std::string& message) {
     return message.rfind(kSuccessStart, 0) == 0;
 }
 
-void runOne(const Job& job, const char* section) {
+// The job's messages.
+std::vector<std::string> runOne(const Job& job, const char* section) {
     fuzzMessages().clear();
     bool failed;
     std::string newExe;
@@ -53,7 +58,7 @@ void runOne(const Job& job, const char* section) {
 
     std::string bytes;
     require(readWhole(job.exe, bytes) && bytes == job.target);
-    if (newExe.empty()) return;
+    if (newExe.empty()) return messages;
     // Every job starts in a folder without copies, so it takes the first name.
     require(newExe == job.firstNewExe);
     const bool present = readWhole(newExe, bytes);
@@ -63,6 +68,7 @@ void runOne(const Job& job, const char* section) {
         require(present && bytes.size() == job.target.size());
     }
     std::remove(newExe.c_str());
+    return messages;
 }
 
 }  // namespace
@@ -70,11 +76,20 @@ void runOne(const Job& job, const char* section) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Job job;
     writeWhole(job.patchFile, data, size);
-    for (const char* section : kFixedSections) {
-        runOne(job, section);
+    std::vector<std::string> sections(std::begin(kFixedSections), std::end(kFixedSections));
+    for (std::string& section : listedSections(job.patchFile)) {
+        sections.push_back(std::move(section));
     }
-    for (const std::string& section : listedSections(job.patchFile)) {
-        runOne(job, section.c_str());
+    std::vector<std::vector<std::string>> messages;
+    for (const std::string& section : sections) {
+        messages.push_back(runOne(job, section.c_str()));
+    }
+    // The same text as UTF-16 with a byte-order mark makes exactly the same jobs.
+    const std::string utf16 = asUtf16WithMark(data, size);
+    if (utf16.empty()) return 0;
+    writeWhole(job.patchFile, reinterpret_cast<const std::uint8_t*>(utf16.data()), utf16.size());
+    for (std::size_t k = 0; k < sections.size(); ++k) {
+        require(runOne(job, sections[k].c_str()) == messages[k]);
     }
     return 0;
 }

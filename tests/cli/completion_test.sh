@@ -65,6 +65,8 @@ expect "customOffsets.ini" --offsets c
 expect "customOffsets.ini" --offsets = c
 expect "patchData.ini" -p p
 expect "patchData.ini" --patch-file = p
+expect "patchData.ini" diff -o p
+expect "patchData.ini" diff --output = p
 [ "$(offered -e K)" == $'Kesmora folder \xc3\xbc\nKesmora.exe' ] ||
     fail "after 'kesmora-patch -e K' it offers [$(offered -e K)]"
 

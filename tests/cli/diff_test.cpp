@@ -1,6 +1,8 @@
 // kesmora-patch diff: how changes become patch lines, and the round trip through the engine.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
@@ -13,6 +15,10 @@
 #include "sample/sample_game.h"
 #include "support/recorder.h"
 #include "support/test_files.h"
+
+#if defined(_WIN32)
+#include "engine/windows_text.h"
+#endif
 
 // Found by argument-dependent lookup, so beside PlannedLine, in the global namespace.
 static bool operator==(const PlannedLine& a, const PlannedLine& b) {
@@ -247,6 +253,41 @@ TEST_F(DiffTest, FilesThatCannotBeComparedFail) {
          "a.bin and c.bin are identical: there are no patch lines\n",
          0},
     });
+}
+
+// --output: the lines go to the file, byte for byte in single bytes, the header in the code
+// page's bytes on Windows (as the dialog's edit box gives a name typed there), replacing what
+// the file held; the messages stay on standard error. A diff that fails writes no file, and a
+// file that cannot be written fails with the reason.
+TEST_F(DiffTest, OutputGoesToAFileInSingleBytes) {
+    writeFile("a.bin", std::string(0x20, '\x11'));
+    writeFile("b.bin", std::string(0x10, '\x11') + "\x22" + std::string(0x0F, '\x11'));
+    writeFile("c.bin", std::string(0x20, '\x11'));
+    const std::string utf8 = "\xC3\x84rger";
+#if defined(_WIN32)
+    std::string header;
+    ASSERT_TRUE(toAnsiCodePage(utf8, header));
+#else
+    const std::string header = utf8;
+#endif
+    writeFile("out.ini", std::string(200, 'x'));
+    testing_support::expectRuns({
+        {{"diff", "a.bin", "b.bin", "-s", utf8, "-o", "out.ini"}, "", "", 0},
+    });
+    EXPECT_EQ(readFile("out.ini"), "[" + header + "]\n00000010 1 11 22\n");
+    testing_support::expectRuns({
+        {{"diff", "--output", "same.ini", "a.bin", "c.bin", "-s", "S"},
+         "",
+         "a.bin and c.bin are identical: there are no patch lines\n",
+         0},
+        {{"diff", "a.bin", "b.bin", "-o", "missing/out.ini"},
+         "",
+         "Cannot write missing/out.ini: " + std::string(std::strerror(ENOENT)) + "\n",
+         1},
+        {{"diff", "a.bin", "none.bin", "-o", "none.ini"}, "", "Could not find file: none.bin\n", 1},
+    });
+    EXPECT_EQ(readFile("same.ini"), "[S]\n");
+    EXPECT_FALSE(testing_support::exists("none.ini"));
 }
 
 // A file of more than 4 GiB cannot be patched: its size is enough to say so, without reading.

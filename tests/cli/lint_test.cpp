@@ -7,6 +7,7 @@
 
 #include "cli_run.h"
 #include "sample/sample_game.h"
+#include "support/marked_text.h"
 #include "support/test_files.h"
 
 namespace {
@@ -216,6 +217,99 @@ TEST_F(LintTest, ReportsEachFindingOnItsLine) {
         for (const File& file : c.files) {
             writeFile(file.first, file.second);
             if (file.first != "k.exe") args.push_back(file.first);
+        }
+        const testing_support::CliRun run = runKesmoraPatch(args);
+        EXPECT_EQ(run.out, c.expected);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, c.status);
+    }
+}
+
+#if defined(_WIN32)
+const std::string kSystemText = "the system's code page";
+#else
+const std::string kSystemText = "UTF-8";
+#endif
+
+// UTF-16 as little-endian code units, without a mark.
+std::string utf16LEUnits(const std::u16string& text) {
+    std::string bytes;
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+// A file with a byte-order mark is linted as the job reads it, its findings on the lines of the
+// file, and a note says how it was read; one that looks like UTF-16 without a mark gets the one
+// warning that explains every other thing wrong with it.
+TEST_F(LintTest, ReadsFilesWithAByteOrderMarkAsTheJobDoes) {
+    using testing_support::Marked;
+    using testing_support::withMark;
+    struct Case {
+        std::string what;
+        std::vector<File> files;
+        std::string expected;
+        int status;
+    };
+    std::vector<Case> cases;
+    for (const Marked marked : testing_support::kMarkedEncodings) {
+        const std::string name = testing_support::nameOf(marked);
+        const std::string encoding = marked == Marked::utf8 ? "UTF-8" : name;
+        const std::string note = ": note: " + encoding +
+                                 " with a byte-order mark: read as the same text in " +
+                                 kSystemText + "\n";
+        cases.push_back(
+            {name + ", findings on their lines",
+             {{"p.ini", withMark("[S]\r\n10 2 00 01\r\n[T]\n20 1 00 01\n21 1 00 01", marked)},
+              {"customOffsets.ini", withMark("[S]\n00000010\n[T]\n", marked)}},
+             "p.ini" + note +
+                 "p.ini:2: error: invalid patch line 1 of section [S]: the old bytes are fewer "
+                 "than the byte count\n"
+                 "p.ini:5: warning: the last line has no line end, so it is never read\n"
+                 "customOffsets.ini" +
+                 note,
+             1});
+    }
+    const std::string utf16 = withMark("[S]\n10 1 00 01\n", Marked::utf16LE);
+    const std::string systemNote =
+        "p.ini: note: UTF-16 LE with a byte-order mark: read as the same text in " + kSystemText +
+        "\n";
+    cases.push_back({"UTF-16 of an odd number of bytes",
+                     {{"p.ini", utf16 + "\n"}},
+                     systemNote +
+                         "p.ini:3: warning: UTF-16 of an odd number of bytes: the last byte is "
+                         "half a character, and reads as '?'\n"
+                         "p.ini:3: warning: the last line has no line end, so it is never read\n",
+                     0});
+    cases.push_back(
+        {"a header with a surrogate without its partner",
+         {{"p.ini", "\xFF\xFE" + utf16LEUnits(u"[S]\n10 1 00 01\n[\xD800T]\n20 1 00 01\n")}},
+         systemNote + "p.ini:3: warning: section name [?T] holds characters that " + kSystemText +
+             " cannot write (read as '?'): no name typed can match it, so no job can choose it\n",
+         0});
+    for (const bool bigEndian : {false, true}) {
+        std::string units = utf16LEUnits(u"[S]\r\n10 1 00 01\r\n");
+        if (bigEndian) units = '\0' + units.substr(0, units.size() - 1);
+        cases.push_back({bigEndian ? "UTF-16 BE without a mark" : "UTF-16 LE without a mark",
+                         {{"p.ini", units}, {"customOffsets.ini", "[S]\n"}},
+                         std::string("p.ini: warning: this looks like UTF-16 ") +
+                             (bigEndian ? "BE" : "LE") + " without a byte-order mark (a NUL byte " +
+                             (bigEndian ? "before" : "after") +
+                             " nearly every character): the job reads it byte for byte and finds "
+                             "none of its sections; save it with a byte-order mark, or in single "
+                             "bytes\n",
+                         0});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TempDir folder;
+        testing_support::WorkingDirectory inFolder(folder.path());
+        Args args{"lint"};
+        for (const File& file : c.files) {
+            writeFile(file.first, file.second);
+            args.push_back(file.first);
         }
         const testing_support::CliRun run = runKesmoraPatch(args);
         EXPECT_EQ(run.out, c.expected);

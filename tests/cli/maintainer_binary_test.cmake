@@ -1,5 +1,6 @@
 # The built kesmora-patch's subcommands for patch data maintainers, on a fresh sample folder:
-# lint finds nothing, diff makes a section that the job reads back, identify names what the
+# lint finds nothing, diff makes a section that the job reads back (also through --output),
+# identify names what the
 # job made, with their exit statuses. Under Wine for the Windows build, where standard output
 # writes CR LF line ends.
 #
@@ -26,6 +27,19 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "diff: exit status ${status}")
 endif()
 run(0 lint --strict section.ini)
+# --output writes the same lines in single bytes, with LF line ends on every system, where no
+# shell comes between.
+run(0 diff Kesmora.exe Kesmora.exe.000.exe --section "US 1.02D" --without-edits
+      --output section-o.ini)
+if(NOT out STREQUAL "")
+  message(FATAL_ERROR "diff --output wrote to standard output too:\n${out}")
+endif()
+file(READ ${FOLDER}/section.ini through_stdout)
+file(READ ${FOLDER}/section-o.ini through_output)
+string(REPLACE "\r\n" "\n" through_stdout "${through_stdout}")
+if(NOT through_output STREQUAL through_stdout OR through_output MATCHES "\r")
+  message(FATAL_ERROR "diff --output wrote:\n${through_output}\nnot:\n${through_stdout}")
+endif()
 run(0 --patch-file section.ini --edition us --resolution 800x600)
 run(0 identify Kesmora.exe.001.exe)
 expect_match("${out}" "^Kesmora\\.exe\\.001\\.exe is a copy patched with section \\[US 1\\.02D\\] at "

@@ -16,6 +16,7 @@
 #include "engine/io_faults.h"
 #include "sample/sample_game.h"
 #include "support/fault_injection.h"
+#include "support/io_fault_hook.h"
 #include "support/patcher_fixture.h"
 #include "support/recorder.h"
 #include "support/test_files.h"
@@ -344,6 +345,31 @@ TEST_F(RunCliTest, ADryRunWritesNothingAndSaysWhatWouldBeWritten) {
     const CliRun patched = runKesmoraPatch({"-n", "-e", "Kesmora.exe.001.exe"});
     EXPECT_EQ(patched.status, 3);
     EXPECT_EQ(folderChanges(afterJob, snapshot()), std::vector<std::string>{});
+}
+
+// A read of the target that fails while the dry run counts the bytes it would change makes the
+// count of no use: the run says why, with the system's reason, fails, and writes nothing.
+TEST_F(RunCliTest, ADryRunWhoseCountCannotReadTheTargetFailsWithTheReason) {
+    useSample(US);
+    // The reads of a clean dry run: its check reads the target first, its count last.
+    long reads = 0;
+    {
+        testing_support::ScopedIoFaultHook count([&reads](IoCall call) {
+            reads += call == IoCall::read ? 1 : 0;
+            return 0;
+        });
+        ASSERT_EQ(runKesmoraPatch({"-n"}).status, 0);
+    }
+    const FolderSnapshot before = snapshot();
+    long seen = 0;
+    testing_support::ScopedIoFaultHook failLastRead(
+        [&seen, reads](IoCall call) { return call == IoCall::read && ++seen == reads ? EIO : 0; });
+    const CliRun run = runKesmoraPatch({"-n"});
+    EXPECT_EQ(run.status, 1);
+    // The check passed: only the count failed.
+    EXPECT_EQ(run.out, "Detected edition: US 1.02D\n");
+    EXPECT_EQ(run.err, "Error reading Kesmora.exe: " + std::string(std::strerror(EIO)) + "\n");
+    EXPECT_EQ(folderChanges(before, snapshot()), std::vector<std::string>{});
 }
 
 // Names that the job's probe takes for free, since they cannot be opened for reading, yet

@@ -14,6 +14,7 @@
 
 #include "patcher_driver.h"
 #include "support/edit_fixture.h"
+#include "support/marked_text.h"
 #include "support/test_files.h"
 #include "ui/control_ids.h"
 
@@ -305,6 +306,110 @@ TEST_F(UnicodeFoldersTest, ACustomSectionIsLookedForInTheCodePage) {
               "kesmora-patch: --edition: " + unwritable +
                   " holds characters that the system's code page, in which data files name "
                   "their sections, does not have");
+}
+
+// Data files as Windows tools save them (Notepad's "Unicode", PowerShell 5.1's `>`): UTF-16 LE
+// or BE, or UTF-8, with a byte-order mark. Their text is read in the code page, so a section
+// typed in the dialog, or given on the command line, matches its header as it matches the same
+// header saved in single bytes. A header with a character that the code page lacks matches no
+// name, also not the one that a best-fit mapping makes of it (A for A with a macron); lint says
+// so, and notes how it read each file.
+TEST_F(UnicodeFoldersTest, DataFilesWithAByteOrderMarkReadAsTheSameTextInTheCodePage) {
+    using testing_support::Marked;
+    using testing_support::withMark;
+    struct Names {
+        std::string utf8;
+        std::string escaped;  // its bytes in the code page, as lint shows them
+        std::string lacking;  // a name whose first character the code page lacks, and would fit
+    };
+    const std::map<UINT, Names> sections = {
+        {1252, {"\xC3\x84rger", "\\xC4rger", "\xC4\x80rger"}},
+        {950, {"\xE9\x81\x8A\xE6\x88\xB2", "\\xB9C\\xC0\\xB8", "\xC3\x84rger"}},
+    };
+    const auto section = sections.find(GetACP());
+    ASSERT_NE(section, sections.end()) << "no section for code page " << GetACP();
+    const std::string& utf8 = section->second.utf8;
+    const std::string& lacking = section->second.lacking;
+    const auto writeMarked = [this](const std::string& where, const std::string& name,
+                                    Marked encoding, const std::string& tail = "") {
+        writeFile(join(where, "Kesmora.exe"), fixture.target);
+        writeFile(join(where, "patchData.ini"),
+                  withMark("[" + name + "]\r\n" + fixture.mainPatchLine, encoding) + tail);
+        writeFile(join(where, "customOffsets.ini"),
+                  withMark("[" + name + "]\n" + fixture.offsetLines, encoding));
+    };
+    const auto note = [](const char* file, const char* encoding) {
+        return std::string(file) + ": note: " + encoding +
+               " with a byte-order mark: read as the same text in the system's code page\r\n";
+    };
+
+    for (const Marked encoding : testing_support::kMarkedEncodings) {
+        const std::string name = testing_support::nameOf(encoding);
+        SCOPED_TRACE(name);
+        const std::string where = folder(world, {name});
+        writeMarked(where, utf8, encoding);
+        const ProgramRun run = runKesmoraPatch({"-E", utf8}, where);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(readFile(join(where, "Kesmora.exe.000.exe")), patched());
+
+        auto driver = startDialog(where, "");
+        driver->click(IDC_CUSTOM_VERSION);
+        SendMessageW(driver->control(IDC_CUSTOM_SECTION), WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(wideOf(utf8).c_str()));
+        EXPECT_EQ(driver->patch(), Messages{EditFixture::successMessage("Kesmora.exe.001.exe")});
+        EXPECT_EQ(readFile(join(where, "Kesmora.exe.001.exe")), patched());
+        quit(*driver);
+
+        const ProgramRun lint = runKesmoraPatch({"lint"}, where);
+        const char* shown = encoding == Marked::utf8 ? "UTF-8" : name.c_str();
+        const std::string outsideAscii = ":1: warning: section name [" + section->second.escaped +
+                                         "] holds bytes outside ASCII: only a name typed in the "
+                                         "same code page matches it\r\n";
+        EXPECT_EQ(lint.out, note("patchData.ini", shown) + "patchData.ini" + outsideAscii +
+                                note("customOffsets.ini", shown) + "customOffsets.ini" +
+                                outsideAscii);
+        EXPECT_EQ(lint.status, 0);
+    }
+
+    // Only the section's header is written in characters that the code page lacks.
+    const std::string bestFit = "Arger";
+    const std::string where = folder(world, {"lacking"});
+    writeMarked(where, lacking, Marked::utf16LE, "\n");
+    auto driver = startDialog(where, "");
+    const auto before = snapshot(where);
+    for (const std::string& typed : {lacking, bestFit, std::string("?rger")}) {
+        SCOPED_TRACE(typed);
+        driver->click(IDC_CUSTOM_VERSION);
+        SendMessageW(driver->control(IDC_CUSTOM_SECTION), WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(wideOf(typed).c_str()));
+        const Messages shown = driver->patch();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].rfind("Unable to find version information in file "
+                                 "\"customOffsets.ini\", section [",
+                                 0),
+                  0u)
+            << shown[0];
+    }
+    quit(*driver);
+    EXPECT_EQ(runKesmoraPatch({"-E", lacking}, where).status, 2);
+    const ProgramRun given = runKesmoraPatch({"-E", bestFit}, where);
+    EXPECT_EQ(given.status, 1);
+    EXPECT_EQ(given.err,
+              "Unable to find version information in file \"customOffsets.ini\", "
+              "section [Arger]\r\n");
+    EXPECT_EQ(runKesmoraPatch({}, where).err, "No sections found in patchData.ini\r\n");
+    EXPECT_EQ(snapshot(where), before);
+
+    // The patch file ends in half a character, after its last line: the job does not mind.
+    const ProgramRun lint = runKesmoraPatch({"lint"}, where);
+    const std::string lacks =
+        " warning: section name [?rger] holds characters that the system's code page cannot "
+        "write (read as '?'): no name typed can match it, so no job can choose it\r\n";
+    EXPECT_EQ(lint.out, note("patchData.ini", "UTF-16 LE") + "patchData.ini:1:" + lacks +
+                            "patchData.ini:3: warning: UTF-16 of an odd number of bytes: the last "
+                            "byte is half a character, and reads as '?'\r\n" +
+                            note("customOffsets.ini", "UTF-16 LE") +
+                            "customOffsets.ini:1:" + lacks);
 }
 
 // A name that is free to the job's probe, because it cannot be opened for reading, in which no

@@ -53,6 +53,7 @@ TEST_F(PatchLineTest, ReadsWellFormedLines) {
          bytesOf({0x8B, 0x45, 0xFC, 0x3D, 0xB8, 0xE0, 0x01, 0x0A})},
         {"lower case digits", "10d2 1 75 eb\n", 0x10D2, 1, bytesOf({0x75, 0xEB})},
         {"0x prefix", "0x10D2 1 75 EB\n", 0x10D2, 1, bytesOf({0x75, 0xEB})},
+        {"0x and one digit, read as %x reads it", "0x5 1 75 EB\n", 0x5, 1, bytesOf({0x75, 0xEB})},
         {"several spaces before the count", "10D2    1 75 EB\n", 0x10D2, 1, bytesOf({0x75, 0xEB})},
         {"any whitespace before the count", "10D2 \t\v\f\r\n1 75 EB\n", 0x10D2, 1,
          bytesOf({0x75, 0xEB})},

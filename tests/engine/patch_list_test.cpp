@@ -41,6 +41,17 @@ TEST_F(PatchListTest, ReadsTheSectionLikeThePatcherWithoutTouchingAnExecutable) 
     EXPECT_FALSE(exists(newExe(0)));
 }
 
+// An offset of 0x and one digit reads as %x reads it, 5, whichever way the list reads a line.
+TEST_F(PatchListTest, AnOffsetOf0xAndOneDigitReadsAsPercentXReadsIt) {
+    const std::string path = patchFile("[S]\n0x5 1 00 01\n0X6 2 0000 0101\n7 1 00 01\n");
+    PatchList list;
+    ASSERT_TRUE(loadPatchList(path.c_str(), "S", recordMessage, list));
+    ASSERT_EQ(list.patches.size(), 3u);
+    EXPECT_EQ(list.patches[0].offset, 0x5u);
+    EXPECT_EQ(list.patches[1].offset, 0x6u);
+    EXPECT_EQ(list.patches[2].offset, 0x7u);
+}
+
 TEST_F(PatchListTest, FailsWithThePatchersMessages) {
     struct Case {
         const char* what;

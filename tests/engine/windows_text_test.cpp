@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +112,47 @@ TEST(WindowsTextTest, SectionNamesAndMessagesFollowTheCodePage) {
         }
     }
     if (!tried) GTEST_SKIP() << "no cases for code page " << codePage;
+}
+
+// A data file with a byte-order mark is read in the code page's bytes, as the dialog's edit box
+// gives a name typed there. What the code page lacks has no bytes: never a best-fit look-alike
+// (A for A with a macron), which would take a header for another's name.
+TEST(WindowsTextTest, MarkedDataFilesAreReadInTheCodePageWithoutBestFit) {
+    if (GetACP() != 1252) GTEST_SKIP() << "cases for code page 1252, not " << GetACP();
+    const TextBytes& bytes = ansiCodePageBytes();
+    const struct {
+        const char* what;
+        std::u16string utf16;
+        std::string ansi;
+        std::vector<std::size_t> unwritable;
+    } cases[] = {
+        {"ASCII and Latin", u"[\u00C4rger] \u20AC?\n", "[\xC4rger] \x80?\n", {}},
+        {"no best fit", u"[\u0100ba\u0418]", "[?ba?]", {1, 4}},
+        {"a surrogate pair, a lone surrogate", u"\U0001F600|\xDC00|", "?|?|", {0, 2}},
+        // Converted a part at a time: a pair across the end of the first part stays one.
+        {"a long text",
+         std::u16string(65535, u'a') + u"\U0001F600\u00E9",
+         std::string(65535, 'a') + "?\xE9",
+         {65535}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string ansi = "kept ";
+        std::vector<std::size_t> unwritable;
+        bytes.appendUtf16(c.utf16, ansi, unwritable);
+        EXPECT_EQ(ansi, "kept " + c.ansi);
+        std::vector<std::size_t> expected;
+        for (const std::size_t at : c.unwritable)
+            expected.push_back(at + 5);
+        EXPECT_EQ(unwritable, expected);
+    }
+    // UTF-8 with a mark is text too: in the code page's bytes, and a sequence that is no UTF-8
+    // has none.
+    std::string ansi;
+    std::vector<std::size_t> unwritable;
+    bytes.appendUtf8("[\xC3\x84rger]\xC3(\n", ansi, unwritable);
+    EXPECT_EQ(ansi, "[\xC4rger]?(\n");
+    EXPECT_EQ(unwritable, std::vector<std::size_t>{7});
 }
 
 }  // namespace

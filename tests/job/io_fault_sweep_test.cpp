@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -61,8 +63,11 @@ protected:
     }
 
     PatchJobResult run(CallSequence& calls) {
+        return run([&calls](IoCall call) { return calls(call); });
+    }
+    PatchJobResult run(IoFaultHook faults) {
         recordedMessages().clear();
-        ScopedIoFaultHook hook([&calls](IoCall call) { return calls(call); });
+        ScopedIoFaultHook hook(std::move(faults));
         PatchJobInputs inputs;
         inputs.selections = Selections{2, 0, false, 40000};
         inputs.report = testing_support::recordMessage;
@@ -147,5 +152,48 @@ TEST_F(IoFaultSweepTest, NoFailedCallLeavesATornFileOrReportsSuccess) {
         }
     }
 }
+
+#if !defined(_WIN32)
+// After the new file has its name, the folder that holds the name is synced, the last sync of a
+// job. A real error there fails the job and takes the file away again; EINVAL, which some file
+// systems answer for a folder that they cannot sync, does not.
+TEST_F(IoFaultSweepTest, AFailedSyncOfTheFolderFailsTheJobUnlessTheFolderCannotBeSynced) {
+    CallSequence clean;
+    ASSERT_TRUE(run(clean).succeeded);
+    removeResults();
+    const std::vector<IoCall>& calls = clean.calls();
+    const long syncs = std::count(calls.begin(), calls.end(), IoCall::sync);
+    ASSERT_GE(syncs, 2) << "the file and its folder";
+    // The folder's sync comes after the name.
+    const auto named = std::find(calls.begin(), calls.end(), IoCall::name);
+    ASSERT_NE(named, calls.end());
+    EXPECT_EQ(std::count(named, calls.end(), IoCall::sync), 1);
+
+    for (const int fault : {EIO, EINVAL}) {
+        SCOPED_TRACE(std::strerror(fault));
+        long seen = 0;
+        const PatchJobResult result = run([&seen, syncs, fault](IoCall call) {
+            return call == IoCall::sync && ++seen == syncs ? fault : 0;
+        });
+        EXPECT_EQ(seen, syncs);
+        const Folder after = look(dir.path());
+        EXPECT_EQ(after.unfinished, 0u);
+        if (fault == EINVAL) {
+            EXPECT_TRUE(result.succeeded);
+            EXPECT_EQ(recordedMessages().size(), 1u);
+            EXPECT_EQ(recordedMessages().front().rfind(kSuccessStart, 0), 0u);
+            EXPECT_EQ(after.results.at("Kesmora.exe.000.exe"), full);
+        } else {
+            EXPECT_FALSE(result.succeeded);
+            EXPECT_EQ(recordedMessages(),
+                      (std::vector<std::string>{
+                          "Error saving Kesmora.exe.000.exe: " + std::string(std::strerror(EIO)),
+                          "Failed to apply patch"}));
+            EXPECT_TRUE(after.results.empty());
+        }
+        removeResults();
+    }
+}
+#endif
 
 }  // namespace

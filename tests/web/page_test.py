@@ -16,6 +16,7 @@ The cases are tables (JOBS, FOUND_EDITIONS, NO_EDITION_FITS): a new case is a ne
 """
 import argparse
 import base64
+import codecs
 import os
 import shutil
 import subprocess
@@ -84,6 +85,24 @@ def patched_before(folder):
     """Kesmora.exe replaced by the file that kesmora-patch makes of it."""
     subprocess.run([ARGS.cli, "--quiet"], cwd=folder, check=True)
     os.replace(os.path.join(folder, "Kesmora.exe.000.exe"), os.path.join(folder, EXE))
+
+
+BYTE_ORDER_MARKS = {"utf-16-le": codecs.BOM_UTF16_LE, "utf-16-be": codecs.BOM_UTF16_BE,
+                    "utf-8": codecs.BOM_UTF8}
+
+
+def with_mark(names, codec, section=None):
+    """The data files `names` saved as Windows tools save them, with a byte-order mark (none:
+    the same text in single bytes); the US section renamed `section` in both first."""
+    def change(folder):
+        for name in (PATCH_FILE, OFFSETS):
+            path = os.path.join(folder, name)
+            text = read(path).decode("utf-8")
+            if section:
+                text = replace_once(text, "[US 1.02D]", "[%s]" % section)
+            write(path, BYTE_ORDER_MARKS[codec] + text.encode(codec) if name in names
+                  else text.encode("utf-8"))
+    return change
 
 
 def make_game(folder, edition=US, change=None):
@@ -420,6 +439,25 @@ class Jobs(EngineTest):
             with self.subTest(job.what):
                 self.page.load()
                 self.check_job(job)
+
+    def test_data_files_with_a_byte_order_mark_make_what_single_bytes_make(self):
+        # As Notepad's "Unicode" and PowerShell's > save them: the page, the dialog and the
+        # command line read them as the same text, and make the same file as from single bytes.
+        cases = [((name,), codec, None) for name in (PATCH_FILE, OFFSETS)
+                 for codec in BYTE_ORDER_MARKS]
+        cases.append(((PATCH_FILE, OFFSETS), "utf-16-be", "\u00c4rger"))
+        for names, codec, section in cases:
+            what = "%s in %s%s" % (" and ".join(names), codec, ", a custom section" if section else "")
+            job = Job(what, change=with_mark(names, codec, section),
+                      edition="custom" if section else None, section=section,
+                      cli_edition=section)
+            with self.subTest(what):
+                plain = self.game(what + ", single bytes", change=with_mark((), codec, section))
+                self.assertEqual(run_cli(plain, job.cli_args()).returncode, 0)
+                self.page.load()
+                self.check_job(job)
+                self.assertEqual(self.page.save_offered(),
+                                 read(os.path.join(plain, "Kesmora.exe.000.exe")))
 
     def check_job(self, job):
         if job.files:
