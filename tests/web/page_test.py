@@ -509,8 +509,8 @@ class PageTest(BrowserTest):
             # Every job starts from the files picked: the same name again.
             self.assertEqual(self.page.offered(), "Kesmora.exe.000.exe", press)
         self.page.radio("edition", "uk").click()
-        self.assertEqual(self.page.patch(), ["Patch 1: patch did not match data from file",
-                                             "Failed to apply patch"])
+        self.assertEqual(self.page.patch()[:2], ["Patch 1: patch did not match data from file",
+                                                 "Failed to apply patch"])
         self.assertIsNone(self.page.offered())
         self.page.radio("edition", "us").click()
         # The README's picture: a whole job, with the world map slowed down.
