@@ -57,8 +57,9 @@ std::vector<KnownSection> readKnownSections(TextStream& patchFile, const char* o
             continue;
         }
         const std::int32_t version = editionOfSection(name).version;
-        for (const std::int32_t v : {version, kCustomVersion}) {
-            if (v == kCustomVersion && version != kBig5Version) break;
+        std::vector<std::int32_t> versions{version};
+        if (version == kBig5Version) versions.push_back(kCustomVersion);
+        for (const std::int32_t v : versions) {
             SectionEdits edits{v, {}};
             buildDefaultEdits(edits.records, v);
             readCustomOffsets(edits.records.records, offsetsPath, name.c_str(), kEditCount,

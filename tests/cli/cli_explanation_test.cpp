@@ -110,6 +110,48 @@ TEST_F(CliExplanationTest, ACopyThatTheJobMadeIsNamedWithItsSettings) {
     }
 }
 
+// The rarer answers: a copy of two sections at once, edits that hold no known setting, and a
+// section whose every patch matches though its job stops at an edit.
+TEST_F(CliExplanationTest, CopiesOfSeveralSectionsOrOfNoKnownSettingAndJobsThatStopAtAnEdit) {
+    useSample(0);
+    const std::string patches = readFile("patchData.ini");
+    const std::size_t us = patches.find("[US 1.02D]\n") + 11;
+    const std::string usLines = patches.substr(us, patches.find('[', us) - us);
+    writeFile("patchData.ini", patches + "[US COPY]\n" + usLines);
+    writeFile("customOffsets.ini", readFile("customOffsets.ini") + "[US COPY]\n");
+    ASSERT_EQ(runKesmoraPatch({"-E", "us", "-r", "640x480"}).status, 0);
+    const std::string copy = readFile("Kesmora.exe.000.exe");
+    writeFile("Kesmora.exe.000.exe", "");
+    const std::string edit7 = "\xE8\x16\x8E";  // neither the call nor the jump
+    writeFile("odd.exe", std::string(copy).replace(sample::editOffsets(0)[7], 3, edit7));
+    writeFile("copy.exe", copy);
+
+    CliRun run = runWritingNothing({"-e", "copy.exe"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err,
+              "copy.exe already holds the main patch of [US 1.02D] at 640x480, world map not "
+              "slowed; [US COPY] at 640x480, world map not slowed: it has been patched before. "
+              "Patch the original, unpatched executable instead.\n");
+    run = runWritingNothing({"-e", "odd.exe", "-E", "uk"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, kMismatch1 +
+                           "odd.exe already holds the main patch of [US 1.02D] with edits of no "
+                           "known setting; [US COPY] with edits of no known setting: it has been "
+                           "patched before. Patch the original, unpatched executable instead.\n");
+
+    writeFile("patchData.ini", patches);
+    writeFile("customOffsets.ini",
+              replaced(readFile("customOffsets.ini"), "[US 1.02D]\n",
+                       "[US 1.02D]\n000BB108\n00000010 edit 2 moved off its site\n"));
+    run = runWritingNothing({"-E", "gr"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, kMismatch1 +
+                           "Kesmora.exe matches no section of patchData.ini in full. Every patch "
+                           "of [US 1.02D] matches, but a job with it stops with \"Patch 2: patch "
+                           "did not match data from file\". It may be another build of the game, "
+                           "or modified: kesmora-patch identify Kesmora.exe tells more.\n");
+}
+
 TEST_F(CliExplanationTest, WithoutAFittingSectionTheClosestAndHowToLearnMore) {
     useSample(1);
     std::string damaged = readFile("Kesmora.exe");
