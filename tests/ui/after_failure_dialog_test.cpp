@@ -236,16 +236,25 @@ TEST_F(AfterFailureDialogTest, OtherFailuresAndSuccessGetNothingMore) {
         EXPECT_EQ(patch(), c.shown);
     }
 
-    // A write that fails: the engine's messages, and nothing after them.
-    startOver(US);
-    Messages failedWrite;
-    {
+    // A write that fails: the job's own messages, and nothing after them.
+    const auto jobOwnMessages = [] {
+        PatchJobInputs inputs;
+        inputs.selections = currentSelections();
+        inputs.report = testing_support::recordMessage;
+        testing_support::recordedMessages().clear();
+        EXPECT_FALSE(runPatchJob(inputs).succeeded);
+        return testing_support::recordedMessages();
+    };
+    select(US);
+    Messages shown[2];
+    for (int run = 0; run < 2; ++run) {
+        startOver(US);
         const testing_support::ScopedIoFaultHook hook(
-            [](IoCall call) { return call == IoCall::write ? ENOSPC : 0; });
-        failedWrite = patch();
+            [](IoCall call) { return call == IoCall::write || call == IoCall::copy ? ENOSPC : 0; });
+        shown[run] = run == 0 ? patch() : jobOwnMessages();
     }
-    ASSERT_FALSE(failedWrite.empty());
-    EXPECT_EQ(failedWrite.back(), kFailed);
+    EXPECT_FALSE(shown[0].empty());
+    EXPECT_EQ(shown[0], shown[1]);
 
     // A job that succeeds reads nothing more than the job itself: the same file calls.
     const auto callsOf = [this](const std::function<void()>& job) {
