@@ -45,10 +45,10 @@ std::string identifyWith(const KnownSection& section, const std::string& fileNam
                           whyUnknown(setting).c_str());
     }
     const char* resolution = resolutionName(setting.resolution);
-    return setting.slowWorldMap ? formatText(cliMsg::kCopySlowed, fileName.c_str(), name,
-                                             resolution, setting.worldMapValue)
-                                : formatText(cliMsg::kCopyNotSlowed, fileName.c_str(), name,
-                                             resolution);
+    return setting.slowWorldMap
+               ? formatText(cliMsg::kCopySlowed, fileName.c_str(), name, resolution,
+                            setting.worldMapValue)
+               : formatText(cliMsg::kCopyNotSlowed, fileName.c_str(), name, resolution);
 }
 
 // The section state that the file comes closest to, with the first patch where it differs.

@@ -94,8 +94,8 @@ std::string closestSection(const TargetExplanation::Closest& closest,
     } else if (!closest.jobStops.empty()) {
         text = formatText(msg::kClosestJobStops, exe, patchFile, section, closest.jobStops.c_str());
     } else {
-        text = formatText(closest.copy ? msg::kClosestCopy : msg::kClosest, exe, patchFile,
-                          section, closest.matching, closest.compared);
+        text = formatText(closest.copy ? msg::kClosestCopy : msg::kClosest, exe, patchFile, section,
+                          closest.matching, closest.compared);
     }
     return text + " " + formatText(msg::kOtherBuild, identifyCommand(inputs).c_str());
 }
@@ -110,10 +110,9 @@ FollowUp explainMismatch(const PatchJobInputs& inputs, const PatchJobResult& res
             return followUp;
         case TargetExplanation::Kind::patchedBefore: {
             const std::string copies = describeCopies(found.copies);
-            followUp.text =
-                form == FrontEnd::commandLine
-                    ? formatText(msg::kPatchedBeforeCommandLine, exe, copies.c_str())
-                    : formatText(msg::kPatchedBefore, exe, copies.c_str(), exe);
+            followUp.text = form == FrontEnd::commandLine
+                                ? formatText(msg::kPatchedBeforeCommandLine, exe, copies.c_str())
+                                : formatText(msg::kPatchedBefore, exe, copies.c_str(), exe);
             followUp.patchedBefore = true;
             break;
         }
@@ -151,16 +150,15 @@ FollowUp explainRefusal(const PatchJobInputs& inputs, FrontEnd form) {
     const bool dialog = form == FrontEnd::dialog;
     const char* program = dialog ? msg::kDialogName : msg::kCommandLineName;
     followUp.kind = FollowUp::Kind::folderRefuses;
-    followUp.text = formatText(dialog || kWindows ? msg::kFolderRefusesWindows
-                                                  : msg::kFolderRefusesPosix,
-                               folder.c_str(), program);
+    followUp.text =
+        formatText(dialog || kWindows ? msg::kFolderRefusesWindows : msg::kFolderRefusesPosix,
+                   folder.c_str(), program);
     return followUp;
 }
 
 }  // namespace
 
-FollowUp afterFailedJob(const PatchJobInputs& inputs, const PatchJobResult& result,
-                        FrontEnd form) {
+FollowUp afterFailedJob(const PatchJobInputs& inputs, const PatchJobResult& result, FrontEnd form) {
     FollowUp followUp;
     whileMemoryLasts(
         [&] {

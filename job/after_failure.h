@@ -36,5 +36,4 @@ struct FollowUp {
 
 // The follow-up to `result`, the outcome of the job of `inputs` (the command line passes the
 // outcome of its check in the same form). Never throws.
-FollowUp afterFailedJob(const PatchJobInputs& inputs, const PatchJobResult& result,
-                        FrontEnd form);
+FollowUp afterFailedJob(const PatchJobInputs& inputs, const PatchJobResult& result, FrontEnd form);

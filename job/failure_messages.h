@@ -6,9 +6,11 @@ namespace msg {
 
 // A copy that a job made: one entry for each section whose main patch the target holds.
 inline constexpr const char* kCopySlowed =
-    "[%s] at %s, world map slowed to %d";                                // section, resolution
-inline constexpr const char* kCopyNotSlowed = "[%s] at %s, world map not slowed";  // section, res.
-inline constexpr const char* kCopyUnknownSetting = "[%s] with edits of no known setting";
+    "[%s] at %s, world map slowed to %d";  // section, resolution, delay value
+inline constexpr const char* kCopyNotSlowed =
+    "[%s] at %s, world map not slowed";  // section, resolution
+inline constexpr const char* kCopyUnknownSetting =
+    "[%s] with edits of no known setting";  // section
 inline constexpr const char* kCopySeparator = "; ";
 // The dialog and the page; the command line says it as the exit status 3 promises.
 inline constexpr const char* kPatchedBefore =
@@ -30,8 +32,8 @@ inline constexpr const char* kOtherSectionCommandLine =
 
 // No section fits.
 inline constexpr const char* kClosest =
-    "%s matches no section of %s. The closest is [%s], where %i of %i patches match.";
-    // exe, patch file, section, matching, compared
+    "%s matches no section of %s. The closest is [%s], where %i of %i patches "
+    "match.";  // exe, patch file, section, matching, compared
 inline constexpr const char* kClosestCopy =
     "%s matches no section of %s. The closest is a copy patched with [%s], where %i of %i "
     "patches match.";  // exe, patch file, section, matching, compared

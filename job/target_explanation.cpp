@@ -29,8 +29,8 @@ bool closestByItsJob(const std::vector<JobCheck>& checks, const std::vector<Know
             continue;
         }
         const auto count = static_cast<std::int32_t>(section->list.patches.size());
-        closest = TargetExplanation::Closest{check.section, false, count, count,
-                                             check.messages.front()};
+        closest =
+            TargetExplanation::Closest{check.section, false, count, count, check.messages.front()};
         return true;
     }
     return false;

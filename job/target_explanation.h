@@ -12,10 +12,10 @@
 // (job/after_failure.h puts them into words).
 struct TargetExplanation {
     enum class Kind {
-        none,          // nothing can be said: the target or the patch file cannot be read
-        patchedBefore, // the target is a copy that a job made: see `copies`
-        otherSection,  // a job with another section would succeed: see `section`
-        noSection,     // no section fits: see `closest`
+        none,           // nothing can be said: the target or the patch file cannot be read
+        patchedBefore,  // the target is a copy that a job made: see `copies`
+        otherSection,   // a job with another section would succeed: see `section`
+        noSection,      // no section fits: see `closest`
     };
     Kind kind = Kind::none;
 

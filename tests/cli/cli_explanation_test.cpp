@@ -80,7 +80,8 @@ TEST_F(CliExplanationTest, ACopyThatTheJobMadeIsNamedWithItsSettings) {
     const Case cases[] = {
         {0, {"-r", "1280x1024", "-w"}, "[US 1.02D] at 1280x1024, world map slowed to 40000"},
         {1, {"-r", "640x480"}, "[UK 1.02E] at 640x480, world map not slowed"},
-        {2, {"-r", "1600x1200", "--slow-world-map=20000000"},
+        {2,
+         {"-r", "1600x1200", "--slow-world-map=20000000"},
          "[GR 1.02D] at 1600x1200, world map slowed to 20000000"},
         {4, {"-r", "800x600"}, "[BIG5] at 800x600, world map not slowed"},
     };

@@ -71,8 +71,8 @@ protected:
     }
     static std::unique_ptr<PatcherDriver> start(const std::string& folder,
                                                 const std::string& arguments = "") {
-        auto driver = std::make_unique<PatcherDriver>(folder + "\\KesmoraPatcher.exe", folder,
-                                                      arguments);
+        auto driver =
+            std::make_unique<PatcherDriver>(folder + "\\KesmoraPatcher.exe", folder, arguments);
         EXPECT_NE(driver->dialog(), nullptr) << "the main dialog did not appear";
         return driver;
     }
@@ -88,13 +88,14 @@ TEST_F(AfterFailureE2eTest, EachEditionsExecutableWithAnotherChosenNamesItsButto
     for (int edition = 0; edition < sample::kEditionCount; ++edition) {
         const int chosen = (edition + 1) % sample::kEditionCount;
         SCOPED_TRACE(std::string(kButtonLabels[edition]) + " as " + kButtonLabels[chosen]);
-        const std::string folder = game(sample::sectionName(edition), edition, dir.path().u8string());
+        const std::string folder =
+            game(sample::sectionName(edition), edition, dir.path().u8string());
         auto driver = start(folder);
         driver->click(kEditionButtons[chosen]);
         const std::string button = kButtonLabels[edition];
-        EXPECT_EQ(driver->patch(), mismatchThen("This Kesmora.exe is the " + button +
-                                                " edition: choose " + button +
-                                                " and press Patch again." + kCopyNote));
+        EXPECT_EQ(driver->patch(),
+                  mismatchThen("This Kesmora.exe is the " + button + " edition: choose " + button +
+                               " and press Patch again." + kCopyNote));
         // As it says.
         driver->click(kEditionButtons[edition]);
         const Messages shown = driver->patch();

@@ -49,8 +49,8 @@ TEST_F(AfterFailureTest, TheCopyIsNamedOnlyWhenTheJobLeftOne) {
     const std::string note =
         "Kesmora.exe.004.exe is an unchanged copy of Kesmora.exe: you can delete it.";
     // A paragraph of its own in a box, a line of its own on the command line.
-    for (const auto& [form, apart] : {std::make_pair(FrontEnd::dialog, "\n\n"),
-                                      std::make_pair(FrontEnd::commandLine, "\n")}) {
+    for (const auto& [form, apart] :
+         {std::make_pair(FrontEnd::dialog, "\n\n"), std::make_pair(FrontEnd::commandLine, "\n")}) {
         PatchJobResult failed = failedWith(JobFailure::mainMismatch);
         const std::string explanation = afterFailedJob(inputs, failed, form).text;
         EXPECT_EQ(explanation.find("unchanged copy"), std::string::npos);

@@ -68,7 +68,8 @@ protected:
     void useSample(int edition) { ASSERT_TRUE(sample::writeSampleGame(".", edition)); }
     // A fresh start: the sample game alone in the folder, nothing shown yet.
     void startOver(int edition) {
-        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            fs::remove_all(entry.path());
         fakeWindowSystem::reset();
         useSample(edition);
     }
@@ -102,9 +103,9 @@ TEST_F(AfterFailureDialogTest, AnotherEditionsExecutableNamesTheButtonToChoose) 
             startOver(target);
             select(chosen);
             const std::string button = kButtons[target];
-            EXPECT_EQ(patch(), mismatchThen("This Kesmora.exe is the " + button +
-                                            " edition: choose " + button +
-                                            " and press Patch again." + kCopyNote));
+            EXPECT_EQ(patch(),
+                      mismatchThen("This Kesmora.exe is the " + button + " edition: choose " +
+                                   button + " and press Patch again." + kCopyNote));
             const fakeWindowSystem::MessageBoxCall& box =
                 fakeWindowSystem::state().messageBoxes.back();
             EXPECT_EQ(box.owner, g_hDialog);
@@ -308,9 +309,10 @@ TEST_F(AfterFailureDialogTest, AFolderThatTakesNoNewFilesOffersToStartAgainAsAdm
         std::vector<std::string> after;  // starts and quits, in order
     };
     const Case cases[] = {
-        {"Yes", kYes, true,
-         {"start|ignored \"patch data.ini\"|C:\\Games\\Kesmora", "quit|0"}},
-        {"Yes, but the start fails", kYes, false,
+        {"Yes", kYes, true, {"start|ignored \"patch data.ini\"|C:\\Games\\Kesmora", "quit|0"}},
+        {"Yes, but the start fails",
+         kYes,
+         false,
          {"start|ignored \"patch data.ini\"|C:\\Games\\Kesmora"}},
         {"No", kNo, true, {}},
     };
@@ -338,7 +340,8 @@ TEST_F(AfterFailureDialogTest, AFolderThatTakesNoNewFilesOffersToStartAgainAsAdm
                 testing_support::recordMessage("start|%s|%s", start.first.c_str(),
                                                start.second.c_str());
             }
-            for (const int code : fake.quitExitCodes) testing_support::recordMessage("quit|%d", code);
+            for (const int code : fake.quitExitCodes)
+                testing_support::recordMessage("quit|%d", code);
             return 0;
         });
         if (outcome.skipped()) {

@@ -57,7 +57,8 @@ TEST(RelaunchTest, WindowsSplitsTheLineBackIntoTheSameWords) {
         LPWSTR* split = CommandLineToArgvW(line.c_str(), &count);
         ASSERT_NE(split, nullptr);
         Words words;
-        for (int i = 1; i < count; ++i) words.push_back(fromWide(split[i]));
+        for (int i = 1; i < count; ++i)
+            words.push_back(fromWide(split[i]));
         LocalFree(split);
         EXPECT_EQ(words, c.arguments);
     }
@@ -73,8 +74,8 @@ TEST(RelaunchTest, StartsWithTheArgumentsAfterTheProgramAndTheWorkingFolder) {
     fake.administratorStartSucceeds = false;
     EXPECT_FALSE(startAgainAsAdministrator());
     const std::pair<std::string, std::string> start{"one \"two words\"", "C:\\Games\\Kesmora"};
-    EXPECT_EQ(fake.administratorStarts, (std::vector<std::pair<std::string, std::string>>{
-                                            start, start}));
+    EXPECT_EQ(fake.administratorStarts,
+              (std::vector<std::pair<std::string, std::string>>{start, start}));
 }
 
 }  // namespace
