@@ -50,9 +50,6 @@ inline constexpr const char* kNoSections = "No sections found in %s";        // 
 inline constexpr const char* kNoneMatches = "No section of %s matches %s:";  // patch file, exe
 inline constexpr const char* kSeveralMatch =
     "Several sections of %s match %s: %s. Choose one with --edition.";  // patch file, exe, list
-inline constexpr const char* kAlreadyPatched =
-    "%s already holds the main patch of %s: it has been patched before. Patch the original, "
-    "unpatched executable instead.";  // exe, section list
 inline constexpr const char* kCannotCreate = "Cannot create %s: %s";  // new exe, system's reason
 inline constexpr const char* kDryRun =
     "Dry run, nothing written: section [%s] of %s would make %s from %s, changing %llu "

@@ -86,23 +86,13 @@ std::string maintainerOptionsError(CliOptions& options) {
 
 }  // namespace
 
-namespace {
-
-const char* const kResolutions[] = {"640x480", "800x600", "1024x768", "1280x1024", "1600x1200"};
-
-}  // namespace
-
-const char* resolutionName(std::int32_t resolution) {
-    return resolution >= 0 && resolution < 5 ? kResolutions[resolution] : nullptr;
-}
-
 std::int32_t parseResolution(const std::string& text) {
     std::string lower = text;
     for (char& c : lower) {
         if (c == 'X') c = 'x';
     }
-    for (std::int32_t i = 0; i < 5; ++i) {
-        if (lower == kResolutions[i]) return i;
+    for (std::int32_t i = 0; resolutionName(i); ++i) {
+        if (lower == resolutionName(i)) return i;
     }
     return -1;
 }

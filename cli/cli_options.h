@@ -38,6 +38,3 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
 
 // "640x480" (or with a capital X) to 0, ... "1600x1200" to 4; -1 for anything else.
 std::int32_t parseResolution(const std::string& text);
-
-// 0 "640x480" ... 4 "1600x1200"; null for any other value.
-const char* resolutionName(std::int32_t resolution);

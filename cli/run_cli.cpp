@@ -14,6 +14,8 @@
 #include "engine/new_exe_name.h"
 #include "engine/out_of_memory.h"
 #include "engine/report.h"
+#include "job/after_failure.h"
+#include "job/failure_messages.h"
 #include "job/changed_bytes.h"
 #include "job/detection.h"
 #include "job/job_check.h"
@@ -63,6 +65,35 @@ int listEditions(const PatchJobInputs& inputs, const TargetFile& target, Console
     return kExitSuccess;
 }
 
+// Says what follows a failure, if anything. Returns the exit status.
+int sayFollowUp(const FollowUp& followUp, Console& console) {
+    if (!followUp.text.empty()) console.failure(followUp.text);
+    return followUp.patchedBefore ? kExitAlreadyPatched : kExitJobFailed;
+}
+
+// A main patch that does not match: the job's messages, then what the target is, with the
+// --edition to choose where another section fits. Returns the exit status.
+int explainMismatch(const PatchJobInputs& inputs, Console& console,
+                    const std::vector<std::string>& messages) {
+    for (const std::string& message : messages) {
+        console.failure(message);
+    }
+    PatchJobResult failed;
+    failed.failure = JobFailure::mainMismatch;
+    return sayFollowUp(afterFailedJob(inputs, failed, FrontEnd::commandLine), console);
+}
+
+// The target holds the main patch of `sections` already: said with the settings of each copy.
+int reportPatchedBefore(const PatchJobInputs& inputs, Console& console,
+                        const std::vector<const JobCheck*>& sections) {
+    const int status = explainMismatch(inputs, console, {});
+    if (status == kExitAlreadyPatched) return status;
+    // Should the patch file fail to read again, the sections alone.
+    console.failure(formatText(msg::kPatchedBeforeCommandLine, inputs.exeName,
+                               sectionList(sections).c_str()));
+    return kExitAlreadyPatched;
+}
+
 // Finds the one section whose job would succeed and points `inputs` at it. Otherwise tells
 // why and returns the exit status.
 int detectEdition(PatchJobInputs& inputs, const TargetFile& target, Console& console,
@@ -85,9 +116,7 @@ int detectEdition(PatchJobInputs& inputs, const TargetFile& target, Console& con
                                        sectionList(detection.sections).c_str()));
             return kExitJobFailed;
         case Detection::Kind::alreadyPatched:
-            console.failure(formatText(cliMsg::kAlreadyPatched, inputs.exeName,
-                                       sectionList(detection.sections).c_str()));
-            return kExitAlreadyPatched;
+            return reportPatchedBefore(inputs, console, detection.sections);
         case Detection::Kind::noneMatches:
             break;
     }
@@ -107,9 +136,9 @@ int checkGivenEdition(const PatchJobInputs& inputs, const TargetFile& target, Co
         case JobCheck::Outcome::matches:
             return kExitSuccess;
         case JobCheck::Outcome::alreadyPatched:
-            console.failure(formatText(cliMsg::kAlreadyPatched, inputs.exeName,
-                                       sectionList({&chosen}).c_str()));
-            return kExitAlreadyPatched;
+            return reportPatchedBefore(inputs, console, {&chosen});
+        case JobCheck::Outcome::mainMismatch:
+            return explainMismatch(inputs, console, chosen.messages);
         default:
             break;
     }
@@ -140,6 +169,9 @@ int patch(const CliOptions& options, std::ostream& out, std::ostream& err) {
     // halfway, with a message that cannot say what is wrong.
     if (const int why = newFileError(newExeName.c_str())) {
         console.failure(formatText(cliMsg::kCannotCreate, newExeName.c_str(), std::strerror(why)));
+        PatchJobResult failed;
+        failed.failure = JobFailure::newExeNotMade;
+        sayFollowUp(afterFailedJob(inputs, failed, FrontEnd::commandLine), console);
         return kExitJobFailed;
     }
     if (options.dryRun) {
@@ -157,7 +189,10 @@ int patch(const CliOptions& options, std::ostream& out, std::ostream& err) {
     }
     // The job goes on with what the check read: the data files are read once.
     const PatchJobResult result = runPatchJob(inputs, std::move(chosen.data));
-    if (!result.succeeded) return kExitJobFailed;
+    if (!result.succeeded) {
+        // The check found nothing wrong, but something may have changed since.
+        return sayFollowUp(afterFailedJob(inputs, result, FrontEnd::commandLine), console);
+    }
     console.note(result.newExeName);
     return kExitSuccess;
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <random>
 #include <string>
 
 #include "engine/io_faults.h"
@@ -116,6 +117,19 @@ int newFileError(const char* path) {
     // A file system without unnamed files: its permissions and read-only state must do.
     return access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 #endif
+}
+
+int folderNewFileError(const std::string& folder) {
+    static std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<unsigned> number(0, 0xFFFFFF);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, "kesmora-probe-%06x.tmp", number(random));
+        const int why = newFileError((folder + "/" + name).c_str());
+        // A name that someone holds says nothing of the folder: another one.
+        if (why != EEXIST) return why;
+    }
+    return EEXIST;
 }
 
 int seekFile(std::FILE* file, std::uint64_t offset) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "engine/io_status.h"
 
@@ -28,6 +29,12 @@ int removeFile(const char* path);
 // EACCES or EROFS for a folder that takes no new files). Leaves nothing behind, even when
 // the process is killed meanwhile.
 int newFileError(const char* path);
+
+// Whether the folder `folder` takes new files at all: 0 if so, else the errno value that says
+// why not (EACCES or EPERM where this user may not add files, EROFS on a read-only file
+// system, ENOENT when there is no such folder). It tries names of its own, so a name that a
+// folder or an unreadable file holds does not count. Leaves nothing behind.
+int folderNewFileError(const std::string& folder);
 
 // Seeks to an absolute byte offset, beyond 2 GiB too. 0 on success, like fseek.
 int seekFile(std::FILE* file, std::uint64_t offset);

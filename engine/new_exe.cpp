@@ -59,6 +59,7 @@ bool Patcher::createNewExe() {
 
 bool Patcher::copyExe() {
     if (!exeFile || !newExeFile.isOpen()) {
+        cause.newExeNotMade = exeFile != nullptr;
         report(msg::kCopyFailed);
         error = true;
         return false;

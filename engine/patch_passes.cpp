@@ -21,7 +21,10 @@ void Patcher::applyPatch() {
     }
     if (!processPatches(false)) {
         // A copy that does not match stays, unpatched, as it always has.
-        if (failingPatch >= 0) publishNewExe();
+        if (failingPatch >= 0) {
+            cause.mainMismatch = failingPatch;
+            cause.copyLeft = publishNewExe();
+        }
         failApply(failingPatch);
         return;
     }

@@ -62,6 +62,19 @@ public:
     // The new executable's name once one was chosen, else null.
     const char* newExecutableName() const { return ownsNewExeName ? newExeName : nullptr; }
 
+    // What made the job fail, for a front end that says more about it afterwards.
+    struct FailureCause {
+        // The first record of the main patch whose old bytes were not in the copy, from 0;
+        // -1 when the main patch did not fail so.
+        std::int32_t mainMismatch = -1;
+        // Then the unchanged copy stays, under newExecutableName().
+        bool copyLeft = false;
+        // No new file could be made beside the target at all: its folder refused it, or
+        // something that cannot be read holds the free name.
+        bool newExeNotMade = false;
+    };
+    const FailureCause& failureCause() const { return cause; }
+
 private:
     // What both constructors do: copies the section name, opens the target, and then has
     // `patch` make the new executable, with `edits` to follow the main patch.
@@ -124,4 +137,5 @@ private:
     std::int32_t pendingEditCount = 0;
     // The first patch that did not match in the last verify pass, or -1.
     std::int32_t failingPatch = -1;
+    FailureCause cause;
 };

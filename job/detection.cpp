@@ -13,20 +13,27 @@ bool checkEverySection(const PatchJobInputs& inputs, const TargetFile& target,
         [&] {
             // Read once, for every section.
             TextStream patchFile;
-            if (!openPatchFile(patchFile, inputs.patchFilePath, report)) return false;
-            const std::vector<std::string> sections = listSections(patchFile);
-            if (reportReadError(patchFile, report)) return false;
-            for (const std::string& section : sections) {
-                if (section.empty()) continue;
-                const EditionChoice edition = editionOfSection(section);
-                PatchJobInputs tried = inputs;
-                tried.selections.version = edition.version;
-                tried.customSection = edition.customSection;
-                checks.push_back(checkJob(tried, target, &patchFile));
-            }
-            return true;
+            return openPatchFile(patchFile, inputs.patchFilePath, report) &&
+                   checkEverySection(inputs, target, patchFile, checks, report);
         },
         [&] { report(msg::kNoMemory); });
+}
+
+bool checkEverySection(const PatchJobInputs& inputs, const TargetFile& target,
+                       TextStream& patchFile, std::vector<JobCheck>& checks, ReportFn report) {
+    patchFile.clear();
+    patchFile.rewind();
+    const std::vector<std::string> sections = listSections(patchFile);
+    if (reportReadError(patchFile, report)) return false;
+    for (const std::string& section : sections) {
+        if (section.empty()) continue;
+        const EditionChoice edition = editionOfSection(section);
+        PatchJobInputs tried = inputs;
+        tried.selections.version = edition.version;
+        tried.customSection = edition.customSection;
+        checks.push_back(checkJob(tried, target, &patchFile));
+    }
+    return true;
 }
 
 std::string sectionList(const std::vector<const JobCheck*>& checks) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/patch.h"
+#include "engine/text_stream.h"
 #include "job/job_check.h"
 #include "job/patch_job.h"
 
@@ -14,6 +15,11 @@
 // the patch file cannot be opened or read, or memory runs out.
 bool checkEverySection(const PatchJobInputs& inputs, const TargetFile& target,
                        std::vector<JobCheck>& checks, ReportFn report);
+
+// The same on a patch file read already (openPatchFile), from its start: false, after
+// reporting it, when the file failed to read. Throws std::bad_alloc when memory runs out.
+bool checkEverySection(const PatchJobInputs& inputs, const TargetFile& target,
+                       TextStream& patchFile, std::vector<JobCheck>& checks, ReportFn report);
 
 // What detection makes of the checks. Exactly one match wins, even beside sections that the
 // target already holds; without a match, those make it "already patched".

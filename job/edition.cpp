@@ -7,6 +7,7 @@
 namespace {
 
 const char* const kShortNames[] = {"us", "uk", "gr", "fr", "big5"};
+const char* const kButtonLabels[] = {"US 1.02D", "UK 1.02E", "GR 1.02D", "FR 1.02D", "Big5"};
 
 bool equalIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -45,4 +46,12 @@ EditionChoice editionOfSection(const std::string& section) {
         if (section == sectionNameFor(version, std::string())) return edition(version);
     }
     return custom(section);
+}
+
+const char* editionShortName(std::int32_t version) {
+    return isCustomVersion(version) ? nullptr : kShortNames[version];
+}
+
+const char* editionButtonLabel(std::int32_t version) {
+    return isCustomVersion(version) ? nullptr : kButtonLabels[version];
 }

@@ -12,6 +12,15 @@ PatchJobResult resultOf(const Patcher& patcher) {
     PatchJobResult result;
     if (const char* name = patcher.newExecutableName()) result.newExeName = name;
     result.succeeded = !patcher.hasError();
+    const Patcher::FailureCause& cause = patcher.failureCause();
+    if (result.succeeded) {
+        result.failure = JobFailure::none;
+    } else if (cause.mainMismatch >= 0) {
+        result.failure = JobFailure::mainMismatch;
+        if (cause.copyLeft) result.unchangedCopy = result.newExeName;
+    } else if (cause.newExeNotMade) {
+        result.failure = JobFailure::newExeNotMade;
+    }
     return result;
 }
 

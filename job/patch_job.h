@@ -20,9 +20,20 @@ struct PatchJobInputs {
     ReportFn report = nullptr;
 };
 
+// Why a job failed, as far as a front end says more about it afterwards (job/after_failure.h).
+enum class JobFailure {
+    none,           // the job succeeded
+    mainMismatch,   // a record of the main patch did not match the target
+    newExeNotMade,  // no new file could be made beside the target
+    other,          // anything else: the job's own messages say what there is to say
+};
+
 struct PatchJobResult {
     bool succeeded = false;   // main patch and edits on disk
     std::string newExeName;   // empty when no new executable was chosen
+    JobFailure failure = JobFailure::other;
+    // After a main patch that did not match: the unchanged copy that the job left, else empty.
+    std::string unchangedCopy;
 };
 
 // What a job reads from the data files before it makes a file: its edit records, moved by the

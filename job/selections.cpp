@@ -15,3 +15,9 @@ std::string sectionNameFor(std::int32_t version, const std::string& customSectio
     if (isCustomVersion(version)) return customSection.substr(0, kMaxSectionName);
     return kEditionSections[version];
 }
+
+const char* resolutionName(std::int32_t resolution) {
+    static const char* const kResolutions[] = {"640x480", "800x600", "1024x768", "1280x1024",
+                                               "1600x1200"};
+    return resolution >= 0 && resolution < 5 ? kResolutions[resolution] : nullptr;
+}

@@ -28,6 +28,9 @@ extern std::int32_t g_worldMapValue;
 
 Selections currentSelections();
 
+// 0 "640x480" ... 4 "1600x1200"; null for any other value.
+const char* resolutionName(std::int32_t resolution);
+
 // Any version other than the five editions selects the section typed by hand.
 inline bool isCustomVersion(std::int32_t version) { return version < 0 || version > kBig5Version; }
 

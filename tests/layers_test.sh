@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # layers_test.sh SOURCE_DIR: the project's includes point down only. engine/ includes nothing of
-# the project's but engine/; job/ only engine/ and job/; the dialog's logic in ui/ neither cli/
-# nor web/. A front end may use the layers below it, never the other way round.
+# the project's but engine/; job/ only engine/ and job/; each front end (ui/, cli/, web/) the
+# layers below it and itself, never another front end.
 source "$(dirname "$0")/support/shell_test.sh"
 cd "$1"
 
@@ -20,4 +20,6 @@ allowed() {
 allowed engine engine
 allowed job engine job
 allowed ui engine job ui
+allowed cli engine job cli
+allowed web engine job web
 finish "every include points down"

@@ -1,9 +1,35 @@
 #include "ui/do_patch.h"
 
+#include "job/after_failure.h"
 #include "job/patch_job.h"
 #include "ui/control_ids.h"
+#include "ui/main_dialog.h"
+#include "ui/relaunch.h"
 #include "ui/show_message.h"
+#include "ui/ui_texts.h"
 #include "ui/window_system.h"
+
+namespace {
+
+// What follows the job's own messages when it failed: one more box, or the question whether to
+// start again as administrator, which on Yes hands over to the new window.
+void showFollowUp(const FollowUp& followUp) {
+    switch (followUp.kind) {
+        case FollowUp::Kind::nothing:
+            return;
+        case FollowUp::Kind::explanation:
+            showMessageText(nullptr, followUp.text);
+            return;
+        case FollowUp::Kind::folderRefuses:
+            if (askYesNo(followUp.text + "\n\n" + ui::kStartAsAdministrator) &&
+                startAgainAsAdministrator()) {
+                quitProgram();
+            }
+            return;
+    }
+}
+
+}  // namespace
 
 void doPatch(const char* patchFilePath) {
     PatchJobInputs inputs;
@@ -14,5 +40,6 @@ void doPatch(const char* patchFilePath) {
     }
     inputs.patchFilePath = patchFilePath;
     inputs.report = showMessage;
-    runPatchJob(inputs);
+    const PatchJobResult result = runPatchJob(inputs);
+    if (!result.succeeded) showFollowUp(afterFailedJob(inputs, result, FrontEnd::dialog));
 }

@@ -48,4 +48,13 @@ void showAboutBox(WindowHandle owner);
 // first is the program.
 std::vector<std::string> programArguments();
 
+// GetCurrentDirectoryW: the process's working folder, in UTF-8.
+std::string workingFolder();
+
+// ShellExecuteExW with the verb "runas": this program once more, as administrator, with
+// `parameters` after its name on its command line and `folder` as its working folder (both
+// UTF-8). True once the new process has started; false when it has not (the player declined,
+// or the system could not start it).
+bool startAsAdministrator(const std::string& parameters, const std::string& folder);
+
 }  // namespace windowSystem

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "job/after_failure.h"
 #include "job/detection.h"
 #include "job/edition.h"
 #include "job/message_capture.h"
@@ -121,7 +122,8 @@ EMSCRIPTEN_KEEPALIVE int pageDetectedVersion() {
 
 // The dialog's job for these choices: `version` 0 to 4 is one of the five editions, any other
 // value the section typed by hand. 1 when the new file is complete, with the main patch and
-// the edits; the messages and the new file's name are kept either way.
+// the edits; the messages and the new file's name are kept either way. After a failed job's
+// messages comes what the front ends add (job/after_failure.h): what the executable is.
 EMSCRIPTEN_KEEPALIVE int pagePatch(int resolution, int version, const char* customSection,
                                    int slowWorldMap, int worldMapValue) {
     PageResults& page = results();
@@ -130,9 +132,15 @@ EMSCRIPTEN_KEEPALIVE int pagePatch(int resolution, int version, const char* cust
     inputs.customSection = customSection;
     MessageCapture capture;
     inputs.report = MessageCapture::report;
-    const PatchJobResult result = runPatchJob(inputs);
+    PatchJobResult result = runPatchJob(inputs);
     page.messages = capture.messages();
     page.newExeName = result.newExeName;
+    if (!result.succeeded) {
+        // The page drops a failed job's file and never offers it: no copy to tell of.
+        result.unchangedCopy.clear();
+        const FollowUp followUp = afterFailedJob(inputs, result, FrontEnd::page);
+        if (!followUp.text.empty()) page.messages.push_back(followUp.text);
+    }
     return result.succeeded ? 1 : 0;
 }
 

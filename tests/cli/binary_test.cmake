@@ -1,5 +1,5 @@
 # The built kesmora-patch program itself, on a fresh sample folder: detection and the new file,
-# a target patched before, and a usage error, with their exit statuses.
+# a target patched before, another edition chosen, and a usage error, with their exit statuses.
 #
 #   cmake -DPROGRAM=... -DSAMPLE_MAKER=... -DFOLDER=... [-DEMULATOR=...] -P binary_test.cmake
 #
@@ -22,7 +22,12 @@ if(NOT patched_length EQUAL target_length OR patched STREQUAL target OR NOT afte
 endif()
 
 run(3 --exe Kesmora.exe.000.exe --dry-run)
-expect_match("${err}" "already holds the main patch of \\[US 1\\.02D\\]")
+expect_match("${err}" "already holds the main patch of \\[US 1\\.02D\\] at 1280x1024, world map slowed to 40000: ")
+
+# Another edition chosen: the job's messages, then the edition that fits.
+run(1 --edition uk)
+expect_match("${err}" "^Patch 1: patch did not match data from file\r?\nFailed to apply patch\r?\n")
+expect_match("${err}" "\nKesmora\\.exe is the US 1\\.02D edition: run kesmora-patch again with -E us\\.\r?\n$")
 
 run(2 --resolution 1280x1000)
 expect_match("${err}" "Run 'kesmora-patch --help'")

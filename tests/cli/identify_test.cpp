@@ -101,6 +101,22 @@ TEST_F(IdentifyTest, NamesACopyOfBig5ChosenAsACustomSection) {
     EXPECT_EQ(run.status, 0);
 }
 
+// A section that is none of the five editions' is one that a player types: its edits are the
+// built-in ones, moved by its own custom offsets.
+TEST_F(IdentifyTest, NamesACopyMadeWithASectionTypedByHand) {
+    useSample(2);
+    for (const char* file : {"patchData.ini", "customOffsets.ini"}) {
+        std::string text = readFile(file);
+        writeFile(file, text.replace(text.find("[GR 1.02D]"), 10, "[Kesmora95]"));
+    }
+    const std::string made = patchWithJob(Selections{3, kCustomVersion, true, 60000}, "Kesmora95");
+    EXPECT_EQ(identify(made).out, made +
+                                      " is a copy patched with section [Kesmora95] at 1280x1024, "
+                                      "with the world map slowed to 60000.\n");
+    EXPECT_EQ(identify("Kesmora.exe").out,
+              "Kesmora.exe is the unpatched target of section [Kesmora95].\n");
+}
+
 TEST_F(IdentifyTest, TellsWhichEditsHoldNoKnownSetting) {
     useSample(0);
     const std::vector<std::uint32_t> sites = sample::editOffsets(0);

@@ -48,9 +48,14 @@ std::string successMessage(const std::string& name) {
 const std::string kSucceeded = successMessage("Kesmora.exe.000.exe") + "Kesmora.exe.000.exe\n";
 const std::string kMainMismatch =
     "Patch 1: patch did not match data from file\nFailed to apply patch\n";
+// The US target with another edition chosen.
+const std::string kUsChosenAsAnother =
+    kMainMismatch + "Kesmora.exe is the US 1.02D edition: run kesmora-patch again with -E us.\n";
+// The main patch alone leaves the edit sites as the job's tables write 1024x768 with the world
+// map slowed to 0x01000000.
 const std::string kAlreadyPatched =
-    "Kesmora.exe already holds the main patch of [US 1.02D]: it has been patched before. Patch "
-    "the original, unpatched executable instead.\n";
+    "Kesmora.exe already holds the main patch of [US 1.02D] at 1024x768, world map slowed to "
+    "16777216: it has been patched before. Patch the original, unpatched executable instead.\n";
 
 // The lines of one section's body in a data file's text, up to the next header.
 std::string sectionBody(const std::string& text, const std::string& section) {
@@ -123,8 +128,8 @@ TEST_F(RunCliTest, ExitStatusAndMessagesOfEachOutcome) {
          "",
          "kesmora-patch: The following argument was not expected: Kesmora.exe\n"
          "Run 'kesmora-patch --help' to see the options.\n"},
-        {"main patch does not match", {"-E", "uk"}, none, 1, "", kMainMismatch},
-        {"quiet still reports failures", {"-q", "-E", "uk"}, none, 1, "", kMainMismatch},
+        {"main patch does not match", {"-E", "uk"}, none, 1, "", kUsChosenAsAnother},
+        {"quiet still reports failures", {"-q", "-E", "uk"}, none, 1, "", kUsChosenAsAnother},
         {"an edit does not match",
          {"-E", "us"},
          [] { writeFile("customOffsets.ini", offsetsMovingUsEdit2()); },
@@ -302,9 +307,9 @@ TEST_F(RunCliTest, AFilePatchedBeforeIsReportedAsSuch) {
         const CliRun run = runKesmoraPatch(args);
         EXPECT_EQ(run.status, 3);
         EXPECT_EQ(run.err,
-                  "Kesmora.exe.000.exe already holds the main patch of [US 1.02D]: it has "
-                  "been patched before. Patch the original, unpatched executable "
-                  "instead.\n");
+                  "Kesmora.exe.000.exe already holds the main patch of [US 1.02D] at 1600x1200, "
+                  "world map slowed to 40000: it has been patched before. Patch the original, "
+                  "unpatched executable instead.\n");
     }
     const CliRun list = runKesmoraPatch({"-e", "Kesmora.exe.000.exe", "--list-editions"});
     EXPECT_EQ(list.out.substr(0, list.out.find('\n')), "[US 1.02D] already patched");
@@ -316,7 +321,11 @@ TEST_F(RunCliTest, AFilePatchedBeforeIsReportedAsSuch) {
     writeFile("Half.exe", half);
     const CliRun partly = runKesmoraPatch({"-e", "Half.exe", "-E", "us"});
     EXPECT_EQ(partly.status, 1);
-    EXPECT_EQ(partly.err, "Patch 2: patch did not match data from file\nFailed to apply patch\n");
+    EXPECT_EQ(partly.err,
+              "Patch 2: patch did not match data from file\nFailed to apply patch\nHalf.exe "
+              "matches no section of patchData.ini. The closest is a copy patched with [US "
+              "1.02D], where 2 of 3 patches match. It may be another build of the game, or "
+              "modified: kesmora-patch identify Half.exe tells more.\n");
 }
 
 TEST_F(RunCliTest, ADryRunWritesNothingAndSaysWhatWouldBeWritten) {
@@ -341,7 +350,7 @@ TEST_F(RunCliTest, ADryRunWritesNothingAndSaysWhatWouldBeWritten) {
     const FolderSnapshot afterJob = snapshot();
     const CliRun mismatch = runKesmoraPatch({"-n", "-E", "uk"});
     EXPECT_EQ(mismatch.status, 1);
-    EXPECT_EQ(mismatch.err, kMainMismatch);
+    EXPECT_EQ(mismatch.err, kUsChosenAsAnother);
     const CliRun patched = runKesmoraPatch({"-n", "-e", "Kesmora.exe.001.exe"});
     EXPECT_EQ(patched.status, 3);
     EXPECT_EQ(folderChanges(afterJob, snapshot()), std::vector<std::string>{});
@@ -462,8 +471,12 @@ TEST_F(RunCliTest, InAFolderThatTakesNoNewFilesNothingIsPromised) {
             skipped += std::string(c.what) + ": " + outcome.messages[0] + "; ";
             continue;
         }
-        const std::string expected = std::string("1|Detected edition: US 1.02D\n|") +
-                                     "Cannot create Kesmora.exe.000.exe: " + c.reason + "\n";
+        const std::string expected =
+            std::string("1|Detected edition: US 1.02D\n|") + "Cannot create Kesmora.exe.000.exe: " +
+            c.reason + "\nThe folder " + folder +
+            " is not writable for this user, so the patched copy cannot be made there. Copy the "
+            "game into a folder of your own, or run kesmora-patch as a user who may write "
+            "there.\n";
         EXPECT_EQ(outcome.exitCode, 0);
         EXPECT_EQ(outcome.messages, (std::vector<std::string>{expected, expected}));
         EXPECT_EQ(folderChanges(before, snapshot()), std::vector<std::string>{});

@@ -123,7 +123,11 @@ TEST_F(DialogE2eTest, AMainPatchThatDoesNotMatchLeavesAnUnchangedCopy) {
     auto driver = start();
 
     EXPECT_EQ(driver->patch(),
-              (Messages{"Patch 1: patch did not match data from file", "Failed to apply patch"}));
+              (Messages{"Patch 1: patch did not match data from file", "Failed to apply patch",
+                        "Kesmora.exe matches no section of patchData.ini, and holds the bytes of "
+                        "none of its patches. It may be another build of the game, or modified: "
+                        "kesmora-patch identify Kesmora.exe tells more.\n\nKesmora.exe.000.exe "
+                        "is an unchanged copy of Kesmora.exe: you can delete it."}));
 
     EXPECT_EQ(newExe(), fixture.target);
     // The close box ends the program as Quit does.

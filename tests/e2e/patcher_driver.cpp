@@ -3,6 +3,8 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include <winternl.h>
+
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -17,8 +19,8 @@ constexpr int kMessageBoxTextId = 0xFFFF;
 
 // Polls `ready` until it gives a non-null value or patience runs out.
 template <typename Check>
-auto waitFor(Check ready) -> decltype(ready()) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+auto waitFor(Check ready, std::chrono::milliseconds patience = kPatience) -> decltype(ready()) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
         if (auto result = ready()) return result;
         if (std::chrono::steady_clock::now() > deadline) return {};
@@ -45,7 +47,8 @@ LPARAM middleOf(HWND window) {
 }
 
 struct WindowSearch {
-    DWORD processId;
+    DWORD processId;  // 0: any other than `except`
+    DWORD except;
     HWND owner;
     const char* title;
     bool mustBeVisible;
@@ -60,7 +63,9 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM data) {
     char title[64] = {};
     GetClassNameA(window, className, sizeof className);
     GetWindowTextA(window, title, sizeof title);
-    if (processId == search.processId && (IsWindowVisible(window) || !search.mustBeVisible) &&
+    const bool process =
+        search.processId ? processId == search.processId : processId != search.except;
+    if (process && (IsWindowVisible(window) || !search.mustBeVisible) &&
         GetWindow(window, GW_OWNER) == search.owner && std::string(className) == "#32770" &&
         std::string(title) == search.title) {
         search.found = window;
@@ -108,6 +113,77 @@ PatcherDriver::PatcherDriver(const std::string& program, const std::string& fold
     dialog_ = waitFor([this] { return findDialog("Kesmora Patcher", nullptr); });
 }
 
+PatcherDriver::PatcherDriver(HWND dialog) {
+    DWORD processId = 0;
+    const DWORD threadId = dialog ? GetWindowThreadProcessId(dialog, &processId) : 0;
+    HANDLE process = processId ? OpenProcess(PROCESS_ALL_ACCESS, FALSE, processId) : nullptr;
+    if (!process) return;
+    process_.hProcess = process;
+    process_.dwProcessId = processId;
+    process_.dwThreadId = threadId;
+    dialog_ = dialog;
+}
+
+HWND PatcherDriver::waitForOtherMainDialog(DWORD except, std::chrono::milliseconds patience) {
+    return waitFor(
+        [except] {
+            WindowSearch search{0, except, nullptr, "Kesmora Patcher", true, nullptr};
+            EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
+            return search.found;
+        },
+        patience);
+}
+
+namespace {
+
+// RTL_USER_PROCESS_PARAMETERS of a 64-bit process, as far as it is read here.
+struct ProcessParameters {
+    BYTE reserved[0x38];
+    UNICODE_STRING currentDirectory;
+    HANDLE currentDirectoryHandle;
+    UNICODE_STRING dllPath;
+    UNICODE_STRING imagePathName;
+    UNICODE_STRING commandLine;
+};
+
+using QueryProcess = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+
+// One of the process's parameters, read from its memory: Wine does not answer the query for
+// the command line.
+std::string processText(HANDLE process, UNICODE_STRING ProcessParameters::*field) {
+    const auto query = reinterpret_cast<QueryProcess>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationProcess")));
+    PROCESS_BASIC_INFORMATION basic{};
+    ULONG size = 0;
+    if (!query || query(process, ProcessBasicInformation, &basic, sizeof basic, &size) != 0) {
+        return "(no process information)";
+    }
+    PEB peb{};
+    ProcessParameters parameters{};
+    SIZE_T got = 0;
+    if (!ReadProcessMemory(process, basic.PebBaseAddress, &peb, sizeof peb, &got) ||
+        !ReadProcessMemory(process, peb.ProcessParameters, &parameters, sizeof parameters, &got)) {
+        return "(the process's memory cannot be read)";
+    }
+    const UNICODE_STRING& text = parameters.*field;
+    std::wstring wide(text.Length / sizeof(wchar_t), L'\0');
+    if (!wide.empty() &&
+        !ReadProcessMemory(process, text.Buffer, &wide[0], text.Length, &got)) {
+        return "(the process's memory cannot be read)";
+    }
+    return utf8Of(wide);
+}
+
+}  // namespace
+
+std::string PatcherDriver::commandLine() const {
+    return processText(process_.hProcess, &ProcessParameters::commandLine);
+}
+
+std::string PatcherDriver::workingFolder() const {
+    return processText(process_.hProcess, &ProcessParameters::currentDirectory);
+}
+
 PatcherDriver::~PatcherDriver() {
     if (!process_.hProcess) return;
     if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
@@ -119,7 +195,7 @@ PatcherDriver::~PatcherDriver() {
 }
 
 HWND PatcherDriver::findDialog(const char* title, HWND owner, bool mustBeVisible) const {
-    WindowSearch search{process_.dwProcessId, owner, title, mustBeVisible, nullptr};
+    WindowSearch search{process_.dwProcessId, 0, owner, title, mustBeVisible, nullptr};
     EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
@@ -199,6 +275,8 @@ HWND PatcherDriver::nextMessageBox() const {
     // The program answers a sent message only from a message loop: the main loop once the job
     // has ended, or the loop of the job's next message box, which is made before its loop runs.
     const bool answered = waitFor([this] {
+        // A program that has ended, as after starting itself again, shows no more boxes.
+        if (!IsWindow(dialog_)) return true;
         DWORD_PTR ignored;
         return SendMessageTimeoutA(dialog_, WM_NULL, 0, 0, SMTO_NORMAL, kReplyTimeoutMs,
                                    &ignored) != 0;
@@ -207,7 +285,7 @@ HWND PatcherDriver::nextMessageBox() const {
     return waitFor([this] { return messageBox(); });
 }
 
-std::vector<std::string> PatcherDriver::patch() {
+std::vector<std::string> PatcherDriver::patch(int answer) {
     std::vector<std::string> texts;
     // Posted: the job runs inside the click, and only returns once its boxes are answered.
     HWND button = control(1001);
@@ -220,7 +298,8 @@ std::vector<std::string> PatcherDriver::patch() {
     if (!box) texts.push_back("(no message box appeared)");
     while (box) {
         texts.push_back(text(GetDlgItem(box, kMessageBoxTextId)));
-        clickWindow(GetDlgItem(box, IDOK));
+        HWND ok = GetDlgItem(box, IDOK);
+        clickWindow(ok ? ok : GetDlgItem(box, answer));
         if (!waitFor([box] { return !IsWindow(box); })) {
             texts.push_back("(the message box did not close)");
             break;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ public:
     // are UTF-8, and reach the program unchanged by any code page.
     PatcherDriver(const std::string& program, const std::string& folder,
                   const std::string& arguments);
+    // Works the main dialog of a copy of the program that runs already, such as one that the
+    // program started itself; dialog() is null when it cannot be reached.
+    explicit PatcherDriver(HWND dialog);
+    // The main dialog of a copy of the program other than the process `except`, once one is
+    // shown; null when none comes within `patience`.
+    static HWND waitForOtherMainDialog(DWORD except, std::chrono::milliseconds patience);
     // Ends the program if a test left it running.
     ~PatcherDriver();
     PatcherDriver(const PatcherDriver&) = delete;
@@ -27,6 +34,10 @@ public:
 
     // The main dialog; null when it did not appear.
     HWND dialog() const { return dialog_; }
+    DWORD processId() const { return process_.dwProcessId; }
+    // The program's command line and working folder, read from its process.
+    std::string commandLine() const;
+    std::string workingFolder() const;
     HWND control(int id) const { return GetDlgItem(dialog_, id); }
     // The slider, which has no identifier.
     HWND slider() const;
@@ -49,9 +60,10 @@ public:
     bool isChecked(int id) const;
     int sliderPosition() const;
 
-    // Clicks Patch and answers each message box with OK until the job has ended; returns the
-    // boxes' texts in order (and a note in place of a box that never came).
-    std::vector<std::string> patch();
+    // Clicks Patch and answers each message box with OK, or a question with `answer` (IDYES or
+    // IDNO), until the job has ended or the program has; returns the boxes' texts in order (and
+    // a note in place of a box that never came).
+    std::vector<std::string> patch(int answer = IDNO);
 
     // The open About box, or null; waiting for it to appear or to close, false on time-out.
     HWND aboutBox() const;

@@ -422,6 +422,7 @@ TEST_F(UnicodeFoldersTest, ADryRunThatCouldNotMakeTheNewFileSaysWhyAndWritesNoth
         std::string folder;    // where the runs look
         std::string writable;  // the same folder, where the game can be written
         std::string reason;
+        bool folderRefuses = false;  // the player is told what to do about the folder
     };
     std::vector<Case> cases;
     for (const auto& [what, fault] :
@@ -435,7 +436,7 @@ TEST_F(UnicodeFoldersTest, ADryRunThatCouldNotMakeTheNewFileSaysWhyAndWritesNoth
         cases.push_back({"a read-only folder", Fault::readOnlyFolder,
                          join(fromUnix(readOnly), kNameInThreeScripts),
                          folder(fromUnix(environment("KESMORA_WRITABLE")), {kNameInThreeScripts}),
-                         "Permission denied"});
+                         "Permission denied", true});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -455,7 +456,14 @@ TEST_F(UnicodeFoldersTest, ADryRunThatCouldNotMakeTheNewFileSaysWhyAndWritesNoth
                 runKesmoraPatch(plus(filesIn(c.folder), more), dir.path().u8string());
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.out, "Detected edition: US 1.02D\r\n");
-            EXPECT_EQ(run.err, "Cannot create " + newExe + ": " + c.reason + "\r\n");
+            const std::string hint =
+                c.folderRefuses
+                    ? "The folder " + c.folder +
+                          " does not accept new files, so the patched copy cannot be made there. "
+                          "Run kesmora-patch as administrator, or keep the game in a folder "
+                          "outside Program Files.\r\n"
+                    : "";
+            EXPECT_EQ(run.err, "Cannot create " + newExe + ": " + c.reason + "\r\n" + hint);
             EXPECT_EQ(snapshot(c.folder), before);
         }
         if (locked != INVALID_HANDLE_VALUE) CloseHandle(locked);

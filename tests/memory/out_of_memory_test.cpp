@@ -12,6 +12,7 @@
 
 #include "cli/run_cli.h"
 #include "engine/patcher.h"
+#include "job/after_failure.h"
 #include "job/patch_job.h"
 #include "sample/sample_game.h"
 #include "support/allocation_faults.h"
@@ -176,6 +177,38 @@ protected:
 
 TEST_F(DialogJobOutOfMemoryTest, TheJobReportsItAtEveryAllocation) {
     sweep();
+}
+
+// What follows a failed job reads the data files again: memory that runs out there leaves it
+// with nothing to add, never with part of it, and never ends the program.
+TEST(AfterFailureOutOfMemoryTest, MemoryThatRunsOutMeansNothingMoreIsSaid) {
+    testing_support::TempDir dir;
+    testing_support::WorkingDirectory cwd(dir.path());
+    ASSERT_TRUE(sample::writeSampleGame(dir.path().string(), 1));
+    PatchJobInputs inputs;
+    inputs.selections = Selections{2, 0, false, 0};
+    PatchJobResult failed;
+    failed.failure = JobFailure::mainMismatch;
+    failed.unchangedCopy = "Kesmora.exe.000.exe";
+    const FollowUp whole = afterFailedJob(inputs, failed, FrontEnd::dialog);
+    ASSERT_EQ(whole.kind, FollowUp::Kind::explanation);
+    int failedAllocations = 0;
+    for (long n = 0;; ++n) {
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        FollowUp followUp;
+        bool happened;
+        {
+            FailedAllocation fail(n);
+            followUp = afterFailedJob(inputs, failed, FrontEnd::dialog);
+            happened = fail.happened();
+        }
+        if (!happened) break;
+        ++failedAllocations;
+        if (followUp.kind != FollowUp::Kind::nothing) {
+            EXPECT_EQ(followUp.text, whole.text);
+        }
+    }
+    EXPECT_GT(failedAllocations, 10);
 }
 
 // Room for what a run prints that takes no allocation: a string stream's own growth would fail

@@ -26,7 +26,8 @@ using fakeWindowSystem::state;
 
 int messageBox(WindowHandle owner, const char* text, const char* caption, unsigned type) {
     state().messageBoxes.push_back({owner, text, caption, type});
-    return 1;  // IDOK
+    const unsigned kButtons = 0xF, kYesNo = 0x4;
+    return (type & kButtons) == kYesNo ? state().questionAnswer : 1;  // else IDOK
 }
 
 std::string getDlgItemText(WindowHandle dialog, int id, int bufferSize) {
@@ -69,6 +70,19 @@ void showAboutBox(WindowHandle owner) {
 
 std::vector<std::string> programArguments() {
     return state().arguments;
+}
+
+}  // namespace windowSystem
+
+namespace windowSystem {
+
+std::string workingFolder() {
+    return fakeWindowSystem::state().workingFolder;
+}
+
+bool startAsAdministrator(const std::string& parameters, const std::string& folder) {
+    fakeWindowSystem::state().administratorStarts.push_back({parameters, folder});
+    return fakeWindowSystem::state().administratorStartSucceeds;
 }
 
 }  // namespace windowSystem

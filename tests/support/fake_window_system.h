@@ -30,6 +30,12 @@ struct State {
     std::vector<int> quitExitCodes;            // one per posted quit message
     std::vector<WindowHandle> aboutBoxOwners;  // one per About box shown
     std::vector<std::string> arguments;        // the program's argument vector
+    std::string workingFolder;
+    // What the player answers to a Yes/No box: IDYES (6) or IDNO (7).
+    int questionAnswer = 7;
+    // The starts of this program as administrator: parameters, then working folder.
+    std::vector<std::pair<std::string, std::string>> administratorStarts;
+    bool administratorStartSucceeds = true;
 };
 
 State& state();

@@ -121,8 +121,11 @@ TEST_F(PatchJobTest, ASuccessfulJobShowsOneMessageAndWritesMainPatchAndEdits) {
 TEST_F(PatchJobTest, AMainPatchMismatchLeavesAnUnpatchedCopyAndNoEdits) {
     useSample(UK);
     select(0, 3);
-    EXPECT_EQ(patch(), (Messages{"Patch 1: patch did not match data from file",
-                                 "Failed to apply patch"}));
+    // The job's own messages, unchanged; what follows them is after_failure_dialog_test's.
+    const Messages shown = patch();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(Messages(shown.begin(), shown.begin() + 2),
+              (Messages{"Patch 1: patch did not match data from file", "Failed to apply patch"}));
     EXPECT_EQ(readFile("Kesmora.exe.000.exe"), target);
 }
 

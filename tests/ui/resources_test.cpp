@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "job/edition.h"
+#include "job/selections.h"
 #include "ui/control_ids.h"
 
 namespace {
@@ -278,6 +280,20 @@ TEST_F(ResourcesTest, TheMainDialogHasItsNineteenControlsInTemplateOrder) {
     };
     // clang-format on
     EXPECT_EQ(dialog.controls, expected);
+}
+
+// What the explanation after a failed job tells the player to choose is the button's own label.
+TEST_F(ResourcesTest, TheEditionButtonsAreLabelledAsTheExplanationsNameThem) {
+    const Dialog dialog = readDialog(resource(MAKEINTRESOURCEA(5), IDD_MAIN));
+    const int buttons[] = {IDC_US_102D, IDC_UK_102E, IDC_GR_102D, IDC_FR_102D, IDC_BIG5};
+    for (std::int32_t version = 0; version <= kBig5Version; ++version) {
+        SCOPED_TRACE(version);
+        std::string label = "(no such button)";
+        for (const Control& control : dialog.controls) {
+            if (control.id == static_cast<std::uint32_t>(buttons[version])) label = control.text;
+        }
+        EXPECT_EQ(label, editionButtonLabel(version));
+    }
 }
 
 TEST_F(ResourcesTest, TheAboutBoxHasOkItsTextTheTitleAndTheCredit) {

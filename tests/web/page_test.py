@@ -105,6 +105,29 @@ def with_mark(names, codec, section=None):
     return change
 
 
+def damaged_patch(folder):
+    """One byte of the target changed inside a patch of its edition: no section fits."""
+    path = os.path.join(folder, EXE)
+    data = bytearray(read(path))
+    data[0x2125] ^= 0xFF
+    write(path, bytes(data))
+
+
+def made_with(*args):
+    """Kesmora.exe replaced by the copy that kesmora-patch makes of it with these options."""
+    def change(folder):
+        subprocess.run([ARGS.cli, "--quiet"] + list(args), cwd=folder, check=True)
+        os.replace(os.path.join(folder, "Kesmora.exe.000.exe"), os.path.join(folder, EXE))
+    return change
+
+
+def without_copy_note(message):
+    """The dialog's words after a failed job, less the note on the copy that it leaves, which
+    the page never keeps."""
+    note = message.rfind("\n\nKesmora.exe.0")
+    return message[:note] if note >= 0 and message.endswith(": you can delete it.") else message
+
+
 def make_game(folder, edition=US, change=None):
     os.makedirs(folder)
     subprocess.run([ARGS.sample_maker, folder, str(edition)], check=True, stdout=subprocess.DEVNULL)
@@ -117,7 +140,7 @@ class Job:
 
     def __init__(self, what, resolution=2, edition="us", section=None, slow=False,
                  slider_keys=(), value=40000, succeeds=True, game=US, change=None,
-                 files=True, cli_edition=None):
+                 files=True, cli_edition=None, explained=None):
         self.what = what
         self.resolution = resolution
         self.edition = edition  # a radio value, or None to keep what the page chose
@@ -130,6 +153,8 @@ class Job:
         self.change = change
         self.files = files
         self.cli_edition = cli_edition
+        # After a failed job's messages: the page's and the command line's words on the target.
+        self.explained = explained
 
     def version(self):
         """The dialog's version number for the edition that the page is to use."""
@@ -159,7 +184,10 @@ JOBS = [Job("%s, %s as found" % (RESOLUTIONS[r], EDITION_VALUES[r]), resolution=
         section="Kesmora95 and more", cli_edition="Kesmora95 and more"),
     Job("custom section left empty", edition="custom", section="", succeeds=False,
         cli_edition=""),
-    Job("main patch does not match: the UK edition", edition="uk", succeeds=False),
+    Job("main patch does not match: the UK edition", edition="uk", succeeds=False,
+        explained=("This Kesmora.exe is the US 1.02D edition: choose US 1.02D and press "
+                   "Patch again.",
+                   "Kesmora.exe is the US 1.02D edition: run kesmora-patch again with -E us.")),
     Job("an edit does not match where the main patch leaves it", change=moved_edit,
         succeeds=False),
     Job("no files picked", files=False, succeeds=False),
@@ -468,7 +496,8 @@ class Jobs(EngineTest):
         shown = self.page.patch()
         offered = self.page.offered()
 
-        self.assertEqual(shown, run_dialog(self.folder_for(job, "dialog"), job, job.version()))
+        dialog = run_dialog(self.folder_for(job, "dialog"), job, job.version())
+        self.assertEqual(shown, [without_copy_note(message) for message in dialog])
         cli_game = self.folder_for(job, "command line")
         cli = run_cli(cli_game, job.cli_args())
         if job.succeeds:
@@ -484,8 +513,48 @@ class Jobs(EngineTest):
             # kesmora-patch checks before it writes, so it stops where the dialog's job fails:
             # its messages are the last of the dialog's.
             cli_messages = cli.stderr.decode().splitlines()
+            if job.explained:
+                # Each front end says what the target is in its own words, after the job's.
+                self.assertEqual((shown.pop(), cli_messages.pop()), job.explained)
             self.assertTrue(cli_messages)
             self.assertEqual(shown[len(shown) - len(cli_messages):], cli_messages)
+
+    def test_after_a_main_patch_that_does_not_match_the_page_says_what_the_target_is(self):
+        labels = ["US 1.02D", "UK 1.02E", "GR 1.02D", "FR 1.02D", "Big5"]
+        other_build = (" It may be another build of the game, or modified: kesmora-patch "
+                       "identify Kesmora.exe tells more.")
+        # The target's edition and how it was changed, the edition chosen, the page's words.
+        cases = [(target, None, chosen,
+                  "This Kesmora.exe is the %s edition: choose %s and press Patch again."
+                  % (labels[target], labels[target]))
+                 for target in range(5) for chosen in range(5) if chosen != target]
+        cases += [
+            (US, made_with("-r", "1280x1024", "-w"), US,
+             "Kesmora.exe is already patched: [US 1.02D] at 1280x1024, world map slowed to "
+             "40000. Patch the original Kesmora.exe instead."),
+            (4, made_with("-r", "640x480"), 1,
+             "Kesmora.exe is already patched: [BIG5] at 640x480, world map not slowed. Patch the "
+             "original Kesmora.exe instead."),
+            (1, damaged_patch, 0,
+             "Kesmora.exe matches no section of patchData.ini. The closest is [UK 1.02E], where "
+             "10 of 11 patches match." + other_build),
+            (US, custom_section, 2,
+             "This Kesmora.exe fits section [Kesmora95]: type Kesmora95 in the box beside the "
+             "last button, choose that button and press Patch again."),
+        ]
+        picked = None
+        for target, change, chosen, words in cases:
+            with self.subTest(target=target, change=change and change.__name__, chosen=chosen):
+                if (target, change) != picked:
+                    self.page.load()
+                    self.page.pick(self.game("%d %s" % (target, change and change.__name__),
+                                             target, change))
+                    picked = (target, change)
+                self.page.click_radio("edition", EDITION_VALUES[chosen])
+                shown = self.page.patch()
+                self.assertEqual(shown[-1], words)
+                self.assertEqual(len(shown), 3, shown)
+                self.assertIsNone(self.page.offered())
 
     def test_the_edition_is_found_and_chosen_when_the_files_are_picked(self):
         for what, edition, change, radio, section, line in FOUND_EDITIONS:
@@ -558,8 +627,8 @@ class Jobs(EngineTest):
             # Every job starts from the files picked: the same name again.
             self.assertEqual(self.page.offered(), "Kesmora.exe.000.exe", press)
         self.page.click_radio("edition", "uk")
-        self.assertEqual(self.page.patch(), ["Patch 1: patch did not match data from file",
-                                             "Failed to apply patch"])
+        self.assertEqual(self.page.patch()[:2], ["Patch 1: patch did not match data from file",
+                                                 "Failed to apply patch"])
         self.assertIsNone(self.page.offered())
         self.page.click_radio("edition", "us")
         # The README's picture: a whole job, with the world map slowed down.

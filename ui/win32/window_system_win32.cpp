@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/unicode.h"
 #include "engine/windows_text.h"
 #include "ui/control_ids.h"
 #include "ui/win32/dialog_shell.h"
@@ -17,6 +18,28 @@ namespace {
 
 HWND toWindow(WindowHandle handle) {
     return static_cast<HWND>(handle);
+}
+
+// UTF-16 of UTF-8 text for the wide API; what is not UTF-8 is left out.
+std::wstring wideOf(const std::string& utf8) {
+    std::u16string utf16;
+    utf8ToUtf16(utf8, utf16);
+    return std::wstring(utf16.begin(), utf16.end());
+}
+
+// The path of this program's own file.
+std::wstring programFile() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+        if (length == 0) return std::wstring();
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
 }
 
 }  // namespace
@@ -78,6 +101,32 @@ std::vector<std::string> programArguments() {
         utf8.push_back(fromWide(arguments[i]));
     LocalFree(arguments);
     return utf8;
+}
+
+std::string workingFolder() {
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+    if (size == 0) return std::string();
+    std::vector<wchar_t> folder(size, L'\0');
+    if (GetCurrentDirectoryW(size, folder.data()) == 0) return std::string();
+    return fromWide(folder.data());
+}
+
+bool startAsAdministrator(const std::string& parameters, const std::string& folder) {
+    const std::wstring program = programFile();
+    const std::wstring wideParameters = wideOf(parameters);
+    const std::wstring wideFolder = wideOf(folder);
+    SHELLEXECUTEINFOW start{};
+    start.cbSize = sizeof start;
+    // Returns once the process exists; no error box of the system's own: a player who
+    // declines has said all there is to say.
+    start.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    start.hwnd = toWindow(g_hDialog);
+    start.lpVerb = L"runas";
+    start.lpFile = program.c_str();
+    start.lpParameters = wideParameters.c_str();
+    start.lpDirectory = wideFolder.empty() ? nullptr : wideFolder.c_str();
+    start.nShow = SW_SHOWNORMAL;
+    return !program.empty() && ShellExecuteExW(&start);
 }
 
 }  // namespace windowSystem

@@ -1,0 +1,181 @@
+#include "job/after_failure.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/file_open.h"
+#include "engine/out_of_memory.h"
+#include "engine/path_parts.h"
+#include "engine/report.h"
+#include "job/edition.h"
+#include "job/failure_messages.h"
+#include "job/target_explanation.h"
+
+namespace {
+
+#if defined(_WIN32)
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
+// `text` as one word of a command line: quoted when it holds anything but letters, digits and
+// the characters of a plain path.
+std::string commandWord(const std::string& text) {
+    bool plain = !text.empty();
+    for (const char c : text) {
+        const bool letterOrDigit =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit && std::string("._-/\\:").find(c) == std::string::npos) plain = false;
+    }
+    if (plain) return text;
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// The command that tells a maintainer more about the target, for these files.
+std::string identifyCommand(const PatchJobInputs& inputs) {
+    std::string command = "kesmora-patch identify " + commandWord(inputs.exeName);
+    if (std::string(inputs.patchFilePath) != kDefaultPatchFile) {
+        command += " -p " + commandWord(inputs.patchFilePath);
+    }
+    if (std::string(inputs.offsetsPath) != kDefaultOffsetsFile) {
+        command += " -c " + commandWord(inputs.offsetsPath);
+    }
+    return command;
+}
+
+std::string describeCopy(const TargetExplanation::Copy& copy) {
+    const EditSetting& setting = copy.setting;
+    const char* section = copy.section.c_str();
+    if (!setting.known()) return formatText(msg::kCopyUnknownSetting, section);
+    const char* resolution = resolutionName(setting.resolution);
+    return setting.slowWorldMap
+               ? formatText(msg::kCopySlowed, section, resolution, setting.worldMapValue)
+               : formatText(msg::kCopyNotSlowed, section, resolution);
+}
+
+std::string describeCopies(const std::vector<TargetExplanation::Copy>& copies) {
+    std::string text;
+    for (const TargetExplanation::Copy& copy : copies) {
+        if (!text.empty()) text += msg::kCopySeparator;
+        text += describeCopy(copy);
+    }
+    return text;
+}
+
+std::string howToChoose(const TargetExplanation& found, const char* exe, FrontEnd form) {
+    const char* section = found.section.c_str();
+    const bool custom = isCustomVersion(found.version);
+    if (form == FrontEnd::commandLine) {
+        const std::string value =
+            custom ? commandWord(found.section) : editionShortName(found.version);
+        return custom ? formatText(msg::kOtherSectionCommandLine, exe, section, value.c_str())
+                      : formatText(msg::kOtherEditionCommandLine, exe, section, value.c_str());
+    }
+    if (custom) return formatText(msg::kOtherSection, exe, section, section);
+    const char* button = editionButtonLabel(found.version);
+    return formatText(msg::kOtherEdition, exe, button, button);
+}
+
+std::string closestSection(const TargetExplanation::Closest& closest,
+                           const PatchJobInputs& inputs) {
+    const char* exe = inputs.exeName;
+    const char* patchFile = inputs.patchFilePath;
+    const char* section = closest.section.c_str();
+    std::string text;
+    if (closest.section.empty()) {
+        text = formatText(msg::kNothingClose, exe, patchFile);
+    } else if (!closest.jobStops.empty()) {
+        text = formatText(msg::kClosestJobStops, exe, patchFile, section, closest.jobStops.c_str());
+    } else {
+        text = formatText(closest.copy ? msg::kClosestCopy : msg::kClosest, exe, patchFile, section,
+                          closest.matching, closest.compared);
+    }
+    return text + " " + formatText(msg::kOtherBuild, identifyCommand(inputs).c_str());
+}
+
+FollowUp explainMismatch(const PatchJobInputs& inputs, const PatchJobResult& result,
+                         FrontEnd form) {
+    FollowUp followUp;
+    const TargetExplanation found = explainTarget(inputs);
+    const char* exe = inputs.exeName;
+    switch (found.kind) {
+        case TargetExplanation::Kind::none:
+            return followUp;
+        case TargetExplanation::Kind::patchedBefore: {
+            const std::string copies = describeCopies(found.copies);
+            followUp.text = form == FrontEnd::commandLine
+                                ? formatText(msg::kPatchedBeforeCommandLine, exe, copies.c_str())
+                                : formatText(msg::kPatchedBefore, exe, copies.c_str(), exe);
+            followUp.patchedBefore = true;
+            break;
+        }
+        case TargetExplanation::Kind::otherSection:
+            followUp.text = howToChoose(found, exe, form);
+            break;
+        case TargetExplanation::Kind::noSection:
+            followUp.text = closestSection(found.closest, inputs);
+            break;
+    }
+    followUp.kind = FollowUp::Kind::explanation;
+    if (!result.unchangedCopy.empty()) {
+        followUp.text += form == FrontEnd::commandLine ? "\n" : "\n\n";
+        followUp.text += formatText(msg::kUnchangedCopy, result.unchangedCopy.c_str(), exe);
+    }
+    return followUp;
+}
+
+// The folder of `path` in full, as the player finds it.
+std::string fullFolderOf(const char* path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path full = fs::absolute(fs::u8path(path), error);
+    if (error) return folderOf(path);
+    return full.lexically_normal().parent_path().u8string();
+}
+
+FollowUp explainRefusal(const PatchJobInputs& inputs, FrontEnd form) {
+    FollowUp followUp;
+    // Something else holds the free name, or the file failed for a reason of its own: the
+    // job's messages say what there is to say.
+    const int why = folderNewFileError(folderOf(inputs.exeName));
+    if (why != EACCES && why != EPERM && why != EROFS) return followUp;
+    const std::string folder = fullFolderOf(inputs.exeName);
+    const bool dialog = form == FrontEnd::dialog;
+    const char* program = dialog ? msg::kDialogName : msg::kCommandLineName;
+    followUp.kind = FollowUp::Kind::folderRefuses;
+    followUp.text =
+        formatText(dialog || kWindows ? msg::kFolderRefusesWindows : msg::kFolderRefusesPosix,
+                   folder.c_str(), program);
+    return followUp;
+}
+
+}  // namespace
+
+FollowUp afterFailedJob(const PatchJobInputs& inputs, const PatchJobResult& result, FrontEnd form) {
+    FollowUp followUp;
+    whileMemoryLasts(
+        [&] {
+            switch (result.failure) {
+                case JobFailure::mainMismatch:
+                    followUp = explainMismatch(inputs, result, form);
+                    return true;
+                case JobFailure::newExeNotMade:
+                    // The page's files live in memory, which takes any file.
+                    if (form != FrontEnd::page) followUp = explainRefusal(inputs, form);
+                    return true;
+                case JobFailure::none:
+                case JobFailure::other:
+                    break;
+            }
+            return true;
+        },
+        [&] { followUp = FollowUp(); });
+    return followUp;
+}

@@ -1,0 +1,93 @@
+#include "job/target_explanation.h"
+
+#include "engine/out_of_memory.h"
+#include "engine/text_stream.h"
+#include "job/detection.h"
+#include "job/edition.h"
+#include "job/job_check.h"
+#include "job/message_capture.h"
+#include "job/target_file.h"
+
+namespace {
+
+const KnownSection* knownSection(const std::vector<KnownSection>& sections,
+                                 const std::string& name) {
+    for (const KnownSection& section : sections) {
+        if (section.name == name) return &section;
+    }
+    return nullptr;
+}
+
+// A section whose every patch matches, though its job would fail (an edit, the custom
+// offsets): the closest there can be.
+bool closestByItsJob(const std::vector<JobCheck>& checks, const std::vector<KnownSection>& sections,
+                     const TargetFile& target, TargetExplanation::Closest& closest) {
+    for (const JobCheck& check : checks) {
+        const KnownSection* section = knownSection(sections, check.section);
+        if (!section || check.messages.empty() ||
+            identifyWith(*section, target).kind != SectionIdentity::Kind::unpatchedTarget) {
+            continue;
+        }
+        const auto count = static_cast<std::int32_t>(section->list.patches.size());
+        closest =
+            TargetExplanation::Closest{check.section, false, count, count, check.messages.front()};
+        return true;
+    }
+    return false;
+}
+
+TargetExplanation explain(const std::vector<JobCheck>& checks,
+                          const std::vector<KnownSection>& sections, const TargetFile& target) {
+    TargetExplanation explanation;
+    for (const KnownSection& section : sections) {
+        const SectionIdentity identity = identifyWith(section, target);
+        if (identity.kind == SectionIdentity::Kind::copy) {
+            explanation.copies.push_back({section.name, identity.setting});
+        }
+    }
+    if (!explanation.copies.empty()) {
+        explanation.kind = TargetExplanation::Kind::patchedBefore;
+        return explanation;
+    }
+    for (const JobCheck& check : checks) {
+        if (check.outcome != JobCheck::Outcome::matches) continue;
+        explanation.kind = TargetExplanation::Kind::otherSection;
+        explanation.section = check.section;
+        explanation.version = editionOfSection(check.section).version;
+        return explanation;
+    }
+    explanation.kind = TargetExplanation::Kind::noSection;
+    if (closestByItsJob(checks, sections, target, explanation.closest)) return explanation;
+    const Nearness nearest = closestState(sections, target);
+    if (nearest.section) {
+        explanation.closest = TargetExplanation::Closest{
+            nearest.section->name, nearest.mainPatch, nearest.matching, nearest.compared, {}};
+    }
+    return explanation;
+}
+
+}  // namespace
+
+TargetExplanation explainTarget(const PatchJobInputs& inputs) {
+    TargetExplanation explanation;
+    whileMemoryLasts(
+        [&] {
+            const TargetFile target(inputs.exeName);
+            TextStream patchFile;
+            if (!target.readable() || !patchFile.open(inputs.patchFilePath)) return false;
+            // The checks' own messages are the facts here, not something to show.
+            MessageCapture checkMessages;
+            std::vector<JobCheck> checks;
+            if (!checkEverySection(inputs, target, patchFile, checks, MessageCapture::report)) {
+                return false;
+            }
+            const std::vector<KnownSection> sections =
+                readKnownSections(patchFile, inputs.offsetsPath);
+            const TargetExplanation found = explain(checks, sections, target);
+            // A read that failed is no data: better nothing than a wrong answer.
+            if (target.status().ok()) explanation = found;
+            return true;
+        },
+        [] {});
+    return explanation;
+}

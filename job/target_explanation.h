@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "job/patch_job.h"
+#include "job/target_identity.h"
+
+// What the target of a job is, held against every section of the patch file: the facts behind
+// the explanation that a front end gives after a job whose main patch did not match
+// (job/after_failure.h puts them into words).
+struct TargetExplanation {
+    enum class Kind {
+        none,           // nothing can be said: the target or the patch file cannot be read
+        patchedBefore,  // the target is a copy that a job made: see `copies`
+        otherSection,   // a job with another section would succeed: see `section`
+        noSection,      // no section fits: see `closest`
+    };
+    Kind kind = Kind::none;
+
+    // A section whose main patch the target holds, with the edits' setting.
+    struct Copy {
+        std::string section;
+        EditSetting setting;
+    };
+    std::vector<Copy> copies;
+
+    // The first section, in file order, whose job would succeed, and how to choose it: one of
+    // the five editions (0 to 4), or a section to type by hand (kCustomVersion).
+    std::string section;
+    std::int32_t version = kCustomVersion;
+
+    // The section state that the target comes closest to. Empty `section` when the target holds
+    // the bytes of no patch.
+    struct Closest {
+        std::string section;
+        bool copy = false;  // the state of a copy patched with it, not of its unpatched target
+        std::int32_t matching = 0;
+        std::int32_t compared = 0;
+        // When every patch of a section matches but a job with it would still fail: the first
+        // message of that job, and the counts are equal.
+        std::string jobStops;
+    };
+    Closest closest;
+};
+
+// Explains `inputs.exeName` against every section of `inputs.patchFilePath`, the edits moved by
+// `inputs.offsetsPath`, in this order: a copy that a job made, a section whose job would
+// succeed, the closest section. Reads the patch file once. Says nothing (Kind::none) when a
+// file cannot be read or memory runs out.
+TargetExplanation explainTarget(const PatchJobInputs& inputs);

@@ -1,0 +1,48 @@
+#include "ui/relaunch.h"
+
+#include "ui/window_system.h"
+
+namespace {
+
+// One argument as the system's splitting reads it back: in quotes when it is empty or holds a
+// space, a tab or a quote, and then with a backslash before each quote and doubled backslashes
+// where they stand before one.
+std::string quoted(const std::string& argument) {
+    if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos) {
+        return argument;
+    }
+    std::string text = "\"";
+    std::size_t backslashes = 0;
+    for (const char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes count as such only before a quote.
+        text.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+        backslashes = 0;
+        text += c;
+    }
+    // The closing quote follows them.
+    text.append(2 * backslashes, '\\');
+    return text + "\"";
+}
+
+}  // namespace
+
+std::string commandLineOf(const std::vector<std::string>& arguments) {
+    std::string line;
+    for (const std::string& argument : arguments) {
+        if (!line.empty()) line += ' ';
+        line += quoted(argument);
+    }
+    return line;
+}
+
+bool startAgainAsAdministrator() {
+    std::vector<std::string> arguments = windowSystem::programArguments();
+    // The program itself is named by the system, from its own file.
+    if (!arguments.empty()) arguments.erase(arguments.begin());
+    return windowSystem::startAsAdministrator(commandLineOf(arguments),
+                                              windowSystem::workingFolder());
+}
