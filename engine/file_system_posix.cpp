@@ -210,6 +210,10 @@ IoStatus removeFile(const std::string& path) {
     return IoStatus();
 }
 
+std::FILE* reopenForUpdate(const std::string& path) {
+    return std::fopen(path.c_str(), "r+b");
+}
+
 bool pathExists(const std::string& path) {
     struct stat info;
     return lstat(path.c_str(), &info) == 0;
