@@ -44,6 +44,10 @@ IoStatus removeFile(const std::string& path);
 // with errno set, when it cannot be opened.
 std::FILE* reopenForUpdate(const std::string& path);
 
+// `path` made absolute as the system resolves it, against the working folder, with "." and ".."
+// taken out; `path` itself when that cannot be told. For showing where a file was looked for.
+std::string absolutePath(const std::string& path);
+
 // Whether anything at all has that name: a file, a folder, one that cannot be read.
 bool pathExists(const std::string& path);
 

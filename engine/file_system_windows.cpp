@@ -16,6 +16,7 @@
 #include "engine/held_file_wait.h"
 #include "engine/io_faults.h"
 #include "engine/path_parts.h"
+#include "engine/unicode.h"
 #include "engine/windows_text.h"
 
 namespace fileSystem {
@@ -195,6 +196,20 @@ std::FILE* reopenForUpdate(const std::string& path) {
     });
     errno = code;
     return stream;
+}
+
+std::string absolutePath(const std::string& path) {
+    // The path as given, never its long form: the result is for people to read.
+    std::u16string utf16;
+    if (path.empty() || !utf8ToUtf16(path, utf16)) return path;
+    const std::wstring wide(utf16.begin(), utf16.end());
+    const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), needed, &full[0], nullptr);
+    if (length == 0 || length >= needed) return path;
+    full.resize(length);
+    return narrowPath(full.c_str());
 }
 
 bool pathExists(const std::string& path) {
