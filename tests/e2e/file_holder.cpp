@@ -7,13 +7,14 @@
 // measuring). It holds the file HOLD_MS milliseconds, closes it, and waits up to 30 s for
 // "Kesmora.exe.000.exe". Last it prints
 //   opened <ms> named <ms> released <ms>
-// counted from the moment it opened the file: when that name appeared (-1 for never) and when
-// it let go. Exit status 2 when no unfinished file could be opened within 30 s.
+// in milliseconds: when it opened the file, counted from "ready"; then, counted from that
+// opening, when the name appeared (-1 for never) and when it let go. Exit status 2 when no
+// unfinished file could be opened within 30 s.
 #include <windows.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <cwchar>
 #include <string>
 
 namespace {

@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
