@@ -55,6 +55,16 @@ inline constexpr const char* kDryRun =
     "Dry run, nothing written: section [%s] of %s would make %s from %s, changing %llu "
     "bytes.";  // section, patch file, new exe, exe, byte count
 
+// After the job's messages, when it failed and some of its files cannot be opened: a line for
+// each of them, then where else the command line can look.
+inline constexpr const char* kLookedFor = "Looked for %s in %s";  // file name, full folder
+inline constexpr const char* kPointToFile =
+    "Run kesmora-patch in the game's folder, or give the file's path with %s.";  // option
+inline constexpr const char* kPointToFiles =
+    "Run kesmora-patch in the game's folder, or give the files' paths with %s.";  // options
+// When kesmora-patch.exe has a console window of its own, which would close with it.
+inline constexpr const char* kPressEnter = "Press Enter to close this window.";
+
 // One section's line in --list-editions and in the no-match message.
 inline constexpr const char* kSectionLine = "[%s] %s";  // section, status
 inline constexpr const char* kStatusMatches = "matches";

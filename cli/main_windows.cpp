@@ -1,5 +1,6 @@
-// kesmora-patch on Windows: the arguments from the wide command line, as UTF-8, and output that
-// shows every name as it was given, whatever the code page.
+// kesmora-patch on Windows: the arguments from the wide command line, as UTF-8, output that
+// shows every name as it was given, whatever the code page, and a console window of its own
+// kept open until it has been read.
 #include <windows.h>
 
 #include <ostream>
@@ -7,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_messages.h"
+#include "cli/console_wait.h"
 #include "cli/run_cli.h"
 #include "engine/unicode.h"
 #include "engine/windows_text.h"
@@ -76,6 +79,26 @@ private:
     std::string pending_;
 };
 
+ConsoleState consoleState() {
+    ConsoleState console;
+    DWORD processes[2];
+    console.attachedProcesses = GetConsoleProcessList(processes, 2);
+    DWORD mode = 0;
+    console.inputIsConsole = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+    console.outputIsConsole = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+    return console;
+}
+
+// Reads the console's input up to the end of a line (the console hands it over on Enter).
+void waitForEnter() {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    wchar_t line[256];
+    DWORD read = 0;
+    while (ReadConsoleW(input, line, 256, &read, nullptr) && read > 0) {
+        if (std::wstring(line, read).find_first_of(L"\r\n") != std::wstring::npos) return;
+    }
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -90,5 +113,10 @@ int wmain(int argc, wchar_t** argv) {
     StandardHandleBuffer errBuffer(STD_ERROR_HANDLE);
     std::ostream out(&outBuffer);
     std::ostream err(&errBuffer);
-    return runCli(argc, pointers.data(), out, err);
+    const int status = runCli(argc, pointers.data(), out, err);
+    if (waitsForEnterBeforeClosing(consoleState())) {
+        out << cliMsg::kPressEnter << std::endl;
+        waitForEnter();
+    }
+    return status;
 }

@@ -8,6 +8,7 @@
 #include "cli/cli_messages.h"
 #include "cli/cli_options.h"
 #include "cli/console.h"
+#include "cli/first_run_hints.h"
 #include "cli/maintainer_commands.h"
 #include "engine/file_open.h"
 #include "engine/messages.h"
@@ -217,7 +218,13 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         out << formatText(cliMsg::kVersion, KESMORA_VERSION) << std::endl;
         return kExitSuccess;
     }
-    return patch(options, out, err);
+    const int status = patch(options, out, err);
+    // After the job's own messages: where a file that is not there was looked for.
+    if (status == kExitJobFailed) {
+        for (const std::string& hint : missingFileHints(options))
+            err << hint << std::endl;
+    }
+    return status;
 }
 
 }  // namespace

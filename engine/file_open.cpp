@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "engine/file_system.h"
 #include "engine/io_faults.h"
 
 #if defined(_WIN32)
@@ -65,19 +66,24 @@ std::FILE* rejectFolder(std::FILE* file) {
     return file;
 }
 
-std::FILE* openUnlessInjected(const char* path, const char* mode) {
-    if (const int fault = injectedFault(IoCall::open)) {
-        errno = fault;
-        return nullptr;
-    }
-    return rejectFolder(openStream(path, mode));
+// The hook's failure of an open that is not made.
+bool openInjected() {
+    const int fault = injectedFault(IoCall::open);
+    if (fault) errno = fault;
+    return fault != 0;
 }
 
 }  // namespace
 
-std::FILE* openForReading(const char* path) { return openUnlessInjected(path, "rb"); }
+std::FILE* openForReading(const char* path) {
+    return openInjected() ? nullptr : rejectFolder(openStream(path, "rb"));
+}
 
-std::FILE* openForUpdate(const char* path) { return openUnlessInjected(path, "r+b"); }
+// The new file, once named: on Windows its reopening waits out a moment's hold by another
+// program.
+std::FILE* openForUpdate(const char* path) {
+    return openInjected() ? nullptr : rejectFolder(fileSystem::reopenForUpdate(path));
+}
 
 std::FILE* openForWriting(const char* path) {
     return openUnlessInjected(path, "wb");

@@ -14,7 +14,8 @@
 // (a folder is not a readable file on any platform).
 std::FILE* openForReading(const char* path);
 
-// Opens an existing file for reading and writing, without truncating it.
+// Opens an existing file for reading and writing, without truncating it. On Windows it waits
+// out a moment's hold by another program first (engine/file_system.h).
 std::FILE* openForUpdate(const char* path);
 
 // Creates a file for writing, or empties the one of that name, as a shell's ">" does: for

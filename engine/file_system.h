@@ -8,6 +8,11 @@
 
 // What differs between systems in making a file out of sight and naming it. One source file
 // per system family implements it: file_system_posix.cpp, file_system_windows.cpp.
+//
+// On Windows, creating, naming, reopening and removing the new or unfinished file wait out a
+// moment's hold by another program (a virus scanner, say: engine/held_file_wait.h) before they
+// fail: about two seconds of tries while Windows answers with a sharing or lock violation, or
+// denies access to a file that is there. Any other failure is reported at once.
 namespace fileSystem {
 
 // Makes an empty file for reading and writing in the folder of `exePath`, where no search for
@@ -34,6 +39,14 @@ IoStatus syncFile(std::FILE* stream);
 IoStatus syncFolderOf(const std::string& path);
 
 IoStatus removeFile(const std::string& path);
+
+// Opens the new file again by its name, for reading and writing, without truncating it. Null,
+// with errno set, when it cannot be opened.
+std::FILE* reopenForUpdate(const std::string& path);
+
+// `path` made absolute as the system resolves it, against the working folder, with "." and ".."
+// taken out; `path` itself when that cannot be told. For showing where a file was looked for.
+std::string absolutePath(const std::string& path);
 
 // Whether anything at all has that name: a file, a folder, one that cannot be read.
 bool pathExists(const std::string& path);

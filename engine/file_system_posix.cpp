@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -208,6 +209,16 @@ IoStatus removeFile(const std::string& path) {
         return IoStatus::fromErrno(errno);
     }
     return IoStatus();
+}
+
+std::FILE* reopenForUpdate(const std::string& path) {
+    return std::fopen(path.c_str(), "r+b");
+}
+
+std::string absolutePath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(path, error);
+    return error ? path : full.lexically_normal().string();
 }
 
 bool pathExists(const std::string& path) {

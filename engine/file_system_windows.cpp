@@ -1,17 +1,22 @@
 // The file system layer on Windows: the new file has a temporary name and is held open without
 // delete sharing for anyone who wants it exclusively, then MoveFileExW names it, never
-// replacing a file and writing through. The only file of the engine that includes windows.h.
+// replacing a file and writing through. Calls on the new or unfinished file wait out a moment's
+// hold by another program (engine/held_file_wait.h). With windows_text.cpp, the only files of
+// the engine that include windows.h.
 #include <errno.h>
 #include <fcntl.h>
 #include <io.h>
+#include <stdlib.h>
 #include <windows.h>
 
 #include <memory>
 #include <string>
 
 #include "engine/file_system.h"
+#include "engine/held_file_wait.h"
 #include "engine/io_faults.h"
 #include "engine/path_parts.h"
+#include "engine/unicode.h"
 #include "engine/windows_text.h"
 
 namespace fileSystem {
@@ -57,6 +62,36 @@ HANDLE handleOf(std::FILE* stream) {
     return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
 }
 
+// Whether Windows's refusal `code` of a call on the file at `path` may end by itself, once
+// another program lets go of the file: a sharing or a lock violation, or access denied to a
+// file that is there and that nothing else keeps from the call (a file waiting to be deleted
+// answers so until its last holder closes it). A folder, a read-only file, a folder that takes
+// no new files, a full disk, a missing path or a name that is taken: waiting changes nothing.
+bool mayBeHeld(DWORD code, const std::wstring& path) {
+    if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) return true;
+    if (code != ERROR_ACCESS_DENIED) return false;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        // Something is there that refuses even this question: a file waiting to be deleted.
+        const DWORD why = GetLastError();
+        return why == ERROR_ACCESS_DENIED || why == ERROR_SHARING_VIOLATION;
+    }
+    return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
+}
+
+// Makes `call` (ERROR_SUCCESS, or the code of its refusal) until it succeeds, fails in a way
+// that waiting cannot change, or the wait for the file at `path` is over. Its last answer.
+template <typename Call>
+DWORD untilNotHeld(const std::wstring& path, Call call) {
+    HeldFileWait wait;
+    for (;;) {
+        const DWORD code = call();
+        if (code == ERROR_SUCCESS || !mayBeHeld(code, path) || !wait.pauseBeforeRetry()) {
+            return code;
+        }
+    }
+}
+
 }  // namespace
 
 IoStatus createStaged(const std::string&, const std::function<std::string()>& unfinishedPath,
@@ -72,11 +107,14 @@ IoStatus createStaged(const std::string&, const std::function<std::string()>& un
         const std::wstring path = widePath(tempPath);
         // Others may read it and this job may rename it while it is open; no one else may
         // open it exclusively, which is how a clean-up takes a file to delete it.
-        const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                        FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file = INVALID_HANDLE_VALUE;
+        const DWORD code = untilNotHeld(path, [&] {
+            file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+            return file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+        });
         if (file == INVALID_HANDLE_VALUE) {
-            const DWORD code = GetLastError();
             tempPath.clear();
             if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;
             return windowsFailure(code);
@@ -105,10 +143,13 @@ IoStatus createStaged(const std::string&, const std::function<std::string()>& un
 Naming giveName(std::FILE*, const std::string& tempPath, const std::string& name,
                 IoStatus& status) {
     if (injected(IoCall::name, status)) return Naming::failed;
-    if (MoveFileExW(widePath(tempPath).c_str(), widePath(name).c_str(), MOVEFILE_WRITE_THROUGH)) {
-        return Naming::named;
-    }
-    const DWORD code = GetLastError();
+    const std::wstring from = widePath(tempPath);
+    const std::wstring to = widePath(name);
+    const DWORD code = untilNotHeld(from, [&] {
+        return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? ERROR_SUCCESS
+                                                                             : GetLastError();
+    });
+    if (code == ERROR_SUCCESS) return Naming::named;
     if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) return Naming::taken;
     status = windowsFailure(code);
     return Naming::failed;
@@ -131,8 +172,44 @@ IoStatus syncFolderOf(const std::string&) {
 IoStatus removeFile(const std::string& path) {
     IoStatus status;
     if (injected(IoCall::remove, status)) return status;
-    if (!DeleteFileW(widePath(path).c_str())) return windowsFailure(GetLastError());
-    return IoStatus();
+    const std::wstring file = widePath(path);
+    const DWORD code = untilNotHeld(
+        file, [&] { return DeleteFileW(file.c_str()) ? ERROR_SUCCESS : GetLastError(); });
+    return code == ERROR_SUCCESS ? IoStatus() : windowsFailure(code);
+}
+
+std::FILE* reopenForUpdate(const std::string& path) {
+    std::wstring file;
+    if (!windowsPath(path.c_str(), file)) {
+        errno = EILSEQ;
+        return nullptr;
+    }
+    std::FILE* stream = nullptr;
+    int code = 0;
+    untilNotHeld(file, [&] {
+        // The C library keeps the system's code of a refusal beside errno.
+        _doserrno = 0;
+        stream = _wfopen(file.c_str(), L"r+b");
+        code = errno;
+        if (stream) return static_cast<DWORD>(ERROR_SUCCESS);
+        return _doserrno != 0 ? static_cast<DWORD>(_doserrno) : ERROR_GEN_FAILURE;
+    });
+    errno = code;
+    return stream;
+}
+
+std::string absolutePath(const std::string& path) {
+    // The path as given, never its long form: the result is for people to read.
+    std::u16string utf16;
+    if (path.empty() || !utf8ToUtf16(path, utf16)) return path;
+    const std::wstring wide(utf16.begin(), utf16.end());
+    const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), needed, &full[0], nullptr);
+    if (length == 0 || length >= needed) return path;
+    full.resize(length);
+    return narrowPath(full.c_str());
 }
 
 bool pathExists(const std::string& path) {

@@ -1,5 +1,6 @@
 # The built kesmora-patch program itself, on a fresh sample folder: detection and the new file,
-# a target patched before, another edition chosen, and a usage error, with their exit statuses.
+# a target patched before, another edition chosen, and a usage error, with their exit statuses;
+# then a first run in a folder without the game.
 #
 #   cmake -DPROGRAM=... -DSAMPLE_MAKER=... -DFOLDER=... [-DEMULATOR=...] -P binary_test.cmake
 #
@@ -36,5 +37,27 @@ file(GLOB made ${FOLDER}/Kesmora.exe.*.exe)
 list(LENGTH made count)
 if(NOT count EQUAL 1)
   message(FATAL_ERROR "expected one new file, found: ${made}")
+endif()
+
+# Without the game: the job's message, then where each file was looked for, in the folder as the
+# program knows it (Wine's drive Z: for a Windows program), and how to point elsewhere. Its output
+# goes to files here, so it never waits for Enter.
+file(REMOVE_RECURSE ${FOLDER})
+file(MAKE_DIRECTORY ${FOLDER})
+run(1)
+set(shown "${FOLDER}")
+if(EMULATOR)
+  string(REPLACE "/" "\\" shown "Z:${FOLDER}")
+endif()
+set(expected "Kesmora.exe not found.
+Looked for Kesmora.exe in ${shown}
+Looked for patchData.ini in ${shown}
+Looked for customOffsets.ini in ${shown}
+Run kesmora-patch in the game's folder, or give the files' paths with --exe, --patch-file or --offsets.
+")
+string(REPLACE "\r\n" "\n" shown_err "${err}")
+if(NOT shown_err STREQUAL expected OR NOT out STREQUAL "")
+  message(FATAL_ERROR "in a folder without the game, expected on standard error:\n${expected}"
+                      "got:\n${err}\nand on standard output:\n${out}")
 endif()
 file(REMOVE_RECURSE ${FOLDER})

@@ -110,6 +110,13 @@ TEST_F(RunCliTest, ExitStatusAndMessagesOfEachOutcome) {
     };
     const std::function<void()> none = [] {};
     const std::vector<std::string> newFile{"added Kesmora.exe.000.exe"};
+    // After a missing file's message: where it was looked for.
+    const std::string here = std::filesystem::current_path().u8string();
+    const auto lookedFor = [&here](const std::string& name, const char* option) {
+        return "Looked for " + name + " in " + here +
+               "\nRun kesmora-patch in the game's folder, or give the file's path with " + option +
+               ".\n";
+    };
     const Case cases[] = {
         {"detected and patched",
          {},
@@ -141,7 +148,8 @@ TEST_F(RunCliTest, ExitStatusAndMessagesOfEachOutcome) {
          [] { std::remove("customOffsets.ini"); },
          1,
          "",
-         "Could not find offset file data \"customOffsets.ini\"\n"},
+         "Could not find offset file data \"customOffsets.ini\"\n" +
+             lookedFor("customOffsets.ini", "--offsets")},
         {"empty custom section", {"-E", ""}, none, 1, "", "You must specify a section to use.\n"},
         {"custom section cut to 9 characters",
          {"-E", "US 1.02D and more"},
@@ -149,20 +157,30 @@ TEST_F(RunCliTest, ExitStatusAndMessagesOfEachOutcome) {
          1,
          "",
          "Unable to find version information in file \"customOffsets.ini\", section [US 1.02D ]\n"},
-        {"no target", {"-e", "Other.exe", "-E", "us"}, none, 1, "", "Other.exe not found.\n"},
-        {"no target, detecting", {"-e", "Other.exe"}, none, 1, "", "Other.exe not found.\n"},
+        {"no target",
+         {"-e", "Other.exe", "-E", "us"},
+         none,
+         1,
+         "",
+         "Other.exe not found.\n" + lookedFor("Other.exe", "--exe")},
+        {"no target, detecting",
+         {"-e", "Other.exe"},
+         none,
+         1,
+         "",
+         "Other.exe not found.\n" + lookedFor("Other.exe", "--exe")},
         {"no patch file",
          {"-p", "none.ini", "-E", "us"},
          none,
          1,
          "",
-         "Could not find file: none.ini\n"},
+         "Could not find file: none.ini\n" + lookedFor("none.ini", "--patch-file")},
         {"no patch file, detecting",
          {"-p", "none.ini"},
          none,
          1,
          "",
-         "Could not find file: none.ini\n"},
+         "Could not find file: none.ini\n" + lookedFor("none.ini", "--patch-file")},
         {"no section in the patch file",
          {},
          [] { writeFile("patchData.ini", "no headers\n"); },
@@ -223,6 +241,56 @@ TEST_F(RunCliTest, ExitStatusAndMessagesOfEachOutcome) {
         // A job that fails makes no file, unlike the dialog's.
         EXPECT_EQ(folderChanges(before, snapshot()), c.changes);
     }
+}
+
+// A first run in the wrong folder: after the job's own message, where each missing file was
+// looked for (the full folder, also for paths with "." and ".."), and how to point elsewhere.
+TEST_F(RunCliTest, WhereMissingFilesWereLookedForAndHowToPointElsewhere) {
+    namespace fs = std::filesystem;
+    const std::string here = fs::current_path().u8string();
+    const std::string pointToAll =
+        "Run kesmora-patch in the game's folder, or give the files' paths with --exe, "
+        "--patch-file or --offsets.\n";
+    const std::string lookedForAll =
+        "Looked for Kesmora.exe in " + here + "\nLooked for patchData.ini in " + here +
+        "\nLooked for customOffsets.ini in " + here + "\n" + pointToAll;
+    const std::string offsetsMissing = "Could not find offset file data \"customOffsets.ini\"\n";
+    struct Case {
+        const char* what;
+        Args args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"detecting", {}, "Kesmora.exe not found.\n" + lookedForAll},
+        {"edition given", {"-E", "us"}, offsetsMissing + lookedForAll},
+        {"dry run", {"-n"}, "Kesmora.exe not found.\n" + lookedForAll},
+        {"listing", {"--list-editions"}, "Kesmora.exe not found.\n" + lookedForAll},
+        {"quiet", {"-q"}, "Kesmora.exe not found.\n" + lookedForAll},
+        {"elsewhere",
+         {"-e", "game/../elsewhere/./Game.exe", "-p", "data/p.ini", "-c", "./c.ini"},
+         "game/../elsewhere/./Game.exe not found.\nLooked for Game.exe in " +
+             (fs::current_path() / "elsewhere").u8string() + "\nLooked for p.ini in " +
+             (fs::current_path() / "data").u8string() + "\nLooked for c.ini in " + here + "\n" +
+             pointToAll},
+    };
+    emptyFolder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun run = runKesmoraPatch(c.args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_EQ(snapshot(), FolderSnapshot{});
+
+    // Only what is missing, and a folder is not the file.
+    useSample(US);
+    fs::remove(dir.path() / "Kesmora.exe");
+    fs::create_directory(dir.path() / "Kesmora.exe");
+    const CliRun run = runKesmoraPatch({});
+    EXPECT_EQ(run.err, "Kesmora.exe not found.\nLooked for Kesmora.exe in " + here +
+                           "\nRun kesmora-patch in the game's folder, or give the file's path "
+                           "with --exe.\n");
 }
 
 TEST_F(RunCliTest, ListsEverySectionAndDetectsEachEdition) {
@@ -508,8 +576,7 @@ TEST_F(RunCliTest, ADryRunCountsTheBytesOfOverlappingPatchesInAnyOrder) {
     ASSERT_EQ(runKesmoraPatch({"-E", "us", "-r", "640x480"}).status, 0);
     const std::size_t changed =
         differingBytes(readFile("Kesmora.exe"), readFile("Kesmora.exe.000.exe"));
-    EXPECT_NE(dryRun.out.find("changing " + std::to_string(changed) + " bytes."),
-              std::string::npos)
+    EXPECT_NE(dryRun.out.find("changing " + std::to_string(changed) + " bytes."), std::string::npos)
         << dryRun.out;
 }
 

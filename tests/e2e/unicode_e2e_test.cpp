@@ -233,7 +233,11 @@ TEST_F(UnicodeFoldersTest, TheCommandLinePatchesThereAndNamesEveryFileAsGiven) {
     const std::string missing = join(world, kPatchesName + ".ini");
     const ProgramRun failed = runKesmoraPatch({"-E", "us", "-p", missing}, world);
     EXPECT_EQ(failed.status, 1);
-    EXPECT_EQ(failed.err, "Could not find file: " + missing + "\r\n");
+    // The hint names the folder as given too.
+    EXPECT_EQ(failed.err, "Could not find file: " + missing + "\r\nLooked for " + kPatchesName +
+                              ".ini in " + world +
+                              "\r\nRun kesmora-patch in the game's folder, or give the file's path "
+                              "with --patch-file.\r\n");
     EXPECT_EQ(readFile(join(world, "Kesmora.exe")), fixture.target);
 }
 

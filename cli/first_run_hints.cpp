@@ -1,0 +1,61 @@
+#include "cli/first_run_hints.h"
+
+#include <cstdio>
+
+#include "cli/cli_messages.h"
+#include "engine/file_open.h"
+#include "engine/file_system.h"
+#include "engine/path_parts.h"
+#include "engine/report.h"
+
+namespace {
+
+struct JobFile {
+    const std::string& path;
+    const char* option;
+};
+
+bool canBeOpened(const std::string& path) {
+    std::FILE* file = openForReading(path.c_str());
+    if (file) std::fclose(file);
+    return file != nullptr;
+}
+
+// The folder of a path made absolute; a drive's root keeps its separator ("C:\").
+std::string fullFolderOf(const std::string& path) {
+    std::string folder = folderOf(fileSystem::absolutePath(path));
+#if defined(_WIN32)
+    if (folder.size() == 2 && folder[1] == ':') folder += '\\';
+#endif
+    return folder;
+}
+
+// "a", "a or b", "a, b or c".
+std::string alternatives(const std::vector<const char*>& options) {
+    std::string text;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        if (i > 0) text += i + 1 == options.size() ? " or " : ", ";
+        text += options[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> missingFileHints(const CliOptions& options) {
+    const JobFile files[] = {{options.exeName, "--exe"},
+                             {options.patchFile, "--patch-file"},
+                             {options.offsetsFile, "--offsets"}};
+    std::vector<std::string> hints;
+    std::vector<const char*> missing;
+    for (const JobFile& file : files) {
+        if (canBeOpened(file.path)) continue;
+        hints.push_back(formatText(cliMsg::kLookedFor, fileNameOf(file.path).c_str(),
+                                   fullFolderOf(file.path).c_str()));
+        missing.push_back(file.option);
+    }
+    if (missing.empty()) return hints;
+    hints.push_back(formatText(missing.size() == 1 ? cliMsg::kPointToFile : cliMsg::kPointToFiles,
+                               alternatives(missing).c_str()));
+    return hints;
+}

@@ -1,0 +1,214 @@
+// kesmora-patch.exe and the console window it runs in, under Wine with a display (a console
+// window needs one): alone on its console, as Explorer starts it, it waits for Enter before the
+// window closes; on a console that another program shares, or with its input or output
+// redirected, it never waits.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+
+#include "child_process.h"
+#include "patcher_driver.h"
+#include "support/test_files.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+const std::string kProgram = windowsPathOfUnix(KESMORA_PATCH_EXE);
+const std::wstring kPressEnter = L"Press Enter to close this window.";
+
+// What a console's screen shows, each run of blanks (a line's end among them) as one space: a
+// long line wraps onto the next row unbroken.
+std::wstring screenOf(HANDLE screen) {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(screen, &info)) return std::wstring();
+    const SHORT width = info.dwSize.X;
+    std::wstring rows;
+    for (SHORT row = 0; row <= info.dwCursorPosition.Y; ++row) {
+        std::wstring line(static_cast<std::size_t>(width), L' ');
+        DWORD read = 0;
+        ReadConsoleOutputCharacterW(screen, &line[0], width, COORD{0, row}, &read);
+        rows += line.substr(0, read);
+    }
+    std::wstring shown;
+    for (const wchar_t c : rows) {
+        if (c == L' ' && (shown.empty() || shown.back() == L' ')) continue;
+        shown += c;
+    }
+    if (!shown.empty() && shown.back() == L' ') shown.pop_back();
+    return shown;
+}
+
+// Presses Enter on the console whose input `input` is.
+void pressEnter(HANDLE input) {
+    INPUT_RECORD keys[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        keys[i].EventType = KEY_EVENT;
+        keys[i].Event.KeyEvent.bKeyDown = i == 0;
+        keys[i].Event.KeyEvent.wRepeatCount = 1;
+        keys[i].Event.KeyEvent.wVirtualKeyCode = VK_RETURN;
+        keys[i].Event.KeyEvent.uChar.UnicodeChar = L'\r';
+    }
+    DWORD written = 0;
+    WriteConsoleInputW(input, keys, 2, &written);
+}
+
+class ConsoleWindowTest : public ::testing::Test {
+protected:
+    ConsoleWindowTest() { FreeConsole(); }
+    ~ConsoleWindowTest() override {
+        if (process.hProcess) {
+            TerminateProcess(process.hProcess, 99);
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
+        FreeConsole();
+    }
+
+    // kesmora-patch.exe in the folder without the game, with `flags` and, when `handles` is
+    // set, the standard handles given.
+    bool start(DWORD flags, const STARTUPINFOW* handles = nullptr) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        if (handles) startup = *handles;
+        std::wstring line = L"\"" + wideOf(kProgram) + L"\"";
+        return CreateProcessW(nullptr, &line[0], nullptr, nullptr, handles != nullptr, flags,
+                              nullptr, wideOf(dir.path().u8string()).c_str(), &startup,
+                              &process) != 0;
+    }
+    // Its exit status once it has ended, or -1 when it runs after `milliseconds`.
+    int exitStatus(DWORD milliseconds) {
+        if (WaitForSingleObject(process.hProcess, milliseconds) != WAIT_OBJECT_0) return -1;
+        DWORD status = 0;
+        GetExitCodeProcess(process.hProcess, &status);
+        return static_cast<int>(status);
+    }
+
+    TempDir dir;
+    PROCESS_INFORMATION process{};
+};
+
+// Explorer gives the program a console of its own. Here this process makes one, starts the
+// program on it and lets go of it at once: the program is then alone on it, as it is when
+// Explorer starts it. (Attaching to a console to read it would make two processes on it; under
+// Wine the handles of a console that this process has let go of still read it.)
+TEST_F(ConsoleWindowTest, AConsoleWindowOfItsOwnStaysOpenUntilEnter) {
+    if (!AllocConsole()) GTEST_SKIP() << "no console here";
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    const HANDLE screen =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    &inheritable, OPEN_EXISTING, 0, nullptr);
+    const HANDLE input =
+        CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    &inheritable, OPEN_EXISTING, 0, nullptr);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(screen, &info)) GTEST_SKIP() << "no console window (display?)";
+    STARTUPINFOW handles{};
+    handles.cb = sizeof handles;
+    handles.dwFlags = STARTF_USESTDHANDLES;
+    handles.hStdInput = input;
+    handles.hStdOutput = screen;
+    handles.hStdError = screen;
+    ASSERT_TRUE(start(0, &handles));
+    FreeConsole();
+
+    std::wstring shown;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (shown.find(kPressEnter) == std::wstring::npos && exitStatus(50) == -1 &&
+           std::chrono::steady_clock::now() < until) {
+        shown = screenOf(screen);
+    }
+    const std::wstring here = wideOf(dir.path().u8string());
+    EXPECT_EQ(shown, L"Kesmora.exe not found. Looked for Kesmora.exe in " + here +
+                         L" Looked for patchData.ini in " + here +
+                         L" Looked for customOffsets.ini in " + here +
+                         L" Run kesmora-patch in the game's folder, or give the files' paths "
+                         L"with --exe, --patch-file or --offsets. " +
+                         kPressEnter);
+    EXPECT_EQ(exitStatus(500), -1) << "it did not wait";
+    pressEnter(input);
+    EXPECT_EQ(exitStatus(10000), 1);
+    CloseHandle(input);
+    CloseHandle(screen);
+}
+
+// A command prompt's console: this process's, which the program shares.
+TEST_F(ConsoleWindowTest, OnAConsoleThatAnotherProgramSharesItDoesNotWait) {
+    if (!AllocConsole()) GTEST_SKIP() << "no console here";
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    const HANDLE screen =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    &inheritable, OPEN_EXISTING, 0, nullptr);
+    const HANDLE input =
+        CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    &inheritable, OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOW handles{};
+    handles.cb = sizeof handles;
+    handles.dwFlags = STARTF_USESTDHANDLES;
+    handles.hStdInput = input;
+    handles.hStdOutput = screen;
+    handles.hStdError = screen;
+    ASSERT_TRUE(start(0, &handles));
+    EXPECT_EQ(exitStatus(20000), 1);
+    const std::wstring shown = screenOf(screen);
+    EXPECT_NE(shown.find(L"Kesmora.exe not found."), std::wstring::npos);
+    EXPECT_EQ(shown.find(kPressEnter), std::wstring::npos);
+    CloseHandle(input);
+    CloseHandle(screen);
+}
+
+// Alone on its console, as in the first test, but with its input or its output a pipe (its
+// input one that stays open: a wait would never end).
+TEST_F(ConsoleWindowTest, WithInputOrOutputRedirectedItDoesNotWait) {
+    for (const bool outputRedirected : {true, false}) {
+        SCOPED_TRACE(outputRedirected ? "output into a pipe" : "input from a pipe");
+        if (!AllocConsole()) GTEST_SKIP() << "no console here";
+        SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+        const HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                                          OPEN_EXISTING, 0, nullptr);
+        const HANDLE input =
+            CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        &inheritable, OPEN_EXISTING, 0, nullptr);
+        HANDLE pipeRead = nullptr;
+        HANDLE pipeWrite = nullptr;
+        ASSERT_TRUE(CreatePipe(&pipeRead, &pipeWrite, &inheritable, 0));
+        SetHandleInformation(outputRedirected ? pipeRead : pipeWrite, HANDLE_FLAG_INHERIT, 0);
+        STARTUPINFOW handles{};
+        handles.cb = sizeof handles;
+        handles.dwFlags = STARTF_USESTDHANDLES;
+        handles.hStdInput = outputRedirected ? input : pipeRead;
+        handles.hStdOutput = outputRedirected ? pipeWrite : screen;
+        handles.hStdError = outputRedirected ? pipeWrite : screen;
+        ASSERT_TRUE(start(0, &handles));
+        FreeConsole();
+        CloseHandle(outputRedirected ? pipeWrite : pipeRead);
+        EXPECT_EQ(exitStatus(20000), 1);
+        // Read once it has ended, however: a program that waits would never close the pipe.
+        TerminateProcess(process.hProcess, 99);
+        if (outputRedirected) {
+            std::string said;
+            char block[4096];
+            DWORD got = 0;
+            while (ReadFile(pipeRead, block, sizeof block, &got, nullptr) && got > 0)
+                said.append(block, got);
+            CloseHandle(pipeRead);
+            EXPECT_EQ(said.rfind("Kesmora.exe not found.\r\n", 0), 0u) << said;
+            EXPECT_EQ(said.find("Press Enter"), std::string::npos) << said;
+        } else {
+            const std::wstring shown = screenOf(screen);
+            EXPECT_EQ(shown.rfind(L"Kesmora.exe not found.", 0), 0u);
+            EXPECT_EQ(shown.find(kPressEnter), std::wstring::npos);
+            CloseHandle(pipeWrite);
+        }
+        CloseHandle(input);
+        CloseHandle(screen);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        process = PROCESS_INFORMATION{};
+    }
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// kesmora-patch.exe while another program (tests/e2e/file_holder.cpp) holds its new file
+// without delete sharing, as virus scanners do: under Wine, which checks sharing modes between
+// processes as Windows does. Each job runs in a fresh sample game folder.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "engine/staged_file.h"
+#include "sample/sample_game.h"
+#include "support/test_files.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using testing_support::namesIn;
+using testing_support::readFile;
+using testing_support::TempDir;
+using Names = std::vector<std::string>;
+
+const std::string kPatchProgram = windowsPathOfUnix(KESMORA_PATCH_EXE);
+const std::string kHolderProgram = windowsPathOfUnix(FILE_HOLDER_EXE);
+const char kResult[] = "Kesmora.exe.000.exe";
+
+std::string successLines(const std::string& newExe) {
+    return "Patch successfully applied!\r\n\r\nPatched file saved as: " + newExe + "\r\n\r\nMove " +
+           newExe + " into your Kesmora directory and run it instead of Kesmora.exe\r\n" + newExe +
+           "\r\n";
+}
+
+// The system's words for a sharing violation, as the failure of a call gives them.
+std::string sharingViolationText() {
+    char* text = nullptr;
+    FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, ERROR_SHARING_VIOLATION, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string words = text ? text : "";
+    if (text) LocalFree(text);
+    return words.substr(0, words.find_first_of(".\r\n"));
+}
+
+struct Job {
+    int status = -1;
+    std::string out;
+    std::string err;
+    long long milliseconds = 0;  // from its start to its end
+};
+
+Job runJob(const std::string& folder) {
+    const Clock::time_point start = Clock::now();
+    ChildProcess program(kPatchProgram, {"-E", "us"}, folder);
+    Job job;
+    job.status = program.wait(60000);
+    job.milliseconds =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    job.out = program.restOfOutput();
+    job.err = program.errors();
+    return job;
+}
+
+// What the holder saw, in milliseconds from the moment it opened the unfinished file.
+struct Hold {
+    int status = -1;
+    long long named = -1;     // when the result's name appeared; -1 for never
+    long long released = -1;  // when it let go
+};
+
+Hold holdOf(ChildProcess& holder) {
+    Hold hold;
+    hold.status = holder.wait(60000);
+    std::istringstream line(holder.readLine());
+    std::string word;
+    long long opened = 0;
+    line >> word >> opened >> word >> hold.named >> word >> hold.released;
+    return hold;
+}
+
+// The holder started and watching `folder`.
+void startHolder(ChildProcess& holder) {
+    ASSERT_TRUE(holder.started());
+    ASSERT_EQ(holder.readLine(), "ready");
+}
+
+// Bytes after the sample game's own, which no patch touches: copying them keeps the new file
+// unfinished long enough for the holder to open it however busy the machine is.
+constexpr std::size_t kPadding = 16 << 20;
+
+class HeldFileTest : public ::testing::Test {
+protected:
+    // A fresh sample game folder.
+    std::string gameFolder() {
+        folders.emplace_back(new TempDir);
+        const std::string folder = folders.back()->path().u8string();
+        EXPECT_TRUE(sample::writeSampleGame(folder, 0));
+        testing_support::writeFile(
+            folder + "\\Kesmora.exe",
+            sample::targetBytes(0) + testing_support::patternBytes(kPadding));
+        return folder;
+    }
+    static Names resultNames(const std::string& folder) {
+        Names names;
+        for (const std::string& name : namesIn(std::filesystem::u8path(folder))) {
+            if (testing_support::isResultName(name)) names.push_back(name);
+        }
+        return names;
+    }
+    static std::size_t unfinishedCount(const std::string& folder) {
+        const Names names = namesIn(std::filesystem::u8path(folder));
+        return std::count_if(names.begin(), names.end(), [](const std::string& name) {
+            return StagedFile::isUnfinishedName(name, "Kesmora.exe");
+        });
+    }
+
+    std::vector<std::unique_ptr<TempDir>> folders;
+};
+
+// First measured: how long after its file appears a job names it, with a holder that lets the
+// name be given. Then the file is held until half a second after that: past the job's first
+// try to name it, which must fail and be tried again.
+TEST_F(HeldFileTest, AHoldThatEndsHalfASecondAfterTheFirstTryToNameTheFileIsWaitedOut) {
+    long long namedAfter = 0;
+    long long jobTime = 0;
+    std::string expected;
+    for (int run = 0; run < 3; ++run) {
+        const std::string folder = gameFolder();
+        ChildProcess watcher(kHolderProgram, {folder, "0", "--share-delete"}, folder);
+        startHolder(watcher);
+        const Job job = runJob(folder);
+        ASSERT_EQ(job.status, 0) << job.err;
+        const Hold seen = holdOf(watcher);
+        ASSERT_EQ(seen.status, 0) << "the job named its file before another program could open it";
+        ASSERT_GE(seen.named, 0);
+        namedAfter = std::max(namedAfter, seen.named);
+        jobTime = std::max(jobTime, job.milliseconds);
+        expected = readFile(folder + "\\" + kResult);
+    }
+
+    const std::string folder = gameFolder();
+    const long long holdFor = namedAfter + 500;
+    ChildProcess scanner(kHolderProgram, {folder, std::to_string(holdFor)}, folder);
+    startHolder(scanner);
+    const Job job = runJob(folder);
+    const Hold hold = holdOf(scanner);
+    ASSERT_EQ(hold.status, 0) << "the job named its file before another program could open it";
+    EXPECT_EQ(job.status, 0) << job.err;
+    EXPECT_EQ(job.out, successLines(kResult));
+    EXPECT_EQ(job.err, "");
+    EXPECT_EQ(readFile(folder + "\\" + kResult), expected);
+    EXPECT_EQ(resultNames(folder), Names{kResult});
+    EXPECT_EQ(unfinishedCount(folder), 0u);
+    // Named only once let go, and soon after: the longest pause is a quarter of a second.
+    EXPECT_GE(hold.named, hold.released);
+    EXPECT_LE(hold.named, hold.released + 1000);
+    std::printf(
+        "a job: %lld ms (longest of 3); its file named %lld ms after it appeared; held for "
+        "%lld ms; named %lld ms after it appeared, %lld ms after the hold ended; the job "
+        "took %lld ms\n",
+        jobTime, namedAfter, holdFor, hold.named, hold.named - hold.released, job.milliseconds);
+}
+
+TEST_F(HeldFileTest, AHoldOfTenSecondsFailsTheJobCleanlyAndTheNextJobSucceeds) {
+    const std::string folder = gameFolder();
+    ChildProcess scanner(kHolderProgram, {folder, "10000"}, folder);
+    startHolder(scanner);
+    const Job job = runJob(folder);
+    EXPECT_EQ(job.status, 1);
+    EXPECT_EQ(job.out, "");
+    const std::string reason = "Error saving Kesmora.exe.000.exe: " + sharingViolationText();
+    EXPECT_EQ(job.err.rfind(reason, 0), 0u) << job.err;
+    EXPECT_EQ(job.err.substr(job.err.find("\r\n")), "\r\nFailed to apply patch\r\n") << job.err;
+    // About two seconds of tries for the name, as long again to remove the unfinished file.
+    EXPECT_GE(job.milliseconds, 2000);
+    EXPECT_LT(job.milliseconds, 7000);
+    EXPECT_EQ(resultNames(folder), Names{});
+
+    // Still held: the next job makes a file of its own.
+    const Job next = runJob(folder);
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(next.out, successLines(kResult));
+    EXPECT_EQ(unfinishedCount(folder), 1u) << "the held file stays while it is held";
+
+    // Once let go, the job after removes what the failed one left.
+    EXPECT_EQ(scanner.wait(0), -1) << "the hold ended early";
+    std::printf("a job while held 10 s: failed after %lld ms; the next job took %lld ms\n",
+                job.milliseconds, next.milliseconds);
+    scanner.stop();
+    const Job after = runJob(folder);
+    EXPECT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(after.out, successLines("Kesmora.exe.001.exe"));
+    EXPECT_EQ(unfinishedCount(folder), 0u);
+}
+
+}  // namespace
