@@ -86,7 +86,7 @@ std::FILE* openForUpdate(const char* path) {
 }
 
 std::FILE* openForWriting(const char* path) {
-    return openUnlessInjected(path, "wb");
+    return openInjected() ? nullptr : rejectFolder(openStream(path, "wb"));
 }
 
 int removeFile(const char* path) {
