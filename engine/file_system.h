@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/held_file_wait.h"
 #include "engine/io_status.h"
 
 // What differs between systems in making a file out of sight and naming it. One source file
@@ -11,8 +12,10 @@
 //
 // On Windows, creating, naming, reopening and removing the new or unfinished file wait out a
 // moment's hold by another program (a virus scanner, say: engine/held_file_wait.h) before they
-// fail: about two seconds of tries while Windows answers with a sharing or lock violation, or
-// denies access to a file that is there. Any other failure is reported at once.
+// fail: tries while Windows answers with a sharing or lock violation, or denies access to a
+// file that is there, for as long as the `HeldFileWait` given allows. The calls on one new file
+// share one wait, so that a hold that outlasts it fails the job after about two seconds in all.
+// Any other failure is reported at once.
 namespace fileSystem {
 
 // Makes an empty file for reading and writing in the folder of `exePath`, where no search for
@@ -22,14 +25,14 @@ namespace fileSystem {
 // while it is open.
 IoStatus createStaged(const std::string& exePath,
                       const std::function<std::string()>& unfinishedPath, std::FILE*& stream,
-                      std::string& tempPath);
+                      std::string& tempPath, HeldFileWait& wait);
 
 enum class Naming { named, taken, failed };
 
 // Gives the staged file `name` in one step that never replaces anything: `taken` when
 // something has that name already. On a failure `status` tells why.
 Naming giveName(std::FILE* stream, const std::string& tempPath, const std::string& name,
-                IoStatus& status);
+                IoStatus& status, HeldFileWait& wait);
 
 // Writes out what the stream buffers and has the system put the file's data on stable storage.
 IoStatus syncFile(std::FILE* stream);
@@ -38,7 +41,12 @@ IoStatus syncFile(std::FILE* stream);
 // do where the naming writes through already.
 IoStatus syncFolderOf(const std::string& path);
 
-IoStatus removeFile(const std::string& path);
+IoStatus removeFile(const std::string& path, HeldFileWait& wait);
+// With a wait of its own.
+inline IoStatus removeFile(const std::string& path) {
+    HeldFileWait wait;
+    return removeFile(path, wait);
+}
 
 // Opens the new file again by its name, for reading and writing, without truncating it. Null,
 // with errno set, when it cannot be opened.

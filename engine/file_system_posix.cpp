@@ -106,7 +106,7 @@ Naming nameByLink(const std::string& tempPath, const std::string& name, IoStatus
 
 IoStatus createStaged(const std::string& exePath,
                       const std::function<std::string()>& unfinishedPath, std::FILE*& stream,
-                      std::string& tempPath) {
+                      std::string& tempPath, HeldFileWait&) {
     stream = nullptr;
     tempPath.clear();
 #if defined(__linux__) && defined(O_TMPFILE)
@@ -150,7 +150,7 @@ IoStatus createStaged(const std::string& exePath,
 }
 
 Naming giveName(std::FILE* stream, const std::string& tempPath, const std::string& name,
-                IoStatus& status) {
+                IoStatus& status, HeldFileWait&) {
     if (tempPath.empty()) {
         const std::string unnamed = procPath(fileno(stream));
         if (unlessInjected(IoCall::name, [&] {
@@ -204,7 +204,7 @@ IoStatus syncFolderOf(const std::string& path) {
     return IoStatus();
 }
 
-IoStatus removeFile(const std::string& path) {
+IoStatus removeFile(const std::string& path, HeldFileWait&) {
     if (unlessInjected(IoCall::remove, [&] { return ::unlink(path.c_str()); }) != 0) {
         return IoStatus::fromErrno(errno);
     }

@@ -82,8 +82,7 @@ bool mayBeHeld(DWORD code, const std::wstring& path) {
 // Makes `call` (ERROR_SUCCESS, or the code of its refusal) until it succeeds, fails in a way
 // that waiting cannot change, or the wait for the file at `path` is over. Its last answer.
 template <typename Call>
-DWORD untilNotHeld(const std::wstring& path, Call call) {
-    HeldFileWait wait;
+DWORD untilNotHeld(const std::wstring& path, HeldFileWait& wait, Call call) {
     for (;;) {
         const DWORD code = call();
         if (code == ERROR_SUCCESS || !mayBeHeld(code, path) || !wait.pauseBeforeRetry()) {
@@ -95,7 +94,7 @@ DWORD untilNotHeld(const std::wstring& path, Call call) {
 }  // namespace
 
 IoStatus createStaged(const std::string&, const std::function<std::string()>& unfinishedPath,
-                      std::FILE*& stream, std::string& tempPath) {
+                      std::FILE*& stream, std::string& tempPath, HeldFileWait& wait) {
     stream = nullptr;
     tempPath.clear();
     for (int attempt = 0; attempt < kCreateTries; ++attempt) {
@@ -108,7 +107,7 @@ IoStatus createStaged(const std::string&, const std::function<std::string()>& un
         // Others may read it and this job may rename it while it is open; no one else may
         // open it exclusively, which is how a clean-up takes a file to delete it.
         HANDLE file = INVALID_HANDLE_VALUE;
-        const DWORD code = untilNotHeld(path, [&] {
+        const DWORD code = untilNotHeld(path, wait, [&] {
             file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
                                FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -141,11 +140,11 @@ IoStatus createStaged(const std::string&, const std::function<std::string()>& un
 }
 
 Naming giveName(std::FILE*, const std::string& tempPath, const std::string& name,
-                IoStatus& status) {
+                IoStatus& status, HeldFileWait& wait) {
     if (injected(IoCall::name, status)) return Naming::failed;
     const std::wstring from = widePath(tempPath);
     const std::wstring to = widePath(name);
-    const DWORD code = untilNotHeld(from, [&] {
+    const DWORD code = untilNotHeld(from, wait, [&] {
         return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? ERROR_SUCCESS
                                                                              : GetLastError();
     });
@@ -169,12 +168,12 @@ IoStatus syncFolderOf(const std::string&) {
     return IoStatus();
 }
 
-IoStatus removeFile(const std::string& path) {
+IoStatus removeFile(const std::string& path, HeldFileWait& wait) {
     IoStatus status;
     if (injected(IoCall::remove, status)) return status;
     const std::wstring file = widePath(path);
     const DWORD code = untilNotHeld(
-        file, [&] { return DeleteFileW(file.c_str()) ? ERROR_SUCCESS : GetLastError(); });
+        file, wait, [&] { return DeleteFileW(file.c_str()) ? ERROR_SUCCESS : GetLastError(); });
     return code == ERROR_SUCCESS ? IoStatus() : windowsFailure(code);
 }
 
@@ -186,7 +185,8 @@ std::FILE* reopenForUpdate(const std::string& path) {
     }
     std::FILE* stream = nullptr;
     int code = 0;
-    untilNotHeld(file, [&] {
+    HeldFileWait wait;
+    untilNotHeld(file, wait, [&] {
         // The C library keeps the system's code of a refusal beside errno.
         _doserrno = 0;
         stream = _wfopen(file.c_str(), L"r+b");

@@ -39,12 +39,13 @@ bool StagedFile::isUnfinishedName(const std::string& name, const std::string& ex
 
 IoStatus StagedFile::create(const std::string& exePath) {
     discard();
+    wait_ = HeldFileWait();
     const std::string exeFileName = fileNameOf(exePath);
     fileSystem::removeUnfinished(exePath, [&exeFileName](const std::string& name) {
         return isUnfinishedName(name, exeFileName);
     });
     return fileSystem::createStaged(
-        exePath, [&exePath] { return unfinishedPath(exePath); }, stream_, tempPath_);
+        exePath, [&exePath] { return unfinishedPath(exePath); }, stream_, tempPath_, wait_);
 }
 
 fileSystem::Naming StagedFile::publish(const std::string& name, IoStatus& status) {
@@ -53,7 +54,7 @@ fileSystem::Naming StagedFile::publish(const std::string& name, IoStatus& status
         discard();
         return fileSystem::Naming::failed;
     }
-    const fileSystem::Naming naming = fileSystem::giveName(stream_, tempPath_, name, status);
+    const fileSystem::Naming naming = fileSystem::giveName(stream_, tempPath_, name, status, wait_);
     if (naming == fileSystem::Naming::taken) return naming;
     if (naming == fileSystem::Naming::failed) {
         discard();
@@ -66,7 +67,7 @@ fileSystem::Naming StagedFile::publish(const std::string& name, IoStatus& status
     if (status.ok()) status = fileSystem::syncFolderOf(name);
     if (status.ok()) return naming;
     // A file that the job reports as failed does not stay under a name that looks like a result.
-    fileSystem::removeFile(name);
+    fileSystem::removeFile(name, wait_);
     return fileSystem::Naming::failed;
 }
 
@@ -75,7 +76,7 @@ void StagedFile::discard() {
     // The file is of no use any more: a failed close loses nothing that is wanted.
     std::fclose(stream_);
     stream_ = nullptr;
-    if (!tempPath_.empty()) fileSystem::removeFile(tempPath_);
+    if (!tempPath_.empty()) fileSystem::removeFile(tempPath_, wait_);
     tempPath_.clear();
 }
 

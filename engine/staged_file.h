@@ -43,6 +43,9 @@ public:
 private:
     std::FILE* stream_ = nullptr;
     std::string tempPath_;  // empty while the file has no name
+    // One wait for another program's hold for all the calls on this file: a hold that outlasts
+    // it fails the job once, not once for each call that the hold refuses.
+    HeldFileWait wait_;
 };
 
 // Closes a stream that was written to: a failure means its data may not all be in the file.

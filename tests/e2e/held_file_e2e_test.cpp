@@ -175,9 +175,10 @@ TEST_F(HeldFileTest, AHoldOfTenSecondsFailsTheJobCleanlyAndTheNextJobSucceeds) {
     const std::string reason = "Error saving Kesmora.exe.000.exe: " + sharingViolationText();
     EXPECT_EQ(job.err.rfind(reason, 0), 0u) << job.err;
     EXPECT_EQ(job.err.substr(job.err.find("\r\n")), "\r\nFailed to apply patch\r\n") << job.err;
-    // About two seconds of tries for the name, as long again to remove the unfinished file.
+    // About two seconds of tries in all: the name's tries use up the file's wait, and the
+    // unfinished file's removal is tried once more.
     EXPECT_GE(job.milliseconds, 2000);
-    EXPECT_LT(job.milliseconds, 7000);
+    EXPECT_LT(job.milliseconds, 5000);
     EXPECT_EQ(resultNames(folder), Names{});
 
     // Still held: the next job makes a file of its own.

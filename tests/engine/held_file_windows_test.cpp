@@ -103,10 +103,10 @@ TEST_F(HeldFileTest, AHoldThatOutlastsTheWaitFailsWithTheReasonAndNoResult) {
     EXPECT_EQ(file.publish(result, status), Naming::failed);
     EXPECT_EQ(status.reason().rfind(sharingViolationText(), 0), 0u) << status.reason();
     EXPECT_FALSE(file.isOpen());
-    // About two seconds for the name, then as long for the removal of the unfinished file,
-    // which the hold refuses too.
-    EXPECT_EQ(clock.elapsed(), milliseconds(4000));
-    EXPECT_EQ(clock.pauses().size(), 24u);
+    // About two seconds in all: the name's tries use up the file's wait, and the removal of
+    // the unfinished file, which the hold refuses too, is tried once more without a pause.
+    EXPECT_EQ(clock.elapsed(), milliseconds(2000));
+    EXPECT_EQ(clock.pauses().size(), 12u);
     // Nothing under a result's name; what is left has its unfinished name.
     Names left = namesIn(dir.path());
     ASSERT_EQ(left.size(), 2u);
