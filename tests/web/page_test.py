@@ -513,6 +513,13 @@ class Jobs(EngineTest):
             # kesmora-patch checks before it writes, so it stops where the dialog's job fails:
             # its messages are the last of the dialog's.
             cli_messages = cli.stderr.decode().splitlines()
+            if not job.files:
+                # Only the command line says where it looked, after the job's message.
+                hints = next(i for i, line in enumerate(cli_messages)
+                             if line.startswith("Looked for "))
+                self.assertTrue(cli_messages[-1].startswith("Run kesmora-patch in the game's "
+                                                            "folder"), cli_messages)
+                cli_messages = cli_messages[:hints]
             if job.explained:
                 # Each front end says what the target is in its own words, after the job's.
                 self.assertEqual((shown.pop(), cli_messages.pop()), job.explained)
