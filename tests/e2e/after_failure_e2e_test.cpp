@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "sample/sample_game.h"
 #include "support/test_files.h"
 #include "ui/control_ids.h"
+#include "wine_paths.h"
 
 namespace {
 
@@ -30,20 +30,6 @@ const int kEditionButtons[] = {IDC_US_102D, IDC_UK_102E, IDC_GR_102D, IDC_FR_102
 const char* const kButtonLabels[] = {"US 1.02D", "UK 1.02E", "GR 1.02D", "FR 1.02D", "Big5"};
 const std::string kCopyNote =
     "\n\nKesmora.exe.000.exe is an unchanged copy of Kesmora.exe: you can delete it.";
-
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-// A Unix path as Wine's drive Z: shows it.
-std::string fromUnix(const std::string& path) {
-    std::string windows = "Z:" + path;
-    for (char& c : windows) {
-        if (c == '/') c = '\\';
-    }
-    return windows;
-}
 
 Messages mismatchThen(const std::string& explanation) {
     return {"Patch 1: patch did not match data from file", "Failed to apply patch", explanation};
@@ -123,14 +109,13 @@ TEST_F(AfterFailureE2eTest, ACopyThatTheDialogMadeIsAlreadyPatchedWithItsSetting
 }
 
 TEST_F(AfterFailureE2eTest, AFolderThatTakesNoNewFilesOffersToStartAgainAsAdministrator) {
-    const std::string writable = environment("KESMORA_WRITABLE");
-    const std::string readOnly = environment("KESMORA_READ_ONLY_VIEW");
-    if (readOnly.empty()) GTEST_SKIP() << "no read-only folder here (tools/with-read-only-view)";
+    const ReadOnlyView view = readOnlyView();
+    if (!view.available()) GTEST_SKIP() << "no read-only folder here (tools/with-read-only-view)";
     const std::string name = "My Game";
-    const std::string written = game(name, 0, fromUnix(writable));
+    const std::string written = game(name, 0, view.writable);
     writeFile(written + "/patch data.ini", readFile(written + "/patchData.ini"));
     const auto before = snapshot(fs::u8path(written));
-    const std::string folder = fromUnix(readOnly) + "\\" + name;
+    const std::string folder = view.readOnly + "\\" + name;
     const std::string arguments = "ignored \"patch data.ini\"";
     const Messages refused = {
         "Error copying data to new executable",

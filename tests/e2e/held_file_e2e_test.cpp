@@ -17,6 +17,7 @@
 #include "sample/sample_game.h"
 #include "support/sharing_violation.h"
 #include "support/test_files.h"
+#include "wine_paths.h"
 
 namespace {
 
