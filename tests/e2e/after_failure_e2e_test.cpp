@@ -7,13 +7,13 @@
 
 #include <chrono>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "patcher_driver.h"
 #include "sample/sample_game.h"
+#include "support/folder_snapshot.h"
 #include "support/test_files.h"
 #include "ui/control_ids.h"
 #include "wine_paths.h"
@@ -21,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::folderSnapshot;
 using testing_support::readFile;
 using testing_support::TempDir;
 using testing_support::writeFile;
@@ -33,15 +34,6 @@ const std::string kCopyNote =
 
 Messages mismatchThen(const std::string& explanation) {
     return {"Patch 1: patch did not match data from file", "Failed to apply patch", explanation};
-}
-
-// Every name in a folder with its bytes: what a run must not change.
-std::map<std::string, std::string> snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        files[entry.path().filename().u8string()] = readFile(entry.path().u8string());
-    }
-    return files;
 }
 
 class AfterFailureE2eTest : public ::testing::Test {
@@ -114,7 +106,7 @@ TEST_F(AfterFailureE2eTest, AFolderThatTakesNoNewFilesOffersToStartAgainAsAdmini
     const std::string name = "My Game";
     const std::string written = game(name, 0, view.writable);
     writeFile(written + "/patch data.ini", readFile(written + "/patchData.ini"));
-    const auto before = snapshot(fs::u8path(written));
+    const auto before = folderSnapshot(written);
     const std::string folder = view.readOnly + "\\" + name;
     const std::string arguments = "ignored \"patch data.ini\"";
     const Messages refused = {
@@ -141,7 +133,7 @@ TEST_F(AfterFailureE2eTest, AFolderThatTakesNoNewFilesOffersToStartAgainAsAdmini
     // The same arguments in the same folder: the same patch file and target, the same answer.
     EXPECT_EQ(again.patch(IDNO), refused);
     quit(again);
-    EXPECT_EQ(snapshot(fs::u8path(written)), before);
+    EXPECT_EQ(folderSnapshot(written), before);
 }
 
 }  // namespace
