@@ -111,6 +111,12 @@ protected:
         driver.click(IDC_QUIT);
         EXPECT_EQ(driver.waitForExit(), 0);
     }
+    // Chooses the last button, with `section` in the box beside it, set as UTF-16 text.
+    static void chooseSection(PatcherDriver& driver, const std::string& section) {
+        driver.click(IDC_CUSTOM_VERSION);
+        SendMessageW(driver.control(IDC_CUSTOM_SECTION), WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(wideOf(section).c_str()));
+    }
 
     TempDir dir;
     EditFixture fixture;
@@ -210,9 +216,7 @@ TEST_F(UnicodeFoldersTest, ACustomSectionIsLookedForInTheCodePage) {
 
     // The dialog's edit box gives the same bytes.
     auto driver = startDialog(world, "");
-    driver->click(IDC_CUSTOM_VERSION);
-    SendMessageW(driver->control(IDC_CUSTOM_SECTION), WM_SETTEXT, 0,
-                 reinterpret_cast<LPARAM>(wideOf(utf8).c_str()));
+    chooseSection(*driver, utf8);
     EXPECT_EQ(driver->patch(), Messages{EditFixture::successMessage("Kesmora.exe.001.exe")});
     EXPECT_EQ(readFile(join(world, "Kesmora.exe.001.exe")), patched());
     quit(*driver);
@@ -271,9 +275,7 @@ TEST_F(UnicodeFoldersTest, DataFilesWithAByteOrderMarkReadAsTheSameTextInTheCode
         EXPECT_EQ(readFile(join(where, "Kesmora.exe.000.exe")), patched());
 
         auto driver = startDialog(where, "");
-        driver->click(IDC_CUSTOM_VERSION);
-        SendMessageW(driver->control(IDC_CUSTOM_SECTION), WM_SETTEXT, 0,
-                     reinterpret_cast<LPARAM>(wideOf(utf8).c_str()));
+        chooseSection(*driver, utf8);
         EXPECT_EQ(driver->patch(), Messages{EditFixture::successMessage("Kesmora.exe.001.exe")});
         EXPECT_EQ(readFile(join(where, "Kesmora.exe.001.exe")), patched());
         quit(*driver);
@@ -297,9 +299,7 @@ TEST_F(UnicodeFoldersTest, DataFilesWithAByteOrderMarkReadAsTheSameTextInTheCode
     const auto before = snapshot(where);
     for (const std::string& typed : {lacking, bestFit, std::string("?rger")}) {
         SCOPED_TRACE(typed);
-        driver->click(IDC_CUSTOM_VERSION);
-        SendMessageW(driver->control(IDC_CUSTOM_SECTION), WM_SETTEXT, 0,
-                     reinterpret_cast<LPARAM>(wideOf(typed).c_str()));
+        chooseSection(*driver, typed);
         const Messages shown = driver->patch();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].rfind("Unable to find version information in file "
