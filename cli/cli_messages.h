@@ -41,9 +41,10 @@ inline constexpr const char* kUsageError = "kesmora-patch: %s";  // what is wron
 inline constexpr const char* kUsageHint = "Run 'kesmora-patch --help' to see the options.";
 inline constexpr const char* kBadResolution =
     "--resolution: %s is not one of 640x480, 800x600, 1024x768, 1280x1024, 1600x1200";  // text
-inline constexpr const char* kEditionNotInCodePage =
-    "--edition: %s holds characters that the system's code page, in which data files name their "
-    "sections, does not have";  // text
+// A section name given by --edition, or by diff's --section.
+inline constexpr const char* kNotInCodePage =
+    "%s: %s holds characters that the system's code page, in which data files name their "
+    "sections, does not have";  // option, text
 
 inline constexpr const char* kDetected = "Detected edition: %s";             // section
 inline constexpr const char* kNoSections = "No sections found in %s";        // patch file

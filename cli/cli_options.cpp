@@ -68,7 +68,7 @@ std::string maintainerOptionsError(CliOptions& options) {
     // offsets file, in the bytes of the code page in which data files name their sections.
     std::string section;
     if (!toAnsiCodePage(diff.section, section)) {
-        return formatText(cliMsg::kSectionNotInCodePage, diff.section.c_str());
+        return formatText(cliMsg::kNotInCodePage, "--section", diff.section.c_str());
     }
     diff.section = section;
 #endif
@@ -150,7 +150,7 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
     // as the dialog's edit box gives them: a section is looked for in those bytes.
     std::string section;
     if (!toAnsiCodePage(edition, section)) {
-        error = formatText(cliMsg::kEditionNotInCodePage, edition.c_str());
+        error = formatText(cliMsg::kNotInCodePage, "--edition", edition.c_str());
         return false;
     }
     edition = section;

@@ -158,9 +158,6 @@ inline constexpr const char* kLooksLikeUtf16 =
 
 // diff
 inline constexpr const char* kCannotWrite = "Cannot write %s: %s";  // file, system's reason
-inline constexpr const char* kSectionNotInCodePage =
-    "--section: %s holds characters that the system's code page, in which data files name "
-    "their sections, does not have";  // text
 inline constexpr const char* kSizesDiffer =
     "%s is %llu bytes and %s is %llu bytes: a patch cannot change a file's size";
 inline constexpr const char* kTooLarge =

@@ -16,13 +16,6 @@ bool startsWith(std::string_view file, std::string_view mark) {
     return file.substr(0, mark.size()) == mark;
 }
 
-bool isHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool isLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 class Utf8TextBytes : public TextBytes {
 public:
     void appendUtf16(std::u16string_view text, std::string& bytes,

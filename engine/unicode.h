@@ -8,6 +8,14 @@
 // written in UTF-8's three-byte form, as WTF-8 does, so that every name Windows gives survives
 // the way there and back unchanged.
 
+// Whether a UTF-16 unit (or a code point) is the first or the second half of a surrogate pair.
+inline bool isHighSurrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+inline bool isLowSurrogate(char32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
 // UTF-16 from UTF-8 (lone surrogates in their three-byte form accepted). False, with `utf16`
 // unspecified, for anything else: stray continuation bytes, truncated or overlong sequences,
 // values past U+10FFFF, or a surrogate pair written as two three-byte forms.

@@ -47,13 +47,6 @@ bool appendAnsi(std::u16string_view text, std::string& bytes) {
     return true;
 }
 
-bool isHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool isLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 class AnsiTextBytes : public TextBytes {
 public:
     void appendUtf16(std::u16string_view text, std::string& bytes,

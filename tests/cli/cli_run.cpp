@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 
 #include "cli/run_cli.h"
-#include "support/test_files.h"
 
 namespace testing_support {
 
@@ -36,32 +34,6 @@ void expectRuns(const std::vector<ExpectedRun>& runs) {
         EXPECT_EQ(run.err, expected.err);
         EXPECT_EQ(run.status, expected.status);
     }
-}
-
-FolderSnapshot folderSnapshot(const std::string& folder) {
-    FolderSnapshot files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        // A folder or a link to nowhere stands for a name taken, and has no bytes to compare.
-        files[entry.path().filename().string()] =
-            entry.is_regular_file() ? readFile(entry.path().string()) : "(not a file)";
-    }
-    return files;
-}
-
-std::vector<std::string> folderChanges(const FolderSnapshot& before, const FolderSnapshot& after) {
-    std::vector<std::string> changes;
-    for (const auto& file : after) {
-        const auto old = before.find(file.first);
-        if (old == before.end()) {
-            changes.push_back("added " + file.first);
-        } else if (old->second != file.second) {
-            changes.push_back("changed " + file.first);
-        }
-    }
-    for (const auto& file : before) {
-        if (!after.count(file.first)) changes.push_back("removed " + file.first);
-    }
-    return changes;
 }
 
 }  // namespace testing_support

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -32,13 +31,5 @@ struct ExpectedRun {
 
 // Runs each in the working folder and checks what it gives.
 void expectRuns(const std::vector<ExpectedRun>& runs);
-
-// Every file of a folder, by name, with its bytes.
-using FolderSnapshot = std::map<std::string, std::string>;
-FolderSnapshot folderSnapshot(const std::string& folder);
-
-// What differs between two snapshots, one "added NAME", "removed NAME" or "changed NAME" per
-// file; empty when they are equal. Failures name the files instead of printing their bytes.
-std::vector<std::string> folderChanges(const FolderSnapshot& before, const FolderSnapshot& after);
 
 }  // namespace testing_support

@@ -127,6 +127,28 @@ TEST(MaintainerOptionsTest, RejectsWhatASubcommandCannotTake) {
     }
 }
 
+#if defined(_WIN32)
+// Data files name their sections in the bytes of the system's code page: a section that it
+// cannot write is refused, with the option that gave it, as --edition's is.
+TEST(MaintainerOptionsTest, ASectionThatTheCodePageCannotWriteIsRefused) {
+    // A with diaeresis and a Chinese character: neither Windows-1252 nor Big5 has both.
+    const std::string unwritable = "\xC3\x84\xE9\x81\x8A";
+    const std::string tail =
+        " holds characters that the system's code page, in which data files name their sections, "
+        "does not have";
+    for (const auto& [args, error] :
+         {std::make_pair(Args{"diff", "a", "b", "-s", unwritable},
+                         "--section: " + unwritable + tail),
+          std::make_pair(Args{"-E", unwritable}, "--edition: " + unwritable + tail)}) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        CliOptions options;
+        std::string given;
+        EXPECT_FALSE(testing_support::parseKesmoraPatchArgs(args, options, given));
+        EXPECT_EQ(given, error);
+    }
+}
+#endif
+
 TEST(MaintainerOptionsTest, EachSubcommandHasItsOwnHelpAndUsageHint) {
     struct Case {
         const char* command;

@@ -16,6 +16,7 @@
 #include "engine/io_faults.h"
 #include "sample/sample_game.h"
 #include "support/fault_injection.h"
+#include "support/folder_snapshot.h"
 #include "support/io_fault_hook.h"
 #include "support/patcher_fixture.h"
 #include "support/recorder.h"
@@ -87,7 +88,7 @@ protected:
         return replaced(sample::customOffsetsText(), "[US 1.02D]\n",
                         "[US 1.02D]\n000BB108\n00000010 moved\n");
     }
-    FolderSnapshot snapshot() const { return folderSnapshot(dir.path().string()); }
+    FolderSnapshot snapshot() const { return folderSnapshot(dir.path().u8string()); }
     void emptyFolder() const {
         for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
             std::filesystem::remove(entry.path());

@@ -6,21 +6,22 @@
 #include <windows.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "patcher_driver.h"
 #include "sample/sample_game.h"
+#include "support/folder_snapshot.h"
 #include "support/test_files.h"
 #include "ui/control_ids.h"
+#include "wine_paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::folderSnapshot;
 using testing_support::readFile;
 using testing_support::TempDir;
 using testing_support::writeFile;
@@ -31,31 +32,8 @@ const char* const kButtonLabels[] = {"US 1.02D", "UK 1.02E", "GR 1.02D", "FR 1.0
 const std::string kCopyNote =
     "\n\nKesmora.exe.000.exe is an unchanged copy of Kesmora.exe: you can delete it.";
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-// A Unix path as Wine's drive Z: shows it.
-std::string fromUnix(const std::string& path) {
-    std::string windows = "Z:" + path;
-    for (char& c : windows) {
-        if (c == '/') c = '\\';
-    }
-    return windows;
-}
-
 Messages mismatchThen(const std::string& explanation) {
     return {"Patch 1: patch did not match data from file", "Failed to apply patch", explanation};
-}
-
-// Every name in a folder with its bytes: what a run must not change.
-std::map<std::string, std::string> snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        files[entry.path().filename().u8string()] = readFile(entry.path().u8string());
-    }
-    return files;
 }
 
 class AfterFailureE2eTest : public ::testing::Test {
@@ -123,14 +101,13 @@ TEST_F(AfterFailureE2eTest, ACopyThatTheDialogMadeIsAlreadyPatchedWithItsSetting
 }
 
 TEST_F(AfterFailureE2eTest, AFolderThatTakesNoNewFilesOffersToStartAgainAsAdministrator) {
-    const std::string writable = environment("KESMORA_WRITABLE");
-    const std::string readOnly = environment("KESMORA_READ_ONLY_VIEW");
-    if (readOnly.empty()) GTEST_SKIP() << "no read-only folder here (tools/with-read-only-view)";
+    const ReadOnlyView view = readOnlyView();
+    if (!view.available()) GTEST_SKIP() << "no read-only folder here (tools/with-read-only-view)";
     const std::string name = "My Game";
-    const std::string written = game(name, 0, fromUnix(writable));
+    const std::string written = game(name, 0, view.writable);
     writeFile(written + "/patch data.ini", readFile(written + "/patchData.ini"));
-    const auto before = snapshot(fs::u8path(written));
-    const std::string folder = fromUnix(readOnly) + "\\" + name;
+    const auto before = folderSnapshot(written);
+    const std::string folder = view.readOnly + "\\" + name;
     const std::string arguments = "ignored \"patch data.ini\"";
     const Messages refused = {
         "Error copying data to new executable",
@@ -156,7 +133,7 @@ TEST_F(AfterFailureE2eTest, AFolderThatTakesNoNewFilesOffersToStartAgainAsAdmini
     // The same arguments in the same folder: the same patch file and target, the same answer.
     EXPECT_EQ(again.patch(IDNO), refused);
     quit(again);
-    EXPECT_EQ(snapshot(fs::u8path(written)), before);
+    EXPECT_EQ(folderSnapshot(written), before);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "child_process.h"
 
+#include <thread>
+
 #include "patcher_driver.h"
 
 namespace {
@@ -14,14 +16,28 @@ bool inheritedPipe(HANDLE& read, HANDLE& write) {
 
 }  // namespace
 
+std::wstring commandLineOf(const std::string& program, const std::vector<std::string>& arguments) {
+    std::wstring line = L"\"" + wideOf(program) + L"\"";
+    for (const std::string& argument : arguments)
+        line += L" \"" + wideOf(argument) + L"\"";
+    return line;
+}
+
+std::string readToEnd(HANDLE pipe) {
+    std::string text;
+    char block[4096];
+    DWORD got = 0;
+    while (ReadFile(pipe, block, sizeof block, &got, nullptr) && got > 0)
+        text.append(block, got);
+    return text;
+}
+
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                            const std::string& folder) {
     HANDLE outWrite = nullptr;
     HANDLE errWrite = nullptr;
     if (!inheritedPipe(out_, outWrite) || !inheritedPipe(err_, errWrite)) return;
-    std::wstring line = L"\"" + wideOf(program) + L"\"";
-    for (const std::string& argument : arguments)
-        line += L" \"" + wideOf(argument) + L"\"";
+    std::wstring line = commandLineOf(program, arguments);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -73,27 +89,31 @@ int ChildProcess::wait(DWORD milliseconds) {
     return static_cast<int>(status);
 }
 
-std::string ChildProcess::readAll(HANDLE pipe) {
-    std::string text;
-    char block[4096];
-    DWORD got = 0;
-    while (ReadFile(pipe, block, sizeof block, &got, nullptr) && got > 0)
-        text.append(block, got);
-    return text;
-}
-
 std::string ChildProcess::restOfOutput() {
-    return readAll(out_);
+    return readToEnd(out_);
 }
 
 std::string ChildProcess::errors() {
-    return readAll(err_);
+    return readToEnd(err_);
 }
 
-std::string windowsPathOfUnix(const std::string& path) {
-    std::string windows = "Z:" + path;
-    for (char& c : windows) {
-        if (c == '/') c = '\\';
+ProgramRun ChildProcess::finish() {
+    ProgramRun run;
+    if (!started()) return run;
+    std::thread errorReader([this, &run] { run.err = errors(); });
+    run.out = restOfOutput();
+    errorReader.join();
+    run.status = wait();
+    return run;
+}
+
+ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& folder) {
+    ChildProcess child(program, arguments, folder);
+    if (!child.started()) {
+        ProgramRun run;
+        run.err = "(could not start " + program + ")";
+        return run;
     }
-    return windows;
+    return child.finish();
 }

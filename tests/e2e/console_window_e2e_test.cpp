@@ -11,6 +11,7 @@
 #include "child_process.h"
 #include "patcher_driver.h"
 #include "support/test_files.h"
+#include "wine_paths.h"
 
 namespace {
 
@@ -64,7 +65,38 @@ protected:
             CloseHandle(process.hThread);
             CloseHandle(process.hProcess);
         }
+        closeConsoleHandles();
         FreeConsole();
+    }
+
+    // A console of this process's own, with inheritable handles on its screen and its input;
+    // false where none can be made.
+    bool makeConsole() {
+        if (!AllocConsole()) return false;
+        SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+        screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0,
+                             nullptr);
+        input =
+            CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        &inheritable, OPEN_EXISTING, 0, nullptr);
+        return true;
+    }
+    void closeConsoleHandles() {
+        for (HANDLE* handle : {&screen, &input}) {
+            if (*handle != INVALID_HANDLE_VALUE) CloseHandle(*handle);
+            *handle = INVALID_HANDLE_VALUE;
+        }
+    }
+    // The console's input and screen as standard handles.
+    STARTUPINFOW consoleHandles() const {
+        STARTUPINFOW handles{};
+        handles.cb = sizeof handles;
+        handles.dwFlags = STARTF_USESTDHANDLES;
+        handles.hStdInput = input;
+        handles.hStdOutput = screen;
+        handles.hStdError = screen;
+        return handles;
     }
 
     // kesmora-patch.exe in the folder without the game, with `flags` and, when `handles` is
@@ -73,7 +105,7 @@ protected:
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         if (handles) startup = *handles;
-        std::wstring line = L"\"" + wideOf(kProgram) + L"\"";
+        std::wstring line = commandLineOf(kProgram, {});
         return CreateProcessW(nullptr, &line[0], nullptr, nullptr, handles != nullptr, flags,
                               nullptr, wideOf(dir.path().u8string()).c_str(), &startup,
                               &process) != 0;
@@ -88,6 +120,8 @@ protected:
 
     TempDir dir;
     PROCESS_INFORMATION process{};
+    HANDLE screen = INVALID_HANDLE_VALUE;
+    HANDLE input = INVALID_HANDLE_VALUE;
 };
 
 // Explorer gives the program a console of its own. Here this process makes one, starts the
@@ -95,22 +129,10 @@ protected:
 // Explorer starts it. (Attaching to a console to read it would make two processes on it; under
 // Wine the handles of a console that this process has let go of still read it.)
 TEST_F(ConsoleWindowTest, AConsoleWindowOfItsOwnStaysOpenUntilEnter) {
-    if (!AllocConsole()) GTEST_SKIP() << "no console here";
-    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    const HANDLE screen =
-        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    &inheritable, OPEN_EXISTING, 0, nullptr);
-    const HANDLE input =
-        CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    &inheritable, OPEN_EXISTING, 0, nullptr);
+    if (!makeConsole()) GTEST_SKIP() << "no console here";
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!GetConsoleScreenBufferInfo(screen, &info)) GTEST_SKIP() << "no console window (display?)";
-    STARTUPINFOW handles{};
-    handles.cb = sizeof handles;
-    handles.dwFlags = STARTF_USESTDHANDLES;
-    handles.hStdInput = input;
-    handles.hStdOutput = screen;
-    handles.hStdError = screen;
+    const STARTUPINFOW handles = consoleHandles();
     ASSERT_TRUE(start(0, &handles));
     FreeConsole();
 
@@ -130,33 +152,17 @@ TEST_F(ConsoleWindowTest, AConsoleWindowOfItsOwnStaysOpenUntilEnter) {
     EXPECT_EQ(exitStatus(500), -1) << "it did not wait";
     pressEnter(input);
     EXPECT_EQ(exitStatus(10000), 1);
-    CloseHandle(input);
-    CloseHandle(screen);
 }
 
 // A command prompt's console: this process's, which the program shares.
 TEST_F(ConsoleWindowTest, OnAConsoleThatAnotherProgramSharesItDoesNotWait) {
-    if (!AllocConsole()) GTEST_SKIP() << "no console here";
-    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-    const HANDLE screen =
-        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    &inheritable, OPEN_EXISTING, 0, nullptr);
-    const HANDLE input =
-        CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    &inheritable, OPEN_EXISTING, 0, nullptr);
-    STARTUPINFOW handles{};
-    handles.cb = sizeof handles;
-    handles.dwFlags = STARTF_USESTDHANDLES;
-    handles.hStdInput = input;
-    handles.hStdOutput = screen;
-    handles.hStdError = screen;
+    if (!makeConsole()) GTEST_SKIP() << "no console here";
+    const STARTUPINFOW handles = consoleHandles();
     ASSERT_TRUE(start(0, &handles));
     EXPECT_EQ(exitStatus(20000), 1);
     const std::wstring shown = screenOf(screen);
     EXPECT_NE(shown.find(L"Kesmora.exe not found."), std::wstring::npos);
     EXPECT_EQ(shown.find(kPressEnter), std::wstring::npos);
-    CloseHandle(input);
-    CloseHandle(screen);
 }
 
 // Alone on its console, as in the first test, but with its input or its output a pipe (its
@@ -164,24 +170,19 @@ TEST_F(ConsoleWindowTest, OnAConsoleThatAnotherProgramSharesItDoesNotWait) {
 TEST_F(ConsoleWindowTest, WithInputOrOutputRedirectedItDoesNotWait) {
     for (const bool outputRedirected : {true, false}) {
         SCOPED_TRACE(outputRedirected ? "output into a pipe" : "input from a pipe");
-        if (!AllocConsole()) GTEST_SKIP() << "no console here";
+        if (!makeConsole()) GTEST_SKIP() << "no console here";
         SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-        const HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                                          FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
-                                          OPEN_EXISTING, 0, nullptr);
-        const HANDLE input =
-            CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                        &inheritable, OPEN_EXISTING, 0, nullptr);
         HANDLE pipeRead = nullptr;
         HANDLE pipeWrite = nullptr;
         ASSERT_TRUE(CreatePipe(&pipeRead, &pipeWrite, &inheritable, 0));
         SetHandleInformation(outputRedirected ? pipeRead : pipeWrite, HANDLE_FLAG_INHERIT, 0);
-        STARTUPINFOW handles{};
-        handles.cb = sizeof handles;
-        handles.dwFlags = STARTF_USESTDHANDLES;
-        handles.hStdInput = outputRedirected ? input : pipeRead;
-        handles.hStdOutput = outputRedirected ? pipeWrite : screen;
-        handles.hStdError = outputRedirected ? pipeWrite : screen;
+        STARTUPINFOW handles = consoleHandles();
+        if (outputRedirected) {
+            handles.hStdOutput = pipeWrite;
+            handles.hStdError = pipeWrite;
+        } else {
+            handles.hStdInput = pipeRead;
+        }
         ASSERT_TRUE(start(0, &handles));
         FreeConsole();
         CloseHandle(outputRedirected ? pipeWrite : pipeRead);
@@ -189,11 +190,7 @@ TEST_F(ConsoleWindowTest, WithInputOrOutputRedirectedItDoesNotWait) {
         // Read once it has ended, however: a program that waits would never close the pipe.
         TerminateProcess(process.hProcess, 99);
         if (outputRedirected) {
-            std::string said;
-            char block[4096];
-            DWORD got = 0;
-            while (ReadFile(pipeRead, block, sizeof block, &got, nullptr) && got > 0)
-                said.append(block, got);
+            const std::string said = readToEnd(pipeRead);
             CloseHandle(pipeRead);
             EXPECT_EQ(said.rfind("Kesmora.exe not found.\r\n", 0), 0u) << said;
             EXPECT_EQ(said.find("Press Enter"), std::string::npos) << said;
@@ -203,8 +200,7 @@ TEST_F(ConsoleWindowTest, WithInputOrOutputRedirectedItDoesNotWait) {
             EXPECT_EQ(shown.find(kPressEnter), std::wstring::npos);
             CloseHandle(pipeWrite);
         }
-        CloseHandle(input);
-        CloseHandle(screen);
+        closeConsoleHandles();
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
         process = PROCESS_INFORMATION{};

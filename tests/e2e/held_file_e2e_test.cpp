@@ -15,13 +15,16 @@
 #include "child_process.h"
 #include "engine/staged_file.h"
 #include "sample/sample_game.h"
+#include "support/sharing_violation.h"
 #include "support/test_files.h"
+#include "wine_paths.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using testing_support::namesIn;
 using testing_support::readFile;
+using testing_support::sharingViolationText;
 using testing_support::TempDir;
 using Names = std::vector<std::string>;
 
@@ -33,17 +36,6 @@ std::string successLines(const std::string& newExe) {
     return "Patch successfully applied!\r\n\r\nPatched file saved as: " + newExe + "\r\n\r\nMove " +
            newExe + " into your Kesmora directory and run it instead of Kesmora.exe\r\n" + newExe +
            "\r\n";
-}
-
-// The system's words for a sharing violation, as the failure of a call gives them.
-std::string sharingViolationText() {
-    char* text = nullptr;
-    FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, ERROR_SHARING_VIOLATION, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string words = text ? text : "";
-    if (text) LocalFree(text);
-    return words.substr(0, words.find_first_of(".\r\n"));
 }
 
 struct Job {

@@ -9,14 +9,15 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "patcher_driver.h"
 #include "support/edit_fixture.h"
 #include "support/marked_text.h"
 #include "support/test_files.h"
 #include "ui/control_ids.h"
+#include "wine_paths.h"
 
 namespace {
 
@@ -32,19 +33,7 @@ using Args = std::vector<std::string>;
 const std::string kPatchesName =
     "\xD0\x9F\xD0\xB0\xD1\x82\xD1\x87\xD0\xB8 \xE8\xA3\x9C\xE4\xB8\x81";
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-// A Unix path as Wine's drive Z: shows it.
-std::string fromUnix(const std::string& path) {
-    std::string windows = "Z:" + path;
-    for (char& c : windows) {
-        if (c == '/') c = '\\';
-    }
-    return windows;
-}
+const std::string kPatchProgram = windowsPathOfUnix(KESMORA_PATCH_EXE);
 
 std::string join(const std::string& folder, const std::string& name) {
     return (fs::u8path(folder) / fs::u8path(name)).u8string();
@@ -56,85 +45,9 @@ std::string successLines(const std::string& newExe) {
            "\r\n";
 }
 
-// Reads a pipe to its end on a thread of its own, so that neither pipe can fill and stall.
-class PipeReader {
-public:
-    PipeReader() {
-        SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-        CreatePipe(&read_, &write_, &inheritable, 0);
-        SetHandleInformation(read_, HANDLE_FLAG_INHERIT, 0);
-    }
-    ~PipeReader() {
-        if (thread_.joinable()) thread_.join();
-        CloseHandle(read_);
-        if (write_) CloseHandle(write_);
-    }
-    HANDLE writeEnd() const { return write_; }
-    // Once the child holds the write end: read until it closes.
-    void start() {
-        CloseHandle(write_);
-        write_ = nullptr;
-        thread_ = std::thread([this] {
-            char block[4096];
-            DWORD got = 0;
-            while (ReadFile(read_, block, sizeof block, &got, nullptr) && got > 0) {
-                text_.append(block, got);
-            }
-        });
-    }
-    std::string text() {
-        thread_.join();
-        return text_;
-    }
-
-private:
-    HANDLE read_ = nullptr;
-    HANDLE write_ = nullptr;
-    std::thread thread_;
-    std::string text_;
-};
-
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::wstring commandLine(const std::vector<std::string>& args) {
-    std::wstring line = L"\"" + wideOf(fromUnix(KESMORA_PATCH_EXE)) + L"\"";
-    for (const std::string& arg : args)
-        line += L" \"" + wideOf(arg) + L"\"";
-    return line;
-}
-
-// kesmora-patch.exe with `args`, in `folder`, its output through pipes.
+// kesmora-patch.exe with `args`, in `folder`.
 ProgramRun runKesmoraPatch(const Args& args, const std::string& folder) {
-    PipeReader out, err;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = out.writeEnd();
-    startup.hStdError = err.writeEnd();
-    std::wstring line = commandLine(args);
-    PROCESS_INFORMATION process{};
-    ProgramRun run;
-    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr,
-                        wideOf(folder).c_str(), &startup, &process)) {
-        run.err = "(could not start kesmora-patch.exe)";
-        return run;
-    }
-    out.start();
-    err.start();
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD status = 0;
-    GetExitCodeProcess(process.hProcess, &status);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    run.status = static_cast<int>(status);
-    run.out = out.text();
-    run.err = err.text();
-    return run;
+    return runProgram(kPatchProgram, args, folder);
 }
 
 // Every name in a folder with its size: what a run must not change.
@@ -198,6 +111,12 @@ protected:
         driver.click(IDC_QUIT);
         EXPECT_EQ(driver.waitForExit(), 0);
     }
+    // Chooses the last button, with `section` in the box beside it, set as UTF-16 text.
+    static void chooseSection(PatcherDriver& driver, const std::string& section) {
+        driver.click(IDC_CUSTOM_VERSION);
+        SendMessageW(driver.control(IDC_CUSTOM_SECTION), WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(wideOf(section).c_str()));
+    }
 
     TempDir dir;
     EditFixture fixture;
@@ -205,7 +124,8 @@ protected:
 };
 
 TEST_F(UnicodeFoldersTest, TheCodePageCannotWriteTheFolderName) {
-    const std::string expected = environment("KESMORA_EXPECTED_CODE_PAGE");
+    const char* const codePage = std::getenv("KESMORA_EXPECTED_CODE_PAGE");
+    const std::string expected = codePage ? codePage : "";
     ASSERT_FALSE(expected.empty()) << "run under a locale, with KESMORA_EXPECTED_CODE_PAGE set";
     EXPECT_EQ(std::to_string(GetACP()), expected);
     const std::wstring name = wideOf(kNameInThreeScripts);
@@ -296,9 +216,7 @@ TEST_F(UnicodeFoldersTest, ACustomSectionIsLookedForInTheCodePage) {
 
     // The dialog's edit box gives the same bytes.
     auto driver = startDialog(world, "");
-    driver->click(IDC_CUSTOM_VERSION);
-    SendMessageW(driver->control(IDC_CUSTOM_SECTION), WM_SETTEXT, 0,
-                 reinterpret_cast<LPARAM>(wideOf(utf8).c_str()));
+    chooseSection(*driver, utf8);
     EXPECT_EQ(driver->patch(), Messages{EditFixture::successMessage("Kesmora.exe.001.exe")});
     EXPECT_EQ(readFile(join(world, "Kesmora.exe.001.exe")), patched());
     quit(*driver);
@@ -357,9 +275,7 @@ TEST_F(UnicodeFoldersTest, DataFilesWithAByteOrderMarkReadAsTheSameTextInTheCode
         EXPECT_EQ(readFile(join(where, "Kesmora.exe.000.exe")), patched());
 
         auto driver = startDialog(where, "");
-        driver->click(IDC_CUSTOM_VERSION);
-        SendMessageW(driver->control(IDC_CUSTOM_SECTION), WM_SETTEXT, 0,
-                     reinterpret_cast<LPARAM>(wideOf(utf8).c_str()));
+        chooseSection(*driver, utf8);
         EXPECT_EQ(driver->patch(), Messages{EditFixture::successMessage("Kesmora.exe.001.exe")});
         EXPECT_EQ(readFile(join(where, "Kesmora.exe.001.exe")), patched());
         quit(*driver);
@@ -383,9 +299,7 @@ TEST_F(UnicodeFoldersTest, DataFilesWithAByteOrderMarkReadAsTheSameTextInTheCode
     const auto before = snapshot(where);
     for (const std::string& typed : {lacking, bestFit, std::string("?rger")}) {
         SCOPED_TRACE(typed);
-        driver->click(IDC_CUSTOM_VERSION);
-        SendMessageW(driver->control(IDC_CUSTOM_SECTION), WM_SETTEXT, 0,
-                     reinterpret_cast<LPARAM>(wideOf(typed).c_str()));
+        chooseSection(*driver, typed);
         const Messages shown = driver->patch();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].rfind("Unable to find version information in file "
@@ -435,12 +349,11 @@ TEST_F(UnicodeFoldersTest, ADryRunThatCouldNotMakeTheNewFileSaysWhyAndWritesNoth
         const std::string where = folder(world, {what});
         cases.push_back({what, fault, where, where, "File exists"});
     }
-    const std::string readOnly = environment("KESMORA_READ_ONLY_VIEW");
-    if (!readOnly.empty()) {
+    const ReadOnlyView view = readOnlyView();
+    if (view.available()) {
         cases.push_back({"a read-only folder", Fault::readOnlyFolder,
-                         join(fromUnix(readOnly), kNameInThreeScripts),
-                         folder(fromUnix(environment("KESMORA_WRITABLE")), {kNameInThreeScripts}),
-                         "Permission denied", true});
+                         join(view.readOnly, kNameInThreeScripts),
+                         folder(view.writable, {kNameInThreeScripts}), "Permission denied", true});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -472,7 +385,7 @@ TEST_F(UnicodeFoldersTest, ADryRunThatCouldNotMakeTheNewFileSaysWhyAndWritesNoth
         }
         if (locked != INVALID_HANDLE_VALUE) CloseHandle(locked);
     }
-    if (readOnly.empty()) GTEST_SKIP() << "no read-only folder here (tools/with-read-only-view)";
+    if (!view.available()) GTEST_SKIP() << "no read-only folder here (tools/with-read-only-view)";
 }
 
 // On a console the names are written as UTF-16, which it shows whatever its code page; UTF-8
@@ -500,7 +413,7 @@ TEST_F(UnicodeFoldersTest, OnAConsoleEveryNameShowsAsGiven) {
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdOutput = console;
     startup.hStdError = console;
-    std::wstring line = commandLine({"-E", "us", "-p", missing});
+    std::wstring line = commandLineOf(kPatchProgram, {"-E", "us", "-p", missing});
     PROCESS_INFORMATION process{};
     ASSERT_TRUE(CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr,
                                wideOf(world).c_str(), &startup, &process));

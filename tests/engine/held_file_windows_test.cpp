@@ -14,6 +14,7 @@
 #include "engine/file_open.h"
 #include "engine/file_system.h"
 #include "engine/staged_file.h"
+#include "support/sharing_violation.h"
 #include "support/test_files.h"
 #include "support/wait_clock.h"
 
@@ -24,6 +25,7 @@ using std::chrono::milliseconds;
 using testing_support::FakeWaitClock;
 using testing_support::namesIn;
 using testing_support::readFile;
+using testing_support::sharingViolationText;
 using testing_support::writeFile;
 using Names = std::vector<std::string>;
 using Pauses = std::vector<milliseconds>;
@@ -47,17 +49,6 @@ public:
 private:
     HANDLE handle_;
 };
-
-// The system's words for a sharing violation, as a failed call reports them.
-std::string sharingViolationText() {
-    char* text = nullptr;
-    FormatMessageA(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, ERROR_SHARING_VIOLATION, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string words = text ? text : "";
-    if (text) LocalFree(text);
-    return words.substr(0, words.find_first_of(".\r\n"));
-}
 
 class HeldFileTest : public ::testing::Test {
 protected:
