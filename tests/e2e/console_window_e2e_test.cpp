@@ -42,6 +42,16 @@ std::wstring screenOf(HANDLE screen) {
     return shown;
 }
 
+// `text` without its blanks. A row that the text fills to its last column wraps onto the next
+// without a blank that the screen could show, so the screen is compared word for word this way.
+std::wstring withoutBlanks(const std::wstring& text) {
+    std::wstring kept;
+    for (const wchar_t c : text) {
+        if (c != L' ') kept += c;
+    }
+    return kept;
+}
+
 // Presses Enter on the console whose input `input` is.
 void pressEnter(HANDLE input) {
     INPUT_RECORD keys[2] = {};
@@ -138,17 +148,19 @@ TEST_F(ConsoleWindowTest, AConsoleWindowOfItsOwnStaysOpenUntilEnter) {
 
     std::wstring shown;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (shown.find(kPressEnter) == std::wstring::npos && exitStatus(50) == -1 &&
-           std::chrono::steady_clock::now() < until) {
+    while (withoutBlanks(shown).find(withoutBlanks(kPressEnter)) == std::wstring::npos &&
+           exitStatus(50) == -1 && std::chrono::steady_clock::now() < until) {
         shown = screenOf(screen);
     }
     const std::wstring here = wideOf(dir.path().u8string());
-    EXPECT_EQ(shown, L"Kesmora.exe not found. Looked for Kesmora.exe in " + here +
-                         L" Looked for patchData.ini in " + here +
-                         L" Looked for customOffsets.ini in " + here +
-                         L" Run kesmora-patch in the game's folder, or give the files' paths "
-                         L"with --exe, --patch-file or --offsets. " +
-                         kPressEnter);
+    EXPECT_EQ(withoutBlanks(shown),
+              withoutBlanks(L"Kesmora.exe not found. Looked for Kesmora.exe in " + here +
+                            L" Looked for patchData.ini in " + here +
+                            L" Looked for customOffsets.ini in " + here +
+                            L" Run kesmora-patch in the game's folder, or give the files' paths "
+                            L"with --exe, --patch-file or --offsets. " +
+                            kPressEnter))
+        << std::string(shown.begin(), shown.end());
     EXPECT_EQ(exitStatus(500), -1) << "it did not wait";
     pressEnter(input);
     EXPECT_EQ(exitStatus(10000), 1);
@@ -162,7 +174,7 @@ TEST_F(ConsoleWindowTest, OnAConsoleThatAnotherProgramSharesItDoesNotWait) {
     EXPECT_EQ(exitStatus(20000), 1);
     const std::wstring shown = screenOf(screen);
     EXPECT_NE(shown.find(L"Kesmora.exe not found."), std::wstring::npos);
-    EXPECT_EQ(shown.find(kPressEnter), std::wstring::npos);
+    EXPECT_EQ(withoutBlanks(shown).find(withoutBlanks(kPressEnter)), std::wstring::npos);
 }
 
 // Alone on its console, as in the first test, but with its input or its output a pipe (its
@@ -197,7 +209,7 @@ TEST_F(ConsoleWindowTest, WithInputOrOutputRedirectedItDoesNotWait) {
         } else {
             const std::wstring shown = screenOf(screen);
             EXPECT_EQ(shown.rfind(L"Kesmora.exe not found.", 0), 0u);
-            EXPECT_EQ(shown.find(kPressEnter), std::wstring::npos);
+            EXPECT_EQ(withoutBlanks(shown).find(withoutBlanks(kPressEnter)), std::wstring::npos);
             CloseHandle(pipeWrite);
         }
         closeConsoleHandles();
