@@ -12,6 +12,7 @@
 #include "cli/maintainer_messages.h"
 #include "cli/run_cli.h"
 #include "engine/file_open.h"
+#include "engine/file_system.h"
 #include "engine/hex_number.h"
 #include "engine/messages.h"
 #include "engine/read_window.h"
@@ -102,6 +103,17 @@ const std::string* changedOffsets(const DiffOptions& options, std::FILE* origina
     return nullptr;
 }
 
+// The input that --output names too, or null. Writing there would replace the game's
+// executable or a data file with the lines, so nothing is written.
+const std::string* inputNamedAsOutput(const DiffOptions& options) {
+    if (options.outputFile.empty()) return nullptr;
+    // An offsets file is given only with --without-edits; an empty path names nothing.
+    for (const std::string* input : {&options.original, &options.patched, &options.offsetsFile}) {
+        if (fileSystem::sameFile(options.outputFile, *input)) return input;
+    }
+    return nullptr;
+}
+
 // Writes `text` to the file at `path`, byte for byte. False after telling why.
 bool writeOutput(const std::string& path, const std::string& text, std::ostream& err) {
     errno = 0;
@@ -131,6 +143,11 @@ int runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
         err << formatText(cliMsg::kSizesDiffer, options.original.c_str(),
                           static_cast<unsigned long long>(size), options.patched.c_str(),
                           static_cast<unsigned long long>(patchedSize))
+            << '\n';
+        return kExitJobFailed;
+    }
+    if (const std::string* input = inputNamedAsOutput(options)) {
+        err << formatText(cliMsg::kOutputIsInput, options.outputFile.c_str(), input->c_str())
             << '\n';
         return kExitJobFailed;
     }

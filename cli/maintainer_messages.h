@@ -50,7 +50,8 @@ PATCHED byte for byte.
 
   -o, --output FILE       write the lines to FILE instead, in single bytes with LF line ends,
                           so that no shell re-encodes them (Windows PowerShell's > writes
-                          UTF-16); FILE is replaced if it exists
+                          UTF-16); FILE is replaced if it exists, unless it is one of
+                          the files that diff reads
   -s, --section NAME      write the section header [NAME] first (at most 9 characters)
       --without-edits     leave out the eight edits: their sites are taken to hold what the
                           main patch leaves there, so the section holds the main patch alone
@@ -158,6 +159,8 @@ inline constexpr const char* kLooksLikeUtf16 =
 
 // diff
 inline constexpr const char* kCannotWrite = "Cannot write %s: %s";  // file, system's reason
+inline constexpr const char* kOutputIsInput =
+    "%s is %s, which diff reads: give --output another file";  // output, input as given
 inline constexpr const char* kSizesDiffer =
     "%s is %llu bytes and %s is %llu bytes: a patch cannot change a file's size";
 inline constexpr const char* kTooLarge =

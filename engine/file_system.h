@@ -59,6 +59,10 @@ std::string absolutePath(const std::string& path);
 // Whether anything at all has that name: a file, a folder, one that cannot be read.
 bool pathExists(const std::string& path);
 
+// Whether the two paths name one and the same file, through links, other spellings and
+// letter case where the system ignores it. False when either names nothing.
+bool sameFile(const std::string& a, const std::string& b);
+
 // Removes the files in the folder of `exePath` whose names `isUnfinished` accepts and that no
 // job holds any longer (those a crashed job left behind).
 void removeUnfinished(const std::string& exePath,

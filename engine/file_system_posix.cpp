@@ -226,6 +226,12 @@ bool pathExists(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat first, second;
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 void removeUnfinished(const std::string& exePath,
                       const std::function<bool(const std::string& name)>& isUnfinished) {
     const std::string folder = folderOf(exePath);

@@ -10,6 +10,7 @@
 
 #include "cli/diff_plan.h"
 #include "cli_run.h"
+#include "engine/hex_number.h"
 #include "engine/patcher.h"
 #include "job/patch_job.h"
 #include "sample/sample_game.h"
@@ -288,6 +289,59 @@ TEST_F(DiffTest, OutputGoesToAFileInSingleBytes) {
     });
     EXPECT_EQ(readFile("same.ini"), "[S]\n");
     EXPECT_FALSE(testing_support::exists("none.ini"));
+}
+
+// --output never replaces one of the files that diff reads, however the path names it: the
+// run fails before anything is written. A copy with the same bytes is another file.
+TEST_F(DiffTest, OutputThatNamesAnInputIsRefused) {
+    ASSERT_TRUE(sample::writeSampleGame(dir.path().string(), 0));
+    const std::string original = sample::targetBytes(0);
+    std::string patched = original;
+    patched[0x10] = static_cast<char>(~patched[0x10]);
+    writeFile("b.bin", patched);
+    writeFile("copy.bin", patched);
+    std::filesystem::create_directory("sub");
+    std::filesystem::create_hard_link("b.bin", "sub/link.bin");
+    const std::string offsets = readFile("customOffsets.ini");
+    const Args withoutEdits{"--section", "US 1.02D", "--without-edits", "--offsets",
+                            "customOffsets.ini"};
+    struct Case {
+        std::string output;
+        Args more;
+        std::string input;
+    };
+    const Case cases[] = {
+        {"Kesmora.exe", {}, "Kesmora.exe"},
+        {"b.bin", {}, "b.bin"},
+        {"./sub/../b.bin", {}, "b.bin"},
+        {"sub/link.bin", {}, "b.bin"},
+#if defined(_WIN32)
+        {"KESMORA.EXE", {}, "Kesmora.exe"},
+#endif
+        {"customOffsets.ini", withoutEdits, "customOffsets.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        Args args{"diff", "Kesmora.exe", "b.bin", "-o", c.output};
+        args.insert(args.end(), c.more.begin(), c.more.end());
+        const CliRun run = runKesmoraPatch(args);
+        EXPECT_EQ(run.err, c.output + " is " + c.input +
+                               ", which diff reads: give --output another file\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.status, 1);
+        // Not EXPECT_EQ: a failure would print the whole executable.
+        EXPECT_TRUE(readFile("Kesmora.exe") == original);
+        EXPECT_TRUE(readFile("b.bin") == patched);
+        EXPECT_EQ(readFile("customOffsets.ini"), offsets);
+    }
+    const CliRun toCopy = runKesmoraPatch({"diff", "Kesmora.exe", "b.bin", "-o", "copy.bin"});
+    EXPECT_EQ(toCopy.status, 0) << toCopy.err;
+    const auto hexOf = [](char byte) {
+        const auto value = static_cast<unsigned char>(byte);
+        return hexText(&value, 1);
+    };
+    EXPECT_EQ(readFile("copy.bin"),
+              "00000010 1 " + hexOf(original[0x10]) + " " + hexOf(patched[0x10]) + "\n");
 }
 
 // A file of more than 4 GiB cannot be patched: its size is enough to say so, without reading.
