@@ -160,7 +160,7 @@ inline constexpr const char* kLooksLikeUtf16 =
 // diff
 inline constexpr const char* kCannotWrite = "Cannot write %s: %s";  // file, system's reason
 inline constexpr const char* kOutputIsInput =
-    "%s is %s, which diff reads: give --output another file";  // output, input as given
+    "--output %s names %s, which diff reads: give it another file";  // output, input
 inline constexpr const char* kSizesDiffer =
     "%s is %llu bytes and %s is %llu bytes: a patch cannot change a file's size";
 inline constexpr const char* kTooLarge =

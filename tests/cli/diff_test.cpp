@@ -325,8 +325,8 @@ TEST_F(DiffTest, OutputThatNamesAnInputIsRefused) {
         Args args{"diff", "Kesmora.exe", "b.bin", "-o", c.output};
         args.insert(args.end(), c.more.begin(), c.more.end());
         const CliRun run = runKesmoraPatch(args);
-        EXPECT_EQ(run.err, c.output + " is " + c.input +
-                               ", which diff reads: give --output another file\n");
+        EXPECT_EQ(run.err, "--output " + c.output + " names " + c.input +
+                               ", which diff reads: give it another file\n");
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.status, 1);
         // Not EXPECT_EQ: a failure would print the whole executable.
