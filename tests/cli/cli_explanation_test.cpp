@@ -225,19 +225,22 @@ TEST_F(CliExplanationTest, TheIdentifyCommandNamesTheJobsFilesAsOneWordEach) {
                                "may be another build of the game, or modified: " +
                                c.command + " tells more.\n");
 #if !defined(_WIN32)
-        // Pasted into a shell, each file is the word that was given, and identify reads them.
-        std::vector<std::string> words = shellWords(c.command);
-        ASSERT_GE(words.size(), 2u);
-        EXPECT_EQ(std::vector<std::string>(words.begin(), words.begin() + 2),
-                  (Args{"kesmora-patch", "identify"}));
+        // Pasted into a shell, the command that was said gives each file as the word that the
+        // job was given, and identify reads them all.
+        const std::size_t from = run.err.find("modified: ") + 10;
+        const std::string said = run.err.substr(from, run.err.rfind(" tells more.") - from);
+        Args expected{"kesmora-patch", "identify", c.exe};
+        if (c.patches != "patchData.ini") expected.insert(expected.end(), {"-p", c.patches});
+        expected.insert(expected.end(), {"-c", c.offsets});
+        Args words = shellWords(said);
+        EXPECT_EQ(words, expected) << said;
+        if (words.empty()) continue;
         words.erase(words.begin());
         const CliRun identify = runKesmoraPatch(words);
         EXPECT_EQ(identify.err, "");
         EXPECT_NE(identify.out.find(c.exe), std::string::npos) << identify.out;
-        if (c.offsets != "customOffsets.ini") {
-            std::remove(c.offsets.c_str());
-            EXPECT_NE(runKesmoraPatch(words).err, "") << "the offsets file is read";
-        }
+        std::remove(c.offsets.c_str());
+        EXPECT_NE(runKesmoraPatch(words).err, "") << "the offsets file is read";
 #endif
     }
 }
