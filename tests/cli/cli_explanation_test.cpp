@@ -168,6 +168,83 @@ TEST_F(CliExplanationTest, WithoutAFittingSectionTheClosestAndHowToLearnMore) {
                            "patches.ini\" tells more.\n");
 }
 
+#if !defined(_WIN32)
+// The words that a POSIX shell makes of `command`, as a player who pastes it gets them.
+std::vector<std::string> shellWords(const std::string& command) {
+    writeFile("words.sh", "for word in " + command + "; do printf '%s\\n' \"$word\"; done\n");
+    std::vector<std::string> words;
+    std::FILE* shell = popen("sh words.sh", "r");
+    if (!shell) return words;
+    std::string word;
+    for (int c = std::fgetc(shell); c != EOF; c = std::fgetc(shell)) {
+        if (c != '\n') {
+            word += static_cast<char>(c);
+        } else {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    pclose(shell);
+    std::remove("words.sh");
+    return words;
+}
+#endif
+
+// The identify command names the files of the job, each one word however it is spelt: the
+// custom offsets file after -c, and paths with spaces or quotes in quotes.
+TEST_F(CliExplanationTest, TheIdentifyCommandNamesTheJobsFilesAsOneWordEach) {
+    struct Case {
+        const char* what;
+        std::string exe, patches, offsets;
+        std::string command;
+    };
+    const Case cases[] = {
+        {"an offsets file of its own", "Kesmora.exe", "patchData.ini", "my offsets.ini",
+         "kesmora-patch identify Kesmora.exe -c \"my offsets.ini\""},
+        {"all three of their own", "Game.exe", "p.ini", "o.ini",
+         "kesmora-patch identify Game.exe -p p.ini -c o.ini"},
+#if !defined(_WIN32)
+        {"quotes in each path", "Say \"hi\".exe", "my \"patches\".ini", "odd\"offsets.ini",
+         "kesmora-patch identify \"Say \\\"hi\\\".exe\" -p \"my \\\"patches\\\".ini\" -c "
+         "\"odd\\\"offsets.ini\""},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        useSample(1);
+        std::string damaged = readFile("Kesmora.exe");
+        damaged[0x2125] = static_cast<char>(~damaged[0x2125]);
+        writeFile(c.exe, damaged);
+        if (c.patches != "patchData.ini") writeFile(c.patches, readFile("patchData.ini"));
+        writeFile(c.offsets, readFile("customOffsets.ini"));
+        const Args args{"-e", c.exe, "-p", c.patches, "-c", c.offsets, "-E", "gr"};
+        const CliRun run = runWritingNothing(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, kMismatch1 + c.exe + " matches no section of " + c.patches +
+                               ". The closest is [UK 1.02E], where 10 of 11 patches match. It "
+                               "may be another build of the game, or modified: " +
+                               c.command + " tells more.\n");
+#if !defined(_WIN32)
+        // Pasted into a shell, the command that was said gives each file as the word that the
+        // job was given, and identify reads them all.
+        const std::size_t from = run.err.find("modified: ") + 10;
+        const std::string said = run.err.substr(from, run.err.rfind(" tells more.") - from);
+        Args expected{"kesmora-patch", "identify", c.exe};
+        if (c.patches != "patchData.ini") expected.insert(expected.end(), {"-p", c.patches});
+        expected.insert(expected.end(), {"-c", c.offsets});
+        Args words = shellWords(said);
+        EXPECT_EQ(words, expected) << said;
+        if (words.empty()) continue;
+        words.erase(words.begin());
+        const CliRun identify = runKesmoraPatch(words);
+        EXPECT_EQ(identify.err, "");
+        EXPECT_NE(identify.out.find(c.exe), std::string::npos) << identify.out;
+        std::remove(c.offsets.c_str());
+        EXPECT_NE(runKesmoraPatch(words).err, "") << "the offsets file is read";
+#endif
+    }
+}
+
 TEST_F(CliExplanationTest, ASectionOfItsOwnIsGivenByItsName) {
     useSample(3);
     for (const char* file : {"patchData.ini", "customOffsets.ini"}) {

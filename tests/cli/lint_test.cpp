@@ -289,6 +289,22 @@ TEST_F(LintTest, ReadsFilesWithAByteOrderMarkAsTheJobDoes) {
          systemNote + "p.ini:3: warning: section name [?T] holds characters that " + kSystemText +
              " cannot write (read as '?'): no name typed can match it, so no job can choose it\n",
          0});
+    // The job skips a header that holds such a character, so the real one of the same visible
+    // text is reached, before it or after it.
+    const std::string unwritableT = "warning: section name [?T] holds characters that " +
+                                    kSystemText +
+                                    " cannot write (read as '?'): no name typed can match it, so "
+                                    "no job can choose it\n";
+    cases.push_back(
+        {"a header with a surrogate without its partner, then a real one of the same text",
+         {{"p.ini", "\xFF\xFE" + utf16LEUnits(u"[\xD800T]\n10 1 00 01\n[?T]\n20 1 00 01\n")}},
+         systemNote + "p.ini:1: " + unwritableT,
+         0});
+    cases.push_back(
+        {"a real header, then one of the same text with a surrogate without its partner",
+         {{"p.ini", "\xFF\xFE" + utf16LEUnits(u"[?T]\n10 1 00 01\n[\xD800T]\n20 1 00 01\n")}},
+         systemNote + "p.ini:3: " + unwritableT,
+         0});
     for (const bool bigEndian : {false, true}) {
         std::string units = utf16LEUnits(u"[S]\r\n10 1 00 01\r\n");
         if (bigEndian) units = '\0' + units.substr(0, units.size() - 1);

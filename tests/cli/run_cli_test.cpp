@@ -450,6 +450,37 @@ TEST_F(RunCliTest, ADryRunWhoseCountCannotReadTheTargetFailsWithTheReason) {
     EXPECT_EQ(folderChanges(before, snapshot()), std::vector<std::string>{});
 }
 
+// A patch file that fails to read while the sections are looked for: the reason, and no
+// verdict on sections that were never read. Its first read, or its second, after a first that
+// held only remarks.
+TEST_F(RunCliTest, APatchFileThatFailsToReadWhileDetectingGivesTheReason) {
+    const std::string remarks(70 * 1024, '\n');
+    const std::string readError =
+        "Error reading patchData.ini: " + std::string(std::strerror(EIO)) + "\n";
+    for (const long failing : {0L, 1L}) {
+        for (const Args& args : {Args{}, Args{"-n"}, Args{"--list-editions"}}) {
+            SCOPED_TRACE("read " + std::to_string(failing) + " fails, " +
+                         ::testing::PrintToString(args));
+            emptyFolder();
+            useSample(US);
+            writeFile("patchData.ini", remarks + sample::patchDataText());
+            const FolderSnapshot before = snapshot();
+            long seen = 0;
+            CliRun run;
+            {
+                testing_support::ScopedIoFaultHook failOne([&seen, failing](IoCall call) {
+                    return call == IoCall::read && seen++ == failing ? EIO : 0;
+                });
+                run = runKesmoraPatch(args);
+            }
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, readError);
+            EXPECT_EQ(folderChanges(before, snapshot()), std::vector<std::string>{});
+        }
+    }
+}
+
 // Names that the job's probe takes for free, since they cannot be opened for reading, yet
 // where no file can be created.
 TEST_F(RunCliTest, NeitherADryRunNorARunPromisesANewFileThatCannotBeMade) {

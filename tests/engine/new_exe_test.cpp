@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/patcher.h"
+#include "support/io_fault_hook.h"
 #include "support/patcher_fixture.h"
 
 namespace {
@@ -50,6 +51,31 @@ TEST_F(NewExeTest, WritesThreeDigitsUpTo998AndNeverTries999) {
     EXPECT_EQ(run(), Messages{"Error creating backup file"});
     EXPECT_FALSE(exists(exe() + ".999.exe"));
     EXPECT_EQ(readFile(newExe(998)), "taken");
+}
+
+// The last free name is used, whether it is free at the start or becomes the next free one
+// when another file takes the name chosen.
+TEST_F(NewExeTest, The998thNameIsTheLastOneUsed) {
+    for (int serial = 0; serial <= 997; ++serial)
+        take(serial);
+    EXPECT_EQ(run(), Messages{successMessage(998)});
+    EXPECT_EQ(readFile(newExe(998)), patched(0x10, "\x01"));
+    EXPECT_FALSE(exists(exe() + ".999.exe"));
+
+    std::filesystem::remove(newExe(998));
+    std::filesystem::remove(newExe(997));
+    bool intruded = false;
+    testing_support::ScopedIoFaultHook intrude([&](IoCall call) {
+        if (call == IoCall::name && !intruded) {
+            intruded = true;
+            take(997);
+        }
+        return 0;
+    });
+    EXPECT_EQ(run(), Messages{successMessage(998)});
+    EXPECT_EQ(readFile(newExe(997)), "taken");
+    EXPECT_EQ(readFile(newExe(998)), patched(0x10, "\x01"));
+    EXPECT_FALSE(exists(exe() + ".999.exe"));
 }
 
 TEST_F(NewExeTest, AnEmptyFileTakesItsName) {

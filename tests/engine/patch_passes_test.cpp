@@ -93,6 +93,19 @@ TEST_F(EditsTest, AMismatchWritesNoEditAndNamesTheRecord) {
     EXPECT_EQ(readFile(newExe(0)), main);
 }
 
+TEST_F(EditsTest, AMismatchAtTheFirstRecordIsReportedAsPatch1) {
+    const unsigned char stale[] = {static_cast<unsigned char>(target[0x40])}, any[] = {0x55};
+    const unsigned char fine[] = {static_cast<unsigned char>(target[0x80])};
+    const Patch edits[] = {{0x40, stale, any, 1}, {0x80, fine, any, 1}};
+    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
+    patcher.applyEdits(edits, 2, true);
+
+    EXPECT_TRUE(patcher.hasError());
+    EXPECT_EQ(messages(),
+              (Messages{successMessage(0), "Patch 1: patch did not match data from file"}));
+    EXPECT_EQ(readFile(newExe(0)), main);
+}
+
 TEST_F(EditsTest, NoRecordsStillReportSuccessUnlessQuiet) {
     Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
     patcher.applyEdits(nullptr, 0, true);

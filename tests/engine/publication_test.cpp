@@ -103,6 +103,16 @@ TEST_F(PublicationTest, AnEditThatDoesNotMatchLeavesTheMainPatchAndFollowsTheSuc
     EXPECT_EQ(readFile(newExe(0)), patched(0x40, "\x11\x22"));
 }
 
+TEST_F(PublicationTest, AnEditThatDoesNotMatchAtTheFirstRecordKeepsTheOthersOutToo) {
+    const unsigned char stale[] = {static_cast<unsigned char>(target[0x40])}, any[] = {0x55};
+    const Patch edits[] = {{0x40, stale, any, 1}, edit};
+    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage, edits, 2);
+    EXPECT_TRUE(patcher.hasError());
+    EXPECT_EQ(messages(),
+              (Messages{successMessage(0), "Patch 1: patch did not match data from file"}));
+    EXPECT_EQ(readFile(newExe(0)), patched(0x40, "\x11\x22"));
+}
+
 TEST_F(PublicationTest, AMainPatchThatDoesNotMatchLeavesTheUnpatchedCopyAndNoEdit) {
     path = patchFile("[S]\n" + lineAt(0x40, "\x11\x22") + "50 1 " +
                      testing_support::hexOf(std::string(1, static_cast<char>(target[0x50] ^ 1))) +

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -178,6 +179,42 @@ TEST_F(AfterFailureDialogTest, AnExecutableThatNoSectionFitsNamesTheClosest) {
         writeFile("customOffsets.ini", c.offsets);
         select(US);
         EXPECT_EQ(patch(), mismatchThen(c.explanation + kCopyNote));
+    }
+}
+
+// The unchanged copy is named only once it is on disk under its name: a failed sync or naming
+// leaves no copy, and nothing may tell the player to delete one.
+TEST_F(AfterFailureDialogTest, ACopyThatCouldNotBeNamedIsNotOfferedForDeletion) {
+    const std::string explanation =
+        "This Kesmora.exe is the US 1.02D edition: choose US 1.02D and press Patch again.";
+    const std::string saveError =
+        "Error saving Kesmora.exe.000.exe: " + std::string(std::strerror(EIO));
+    const auto failingEvery = [](IoCall kind) {
+        return [kind](IoCall call) { return call == kind ? EIO : 0; };
+    };
+    const struct {
+        const char* what;
+        IoFaultHook hook;
+        Messages shown;
+        bool copyLeft;
+    } cases[] = {
+        {"the copy is named", nullptr, mismatchThen(explanation + kCopyNote), true},
+        {"its sync fails",
+         failingEvery(IoCall::sync),
+         {saveError, kMismatch1, kFailed, explanation},
+         false},
+        {"its naming fails",
+         failingEvery(IoCall::name),
+         {saveError, kMismatch1, kFailed, explanation},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startOver(US);
+        select(UK);
+        const testing_support::ScopedIoFaultHook hook(c.hook);
+        EXPECT_EQ(patch(), c.shown);
+        EXPECT_EQ(testing_support::exists("Kesmora.exe.000.exe"), c.copyLeft);
     }
 }
 

@@ -137,6 +137,16 @@ TEST_F(PatchJobTest, AnEditMismatchFollowsTheSuccessMessageAndWritesNoEdit) {
     EXPECT_EQ(readFile("Kesmora.exe.000.exe"), sample::mainPatchedBytes(US));
 }
 
+// The first record's index is 0: a mismatch there is reported as any other, and the edits
+// after it, which match, are not written either.
+TEST_F(PatchJobTest, AnEditMismatchAtTheFirstRecordFollowsTheSuccessMessageAndWritesNoEdit) {
+    useSample(US);
+    writeFile("customOffsets.ini", "[US 1.02D]\n00000010 record 1 moved off its site\n");
+    select(0, 3);
+    EXPECT_EQ(patch(), (Messages{kSuccess, "Patch 1: patch did not match data from file"}));
+    EXPECT_EQ(readFile("Kesmora.exe.000.exe"), sample::mainPatchedBytes(US));
+}
+
 TEST_F(PatchJobTest, TheBig5BytesFollowTheEditionNotTheSectionName) {
     // Typed by hand, "BIG5" gets the other editions' record 7, which the Big5 target lacks.
     useSample(BIG5);
