@@ -71,6 +71,16 @@ test-windows: windows
 
 test: test-native test-sanitize test-fuzz test-windows
 
+# The defences of every program built here, read from the programs: checksec for the Linux one,
+# MinGW's objdump and pesec (pev) for the Windows ones. test-release reads the released ones.
+HARDENING_PACKAGES := checksec pev
+.PHONY: check-hardening
+check-hardening: native windows
+	@tools/install-deps $(HARDENING_PACKAGES)
+	tools/check-hardening build/native/kesmora-patch build/win/KesmoraPatcher.exe \
+		build/win/kesmora-patch.exe
+test: check-hardening
+
 # A fresh sample game folder in build/demo, patched by the command-line front end.
 DEMO := build/demo
 demo: deps
@@ -242,6 +252,9 @@ test-release: check-reproducible native
 	tests/release/archives_test.sh build/release-check/dist build/native \
 		"$$(cat build/release-check/commit)"
 	tests/release/install_test.sh
+	@tools/install-deps $(HARDENING_PACKAGES)
+	tools/check-hardening --release build/release-check/dist \
+		build/release-check/kesmora-patch.unstripped
 test: test-release
 
 # kesmora-patch, its manual page and its bash completion, under $(DESTDIR)$(PREFIX).

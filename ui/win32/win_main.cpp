@@ -3,6 +3,7 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include "engine/dll_search_windows.h"
 #include "ui/control_ids.h"
 #include "ui/main_dialog.h"
 #include "ui/win32/dialog_shell.h"
@@ -27,10 +28,22 @@ void runMessageLoop(HWND dialog, HACCEL accelerators) {
     }
 }
 
+// comctl32's InitCommonControls, which registers the trackbar's class. comctl32 is not one of the
+// KnownDLLs, so an import of it would be looked for in the program's folder first: it is loaded
+// here, from System32, and stays loaded for the trackbar's sake.
+void initCommonControls() {
+    using InitCommonControlsFunction = void(WINAPI*)();
+    const HMODULE comctl32 = loadSystemLibrary(L"comctl32.dll");
+    if (!comctl32) return;
+    const auto init = reinterpret_cast<InitCommonControlsFunction>(
+        reinterpret_cast<void*>(GetProcAddress(comctl32, "InitCommonControls")));
+    if (init) init();
+}
+
 }  // namespace
 
 HWND createTrackbar(HWND parent, int x, int y, int width, int height, WORD minimum, WORD maximum) {
-    InitCommonControls();
+    initCommonControls();
     HWND trackbar =
         CreateWindowExA(0, TRACKBAR_CLASSA, "Trackbar Control", WS_CHILD | WS_VISIBLE | WS_DISABLED,
                         x, y, width, height, parent, nullptr, g_hInstance, nullptr);
