@@ -8,7 +8,7 @@
 #include "job/selections.h"
 
 #if defined(_WIN32)
-#include "engine/windows_text.h"
+#include "text/windows_text.h"
 #endif
 
 namespace {

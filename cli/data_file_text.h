@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/text_encoding.h"
+#include "text/text_encoding.h"
 
 // A data file's text as the readers see it before they join CR LF (its bytes as they are on
 // disk, or decoded when it begins with a byte-order mark), and where its lines start: the

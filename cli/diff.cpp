@@ -13,7 +13,6 @@
 #include "cli/run_cli.h"
 #include "engine/file_open.h"
 #include "engine/file_system.h"
-#include "engine/hex_number.h"
 #include "engine/messages.h"
 #include "engine/read_window.h"
 #include "engine/report.h"
@@ -21,6 +20,7 @@
 #include "job/edit_table.h"
 #include "job/edition.h"
 #include "job/message_capture.h"
+#include "text/hex_number.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include "cli/lint_formats.h"
 #include "cli/maintainer_messages.h"
-#include "engine/hex_number.h"
 #include "engine/report.h"
 #include "engine/text_stream.h"
 #include "job/custom_offsets.h"
 #include "job/edit_table.h"
 #include "job/job_messages.h"
+#include "text/hex_number.h"
 
 namespace {
 

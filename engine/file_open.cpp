@@ -14,7 +14,7 @@
 #if defined(_WIN32)
 #include <io.h>
 
-#include "engine/windows_text.h"
+#include "text/windows_text.h"
 #else
 #include <unistd.h>
 #endif

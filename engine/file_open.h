@@ -8,7 +8,7 @@
 
 // The few file operations whose portable forms differ between Windows and POSIX.
 // All streams are binary: bytes pass unchanged on every platform. Paths are UTF-8; on Windows
-// they reach the system through the wide API (engine/windows_text.h).
+// they reach the system through the wide API (text/windows_text.h).
 
 // Opens an existing file for reading. Null when it is missing, unreadable or a folder
 // (a folder is not a readable file on any platform).

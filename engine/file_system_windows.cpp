@@ -16,8 +16,8 @@
 #include "engine/held_file_wait.h"
 #include "engine/io_faults.h"
 #include "engine/path_parts.h"
-#include "engine/unicode.h"
-#include "engine/windows_text.h"
+#include "text/unicode.h"
+#include "text/windows_text.h"
 
 namespace fileSystem {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/io_status.h"
-#include "engine/text_cursor.h"
-#include "engine/text_encoding.h"
+#include "text/text_cursor.h"
+#include "text/text_encoding.h"
 
 // A data file's text, read whole when it is opened and then read from memory. A file that
 // begins with a byte-order mark is decoded into this platform's bytes (decodeDataFile); any

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/hex_number.h"
+#include "text/hex_number.h"
 #include "engine/patch_list.h"
 #include "engine/section_scanner.h"
 #include "engine/text_stream.h"

@@ -17,7 +17,7 @@
 #include "ui/window_system.h"
 
 #if defined(_WIN32)
-#include "engine/windows_text.h"
+#include "text/windows_text.h"
 #endif
 
 namespace {

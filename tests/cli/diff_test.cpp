@@ -10,15 +10,15 @@
 
 #include "cli/diff_plan.h"
 #include "cli_run.h"
-#include "engine/hex_number.h"
 #include "engine/patcher.h"
 #include "job/patch_job.h"
 #include "sample/sample_game.h"
 #include "support/recorder.h"
 #include "support/test_files.h"
+#include "text/hex_number.h"
 
 #if defined(_WIN32)
-#include "engine/windows_text.h"
+#include "text/windows_text.h"
 #endif
 
 // Found by argument-dependent lookup, so beside PlannedLine, in the global namespace.

@@ -13,7 +13,7 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
-#include "engine/windows_text.h"
+#include "text/windows_text.h"
 #endif
 
 namespace {

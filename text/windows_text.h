@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/text_encoding.h"
+#include "text/text_encoding.h"
 
 // The name that the wide file API is given for `path`, UTF-8: its UTF-16 form, and the absolute
 // "\\?\" form once the full path would pass Windows's legacy limit of 259 characters. False
@@ -18,7 +18,7 @@ bool windowsPath(const char* path, std::wstring& name);
 std::string fromWide(const wchar_t* text);
 
 // A message as the screen shows it: UTF-8 for its paths, the ANSI code page for its section
-// names (screenText in engine/unicode.h).
+// names (screenText in text/unicode.h).
 std::wstring screenTextOf(const std::string& message);
 
 // `utf8` in the ANSI code page, the bytes that the dialog's edit box gives for the same text.

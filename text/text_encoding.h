@@ -39,7 +39,8 @@ public:
 // UTF-8, where a lone surrogate is the only character without bytes; UTF-8 text is taken
 // byte for byte.
 const TextBytes& utf8TextBytes();
-// This platform's.
+// This platform's: UTF-8, or on Windows the ANSI code page's (ansiCodePageBytes in
+// text/windows_text.h).
 const TextBytes& platformTextBytes();
 
 // What decoding a data file found.

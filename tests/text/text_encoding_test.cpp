@@ -1,6 +1,6 @@
 // Data files as Windows tools save them: a byte-order mark, and the text decoded where it is
 // read, so that every reader sees what the same text in single bytes holds.
-#include "engine/text_encoding.h"
+#include "text/text_encoding.h"
 
 #include <gtest/gtest.h>
 

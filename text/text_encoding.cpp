@@ -1,10 +1,6 @@
-#include "engine/text_encoding.h"
+#include "text/text_encoding.h"
 
-#include "engine/unicode.h"
-
-#if defined(_WIN32)
-#include "engine/windows_text.h"
-#endif
+#include "text/unicode.h"
 
 namespace {
 
@@ -60,13 +56,12 @@ const TextBytes& utf8TextBytes() {
     return bytes;
 }
 
+// Windows's is the code page's, in windows_text.cpp.
+#if !defined(_WIN32)
 const TextBytes& platformTextBytes() {
-#if defined(_WIN32)
-    return ansiCodePageBytes();
-#else
     return utf8TextBytes();
-#endif
 }
+#endif
 
 DecodedText decodeDataFile(std::string_view file, std::string& text, const TextBytes& textBytes) {
     DecodedText decoded;

@@ -1,11 +1,11 @@
-#include "engine/windows_text.h"
+#include "text/windows_text.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cwchar>
 
-#include "engine/unicode.h"
+#include "text/unicode.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows's wide text is UTF-16");
 
@@ -167,4 +167,8 @@ const TextBytes& ansiCodePageBytes() {
     // A UTF-8 system code page refuses the flags that keep out best-fit mappings.
     if (GetACP() == CP_UTF8) return utf8TextBytes();
     return ansi;
+}
+
+const TextBytes& platformTextBytes() {
+    return ansiCodePageBytes();
 }

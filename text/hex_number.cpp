@@ -1,4 +1,4 @@
-#include "engine/hex_number.h"
+#include "text/hex_number.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "engine/unicode.h"
+#include "text/unicode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Where text meets Windows, under Wine: the names the wide API is given, and the code page's
 // part in section names and messages.
-#include "engine/windows_text.h"
+#include "text/windows_text.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
