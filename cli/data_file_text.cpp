@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/file_open.h"
+#include "files/file_open.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "cli/run_cli.h"
 #include "engine/messages.h"
 #include "engine/report.h"
-#include "engine/text_stream.h"
+#include "files/text_stream.h"
 #include "job/selections.h"
 #include "job/target_file.h"
 #include "job/target_identity.h"

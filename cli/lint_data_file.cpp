@@ -6,7 +6,7 @@
 
 #include "cli/maintainer_messages.h"
 #include "engine/report.h"
-#include "engine/text_stream.h"
+#include "files/text_stream.h"
 
 namespace {
 

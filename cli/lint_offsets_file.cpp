@@ -4,7 +4,7 @@
 #include "cli/lint_formats.h"
 #include "cli/maintainer_messages.h"
 #include "engine/report.h"
-#include "engine/text_stream.h"
+#include "files/text_stream.h"
 #include "job/custom_offsets.h"
 #include "job/edit_table.h"
 #include "job/job_messages.h"

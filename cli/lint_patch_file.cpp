@@ -9,7 +9,7 @@
 #include "engine/patch_line.h"
 #include "engine/patch_verify.h"
 #include "engine/report.h"
-#include "engine/text_stream.h"
+#include "files/text_stream.h"
 #include "job/target_file.h"
 
 namespace {

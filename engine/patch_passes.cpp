@@ -2,14 +2,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/block_writer.h"
-#include "engine/file_open.h"
-#include "engine/file_system.h"
 #include "engine/messages.h"
 #include "engine/out_of_memory.h"
 #include "engine/patch_verify.h"
 #include "engine/patcher.h"
-#include "engine/read_window.h"
+#include "files/block_writer.h"
+#include "files/file_open.h"
+#include "files/file_system.h"
+#include "files/read_window.h"
 
 void Patcher::applyPatch() {
     prepareNewExe();

@@ -1,18 +1,12 @@
 #pragma once
 
-// Where text meets Windows: the wide API on one side, the program's UTF-8 paths and the
-// player's code page on the other. Windows only.
+// Where text meets Windows: the wide API on one side, the program's UTF-8 and the player's code
+// page on the other. Windows only.
 #if defined(_WIN32)
 
 #include <string>
 
 #include "text/text_encoding.h"
-
-// The name that the wide file API is given for `path`, UTF-8: its UTF-16 form, and the absolute
-// "\\?\" form once the full path would pass Windows's legacy limit of 259 characters. False
-// when `path` is not well-formed UTF-8, the name of no file. Every file the program opens,
-// creates or removes is named through this.
-bool windowsPath(const char* path, std::wstring& name);
 
 // UTF-8 of a wide text from Windows (an argument, a name), unchanged by any code page.
 std::string fromWide(const wchar_t* text);

@@ -13,7 +13,7 @@
 
 #include "cli/cli_messages.h"
 #include "cli_run.h"
-#include "engine/io_faults.h"
+#include "files/io_faults.h"
 #include "sample/sample_game.h"
 #include "support/fault_injection.h"
 #include "support/folder_snapshot.h"

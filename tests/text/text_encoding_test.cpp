@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/section_scanner.h"
-#include "engine/text_stream.h"
+#include "files/text_stream.h"
 #include "support/marked_text.h"
 #include "support/test_files.h"
 

@@ -13,6 +13,7 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include "files/windows_path.h"
 #include "text/windows_text.h"
 #endif
 

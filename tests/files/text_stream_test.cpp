@@ -1,4 +1,4 @@
-#include "engine/text_stream.h"
+#include "files/text_stream.h"
 
 #include <gtest/gtest.h>
 

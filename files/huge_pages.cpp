@@ -1,4 +1,4 @@
-#include "engine/huge_pages.h"
+#include "files/huge_pages.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/io_status.h"
+#include "files/io_status.h"
 
 // Copies the rest of `from` into `to`, byte for byte, and leaves nothing buffered in `to`.
 // Both streams must be fresh: nothing read from or written to them through the stream yet.

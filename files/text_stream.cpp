@@ -1,13 +1,13 @@
-#include "engine/text_stream.h"
+#include "files/text_stream.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "engine/file_open.h"
-#include "engine/huge_pages.h"
-#include "engine/io_faults.h"
+#include "files/file_open.h"
+#include "files/huge_pages.h"
+#include "files/io_faults.h"
 
 namespace {
 

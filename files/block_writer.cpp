@@ -1,9 +1,9 @@
-#include "engine/block_writer.h"
+#include "files/block_writer.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "engine/file_open.h"
+#include "files/file_open.h"
 
 void BlockWriter::write(std::uint64_t offset, const unsigned char* bytes, std::size_t size) {
     if (size == 0 || !status_.ok()) return;

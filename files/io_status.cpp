@@ -1,4 +1,4 @@
-#include "engine/io_status.h"
+#include "files/io_status.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 // The file system layer on Windows: the new file has a temporary name and is held open without
 // delete sharing for anyone who wants it exclusively, then MoveFileExW names it, never
 // replacing a file and writing through. Calls on the new or unfinished file wait out a moment's
-// hold by another program (engine/held_file_wait.h). With windows_text.cpp, the only files of
-// the engine that include windows.h.
+// hold by another program (files/held_file_wait.h). With windows_path.cpp, the only files of
+// files/ that include windows.h.
 #include <errno.h>
 #include <fcntl.h>
 #include <io.h>
@@ -12,11 +12,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/file_system.h"
-#include "engine/held_file_wait.h"
-#include "engine/io_faults.h"
-#include "engine/path_parts.h"
+#include "files/file_system.h"
+#include "files/held_file_wait.h"
+#include "files/io_faults.h"
+#include "files/path_parts.h"
 #include "text/unicode.h"
+#include "files/windows_path.h"
 #include "text/windows_text.h"
 
 namespace fileSystem {

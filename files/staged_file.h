@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/file_system.h"
-#include "engine/io_status.h"
+#include "files/file_system.h"
+#include "files/io_status.h"
 
 // The new executable while it is made: a file in the target's folder that no player and no
 // search for a free "<exe>.NNN.exe" can take for a result, until publish() names it in one

@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/file_system.h"
-#include "engine/io_faults.h"
-#include "engine/path_parts.h"
+#include "files/file_system.h"
+#include "files/io_faults.h"
+#include "files/path_parts.h"
 
 namespace fileSystem {
 

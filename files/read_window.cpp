@@ -1,8 +1,8 @@
-#include "engine/read_window.h"
+#include "files/read_window.h"
 
 #include <cstring>
 
-#include "engine/file_open.h"
+#include "files/file_open.h"
 
 const unsigned char* ReadWindow::view(std::uint64_t offset, std::size_t size) {
     if (!status_.ok()) return nullptr;

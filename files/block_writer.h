@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/io_status.h"
+#include "files/io_status.h"
 
 // Writes byte strings at scattered offsets of a file, in the order given, with the effect of
 // writing each in turn. Strings that follow one another into the same small block are laid

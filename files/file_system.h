@@ -4,14 +4,14 @@
 #include <functional>
 #include <string>
 
-#include "engine/held_file_wait.h"
-#include "engine/io_status.h"
+#include "files/held_file_wait.h"
+#include "files/io_status.h"
 
 // What differs between systems in making a file out of sight and naming it. One source file
 // per system family implements it: file_system_posix.cpp, file_system_windows.cpp.
 //
 // On Windows, creating, naming, reopening and removing the new or unfinished file wait out a
-// moment's hold by another program (a virus scanner, say: engine/held_file_wait.h) before they
+// moment's hold by another program (a virus scanner, say: files/held_file_wait.h) before they
 // fail: tries while Windows answers with a sharing or lock violation, or denies access to a
 // file that is there, for as long as the `HeldFileWait` given allows. The calls on one new file
 // share one wait, so that a hold that outlasts it fails the job after about two seconds in all.

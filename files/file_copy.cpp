@@ -1,10 +1,10 @@
-#include "engine/file_copy.h"
+#include "files/file_copy.h"
 
 #include <errno.h>
 
 #include <memory>
 
-#include "engine/io_faults.h"
+#include "files/io_faults.h"
 
 #if defined(__linux__)
 #include <unistd.h>

@@ -1,6 +1,6 @@
 // The waits for a file that another program holds for a moment: their pauses and their limit,
 // on a clock of the test's own.
-#include "engine/held_file_wait.h"
+#include "files/held_file_wait.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_open.h"
-#include "engine/file_system.h"
-#include "engine/staged_file.h"
+#include "files/file_open.h"
+#include "files/file_system.h"
+#include "files/staged_file.h"
 #include "support/sharing_violation.h"
 #include "support/test_files.h"
 #include "support/wait_clock.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/io_status.h"
+#include "files/io_status.h"
 
 // Reads a file at many scattered offsets through one small block that it keeps: a patch list
 // in offset order costs one read per block rather than one per patch, and a list in any other

@@ -1,4 +1,4 @@
-#include "engine/block_writer.h"
+#include "files/block_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_open.h"
+#include "files/file_open.h"
 #include "support/io_fault_hook.h"
 #include "support/test_files.h"
 

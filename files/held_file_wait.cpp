@@ -1,4 +1,4 @@
-#include "engine/held_file_wait.h"
+#include "files/held_file_wait.h"
 
 #include <algorithm>
 #include <thread>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/io_status.h"
+#include "files/io_status.h"
 #include "text/text_cursor.h"
 #include "text/text_encoding.h"
 

@@ -1,4 +1,4 @@
-#include "engine/file_open.h"
+#include "files/file_open.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -8,13 +8,13 @@
 #include <random>
 #include <string>
 
-#include "engine/file_system.h"
-#include "engine/io_faults.h"
+#include "files/file_system.h"
+#include "files/io_faults.h"
 
 #if defined(_WIN32)
 #include <io.h>
 
-#include "text/windows_text.h"
+#include "files/windows_path.h"
 #else
 #include <unistd.h>
 #endif

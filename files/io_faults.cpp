@@ -1,4 +1,4 @@
-#include "engine/io_faults.h"
+#include "files/io_faults.h"
 
 #include <utility>
 

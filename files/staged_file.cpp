@@ -1,10 +1,10 @@
-#include "engine/staged_file.h"
+#include "files/staged_file.h"
 
 #include <cerrno>
 #include <random>
 
-#include "engine/io_faults.h"
-#include "engine/path_parts.h"
+#include "files/io_faults.h"
+#include "files/path_parts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/read_window.h"
+#include "files/read_window.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/file_open.h"
+#include "files/file_open.h"
 #include "support/io_fault_hook.h"
 #include "support/test_files.h"
 

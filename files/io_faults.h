@@ -2,7 +2,7 @@
 
 #include <functional>
 
-// Every file operation of the engine passes here first, so that a chosen call can be made to
+// Every file operation in files/ passes here first, so that a chosen call can be made to
 // fail as a failing disk, a full disk or a vanished network share would make it fail. Nothing
 // fails unless a hook is set.
 enum class IoCall {

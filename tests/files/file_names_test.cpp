@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_open.h"
 #include "engine/patcher.h"
-#include "engine/staged_file.h"
+#include "files/file_open.h"
+#include "files/staged_file.h"
 #include "support/patcher_fixture.h"
 
 namespace {

@@ -4,18 +4,18 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/io_status.h"
+#include "files/io_status.h"
 
 // The few file operations whose portable forms differ between Windows and POSIX.
 // All streams are binary: bytes pass unchanged on every platform. Paths are UTF-8; on Windows
-// they reach the system through the wide API (text/windows_text.h).
+// they reach the system through the wide API (files/windows_path.h).
 
 // Opens an existing file for reading. Null when it is missing, unreadable or a folder
 // (a folder is not a readable file on any platform).
 std::FILE* openForReading(const char* path);
 
 // Opens an existing file for reading and writing, without truncating it. On Windows it waits
-// out a moment's hold by another program first (engine/file_system.h).
+// out a moment's hold by another program first (files/file_system.h).
 std::FILE* openForUpdate(const char* path);
 
 // Creates a file for writing, or empties the one of that name, as a shell's ">" does: for
