@@ -1,4 +1,6 @@
-// The verify and write passes over the new executable.
+// The verify and write passes over the new executable, and the patch list they go over. The
+// job (patcher.cpp) calls in here and never the other way round: of the Patcher's other steps,
+// the passes call only those that make the new file (new_exe.cpp).
 #include <algorithm>
 #include <cstdio>
 
@@ -105,6 +107,13 @@ void Patcher::usePatchList(const Patch* records, std::int32_t count) {
     patches = new Patch[recordCount];
     ownsPatches = true;
     std::copy(records, records + recordCount, patches);
+}
+
+void Patcher::releasePatches() {
+    if (ownsPatches) delete[] patches;
+    ownsPatches = false;
+    patches = nullptr;
+    mainPatches = PatchList();
 }
 
 bool Patcher::processPatches(bool write) {

@@ -71,13 +71,6 @@ Patcher::~Patcher() {
     if (exeFile) std::fclose(exeFile);
 }
 
-void Patcher::releasePatches() {
-    if (ownsPatches) delete[] patches;
-    ownsPatches = false;
-    patches = nullptr;
-    mainPatches = PatchList();
-}
-
 void Patcher::loadPatchFile(const char* path) {
     TextStream stream;
     const auto count = [this](TextStream& opened) {
