@@ -1,10 +1,10 @@
 #include "cli/maintainer_commands.h"
 
-#include "cli/diff.h"
-#include "cli/identify.h"
-#include "cli/lint.h"
-#include "cli/maintainer_messages.h"
 #include "engine/report.h"
+#include "maintainer/diff.h"
+#include "maintainer/identify.h"
+#include "maintainer/lint.h"
+#include "maintainer/maintainer_messages.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "cli/maintainer_options.h"
+#include "maintainer/maintainer_options.h"
 
 // kesmora-patch identify: what the file holds, to `out`, one line for each section that
 // explains it, or one line for an unknown file; files that cannot be read to `err`. Returns

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "cli/maintainer_options.h"
+#include "maintainer/maintainer_options.h"
 
 // kesmora-patch diff: the patch lines that make the patched file from the original, in the
 // patch file's format, to `out`; what goes wrong to `err`. Returns the exit status.

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "cli/cli_options.h"
-#include "cli_run.h"
 #include "job/patch_job.h"
 #include "sample/sample_game.h"
+#include "support/cli_run.h"
 #include "support/recorder.h"
 #include "support/test_files.h"
 

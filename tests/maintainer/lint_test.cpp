@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "cli_run.h"
 #include "sample/sample_game.h"
+#include "support/cli_run.h"
 #include "support/marked_text.h"
 #include "support/test_files.h"
 

@@ -1,9 +1,9 @@
-#include "cli/lint_findings.h"
+#include "maintainer/lint_findings.h"
 
 #include <algorithm>
 
-#include "cli/maintainer_messages.h"
 #include "engine/report.h"
+#include "maintainer/maintainer_messages.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/data_file_text.h"
-#include "cli/lint_findings.h"
 #include "engine/section_scanner.h"
+#include "maintainer/data_file_text.h"
+#include "maintainer/lint_findings.h"
 
 // One section of a data file as the job reads it.
 struct SectionBody {

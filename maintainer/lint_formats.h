@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/lint_data_file.h"
-#include "cli/lint_findings.h"
 #include "job/target_file.h"
+#include "maintainer/lint_data_file.h"
+#include "maintainer/lint_findings.h"
 
 // An executable to check the patch file's sections against.
 struct LintTarget {

@@ -6,7 +6,7 @@
 #
 #   cmake -DPROGRAM=... -DSAMPLE_MAKER=... -DFOLDER=... [-DEMULATOR=...] -P maintainer_binary_test.cmake
 
-include(${CMAKE_CURRENT_LIST_DIR}/program_run.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../support/program_run.cmake)
 make_sample_folder()
 
 run(0 lint --strict)

@@ -1,10 +1,9 @@
-#include "cli/identify.h"
+#include "maintainer/identify.h"
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include "cli/maintainer_messages.h"
 #include "cli/run_cli.h"
 #include "engine/messages.h"
 #include "engine/report.h"
@@ -12,6 +11,7 @@
 #include "job/selections.h"
 #include "job/target_file.h"
 #include "job/target_identity.h"
+#include "maintainer/maintainer_messages.h"
 
 namespace {
 

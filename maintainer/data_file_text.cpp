@@ -1,4 +1,4 @@
-#include "cli/data_file_text.h"
+#include "maintainer/data_file_text.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "cli/diff.h"
+#include "maintainer/diff.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/diff_plan.h"
-#include "cli/maintainer_messages.h"
 #include "cli/run_cli.h"
 #include "engine/messages.h"
 #include "engine/report.h"
@@ -20,6 +18,8 @@
 #include "job/edit_table.h"
 #include "job/edition.h"
 #include "job/message_capture.h"
+#include "maintainer/diff_plan.h"
+#include "maintainer/maintainer_messages.h"
 #include "text/hex_number.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // lint for custom offsets files: each section read as the job reads it.
 #include <string>
 
-#include "cli/lint_formats.h"
-#include "cli/maintainer_messages.h"
 #include "engine/report.h"
 #include "files/text_stream.h"
 #include "job/custom_offsets.h"
 #include "job/edit_table.h"
 #include "job/job_messages.h"
+#include "maintainer/lint_formats.h"
+#include "maintainer/maintainer_messages.h"
 #include "text/hex_number.h"
 
 namespace {

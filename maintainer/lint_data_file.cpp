@@ -1,12 +1,12 @@
-#include "cli/lint_data_file.h"
+#include "maintainer/lint_data_file.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 
-#include "cli/maintainer_messages.h"
 #include "engine/report.h"
 #include "files/text_stream.h"
+#include "maintainer/maintainer_messages.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/diff_plan.h"
-#include "cli_run.h"
 #include "engine/patcher.h"
 #include "job/patch_job.h"
+#include "maintainer/diff_plan.h"
 #include "sample/sample_game.h"
+#include "support/cli_run.h"
 #include "support/recorder.h"
 #include "support/test_files.h"
 #include "text/hex_number.h"

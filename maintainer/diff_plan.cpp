@@ -1,4 +1,4 @@
-#include "cli/diff_plan.h"
+#include "maintainer/diff_plan.h"
 
 #include <algorithm>
 

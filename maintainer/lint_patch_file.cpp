@@ -3,14 +3,14 @@
 #include <cstring>
 #include <vector>
 
-#include "cli/lint_formats.h"
-#include "cli/maintainer_messages.h"
 #include "engine/messages.h"
 #include "engine/patch_line.h"
 #include "engine/patch_verify.h"
 #include "engine/report.h"
 #include "files/text_stream.h"
 #include "job/target_file.h"
+#include "maintainer/lint_formats.h"
+#include "maintainer/maintainer_messages.h"
 
 namespace {
 

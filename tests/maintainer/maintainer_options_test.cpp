@@ -7,8 +7,8 @@
 
 #include "cli/cli_messages.h"
 #include "cli/cli_options.h"
-#include "cli/maintainer_messages.h"
-#include "cli_run.h"
+#include "maintainer/maintainer_messages.h"
+#include "support/cli_run.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cli/lint.h"
+#include "maintainer/lint.h"
 
 #include <cctype>
 #include <memory>
@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/lint_formats.h"
-#include "cli/maintainer_messages.h"
 #include "cli/run_cli.h"
 #include "engine/report.h"
 #include "job/default_files.h"
+#include "maintainer/lint_formats.h"
+#include "maintainer/maintainer_messages.h"
 
 namespace {
 
