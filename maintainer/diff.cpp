@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/run_cli.h"
 #include "engine/messages.h"
 #include "engine/report.h"
 #include "files/file_open.h"
@@ -132,34 +131,34 @@ bool writeOutput(const std::string& path, const std::string& text, std::ostream&
 
 }  // namespace
 
-int runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
+bool runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
     File original, patchedFile;
     std::uint64_t size = 0, patchedSize = 0;
     if (!openInput(options.original, original, size, err) ||
         !openInput(options.patched, patchedFile, patchedSize, err)) {
-        return kExitJobFailed;
+        return false;
     }
     if (size != patchedSize) {
         err << formatText(cliMsg::kSizesDiffer, options.original.c_str(),
                           static_cast<unsigned long long>(size), options.patched.c_str(),
                           static_cast<unsigned long long>(patchedSize))
             << '\n';
-        return kExitJobFailed;
+        return false;
     }
     if (const std::string* input = inputNamedAsOutput(options)) {
         err << formatText(cliMsg::kOutputIsInput, options.outputFile.c_str(), input->c_str())
             << '\n';
-        return kExitJobFailed;
+        return false;
     }
     EditRecords edits;
-    if (options.withoutEdits && !prepareSites(options, edits, err)) return kExitJobFailed;
+    if (options.withoutEdits && !prepareSites(options, edits, err)) return false;
     PatchedView patched(patchedFile.get(), options.withoutEdits ? &edits : nullptr);
 
     std::vector<std::uint32_t> changed;
     if (const std::string* failed =
             changedOffsets(options, original.get(), patched, size, changed)) {
         err << formatText(cliMsg::kReadFailed, failed->c_str()) << '\n';
-        return kExitJobFailed;
+        return false;
     }
     std::string text;
     if (!options.section.empty()) text = "[" + options.section + "]\n";
@@ -173,7 +172,7 @@ int runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
         if (!originalWindow.read(line.offset, oldBytes.data(), line.size) ||
             !patched.read(line.offset, newBytes.data(), line.size)) {
             err << formatText(cliMsg::kReadFailed, options.original.c_str()) << '\n';
-            return kExitJobFailed;
+            return false;
         }
         char head[32];
         std::snprintf(head, sizeof head, "%08X %u ", static_cast<unsigned>(line.offset),
@@ -184,11 +183,11 @@ int runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
     if (options.outputFile.empty()) {
         out << text << std::flush;
     } else if (!writeOutput(options.outputFile, text, err)) {
-        return kExitJobFailed;
+        return false;
     }
     if (changed.empty()) {
         err << formatText(cliMsg::kIdentical, options.original.c_str(), options.patched.c_str())
             << '\n';
     }
-    return kExitSuccess;
+    return true;
 }

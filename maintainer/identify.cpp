@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/run_cli.h"
 #include "engine/messages.h"
 #include "engine/report.h"
 #include "files/text_stream.h"
@@ -69,16 +68,16 @@ std::string closest(const std::vector<KnownSection>& sections, const IdentifyOpt
 
 }  // namespace
 
-int runIdentify(const IdentifyOptions& options, std::ostream& out, std::ostream& err) {
+bool runIdentify(const IdentifyOptions& options, std::ostream& out, std::ostream& err) {
     const TargetFile file(options.file.c_str());
     if (!file.readable()) {
         err << formatText(msg::kTargetNotFound, options.file.c_str()) << std::endl;
-        return kExitJobFailed;
+        return false;
     }
     TextStream patchFile;
     if (!patchFile.open(options.patchFile.c_str())) {
         err << formatText(msg::kPatchFileNotFound, options.patchFile.c_str()) << '\n';
-        return kExitJobFailed;
+        return false;
     }
     const std::vector<KnownSection> sections =
         readKnownSections(patchFile, options.offsetsFile.c_str());
@@ -100,5 +99,5 @@ int runIdentify(const IdentifyOptions& options, std::ostream& out, std::ostream&
     }
     if (!identified) out << closest(sections, options, file) << '\n';
     out.flush();
-    return identified ? kExitSuccess : kExitJobFailed;
+    return identified;
 }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/run_cli.h"
 #include "engine/report.h"
 #include "job/default_files.h"
 #include "maintainer/lint_formats.h"
@@ -55,7 +54,7 @@ void lintPair(LintedFile& patches, LintedFile& offsets) {
 
 }  // namespace
 
-int runLint(const LintOptions& options, std::ostream& out) {
+bool runLint(const LintOptions& options, std::ostream& out) {
     std::vector<std::string> paths = options.files;
     if (paths.empty()) paths = {kDefaultPatchFile, kDefaultOffsetsFile};
 
@@ -109,5 +108,5 @@ int runLint(const LintOptions& options, std::ostream& out) {
         warnings += file.findings.count(Finding::Severity::warning);
     }
     out.flush();
-    return errors > 0 || (options.strict && warnings > 0) ? kExitJobFailed : kExitSuccess;
+    return errors == 0 && !(options.strict && warnings > 0);
 }
