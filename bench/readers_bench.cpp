@@ -10,7 +10,7 @@
 
 #include "engine/patch_list.h"
 #include "engine/section_scanner.h"
-#include "engine/text_stream.h"
+#include "files/text_stream.h"
 #include "job/custom_offsets.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/cli_messages.h"
-#include "cli/maintainer_messages.h"
 #include "engine/report.h"
 #include "job/selections.h"
+#include "maintainer/maintainer_messages.h"
 
 #if defined(_WIN32)
-#include "engine/windows_text.h"
+#include "text/windows_text.h"
 #endif
 
 namespace {

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/maintainer_options.h"
 #include "job/default_files.h"
 #include "job/edition.h"
 #include "job/selections.h"
+#include "maintainer/maintainer_options.h"
 
 // Without a subcommand the program patches; the others serve patch data maintainers.
 enum class CliCommand { patch, lint, diff, identify };

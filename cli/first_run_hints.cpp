@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "cli/cli_messages.h"
-#include "engine/file_open.h"
-#include "engine/file_system.h"
-#include "engine/path_parts.h"
 #include "engine/report.h"
+#include "files/file_open.h"
+#include "files/file_system.h"
+#include "files/path_parts.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "cli/cli_messages.h"
 #include "cli/console_wait.h"
 #include "cli/run_cli.h"
-#include "engine/unicode.h"
-#include "engine/windows_text.h"
+#include "text/unicode.h"
+#include "text/windows_text.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 #include "cli/maintainer_commands.h"
 
-#include "cli/diff.h"
-#include "cli/identify.h"
-#include "cli/lint.h"
-#include "cli/maintainer_messages.h"
+#include "cli/run_cli.h"
 #include "engine/report.h"
+#include "maintainer/diff.h"
+#include "maintainer/identify.h"
+#include "maintainer/lint.h"
+#include "maintainer/maintainer_messages.h"
 
 namespace {
 
@@ -43,15 +44,19 @@ std::string maintainerUsageHint(CliCommand command) {
 }
 
 int runMaintainerCommand(const CliOptions& options, std::ostream& out, std::ostream& err) {
+    bool succeeded = true;
     switch (options.command) {
         case CliCommand::lint:
-            return runLint(options.lint, out);
+            succeeded = runLint(options.lint, out);
+            break;
         case CliCommand::diff:
-            return runDiff(options.diff, out, err);
+            succeeded = runDiff(options.diff, out, err);
+            break;
         case CliCommand::identify:
-            return runIdentify(options.identify, out, err);
+            succeeded = runIdentify(options.identify, out, err);
+            break;
         case CliCommand::patch:
             break;
     }
-    return 0;
+    return succeeded ? kExitSuccess : kExitJobFailed;
 }

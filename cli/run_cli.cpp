@@ -10,7 +10,7 @@
 #include "cli/console.h"
 #include "cli/first_run_hints.h"
 #include "cli/maintainer_commands.h"
-#include "engine/file_open.h"
+#include "files/file_open.h"
 #include "engine/messages.h"
 #include "engine/new_exe_name.h"
 #include "engine/out_of_memory.h"

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "engine/file_copy.h"
-#include "engine/file_open.h"
-#include "engine/file_system.h"
 #include "engine/messages.h"
 #include "engine/new_exe_name.h"
 #include "engine/patcher.h"
 #include "engine/text_copy.h"
+#include "files/file_copy.h"
+#include "files/file_open.h"
+#include "files/file_system.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "engine/hex_number.h"
+#include "text/hex_number.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/patch.h"
-#include "engine/text_cursor.h"
-#include "engine/text_stream.h"
+#include "files/text_stream.h"
+#include "text/text_cursor.h"
 
 // Reads one patch line from the cursor's position:
 //

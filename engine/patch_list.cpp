@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <new>
 
-#include "engine/huge_pages.h"
 #include "engine/messages.h"
 #include "engine/patch_line.h"
 #include "engine/section_scanner.h"
+#include "files/huge_pages.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/patch.h"
-#include "engine/text_stream.h"
+#include "files/text_stream.h"
 
 // Reading one section of a patch file into patch records: the Patcher's reading, also for
 // checks that must not touch any executable.

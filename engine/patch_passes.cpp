@@ -1,15 +1,17 @@
-// The verify and write passes over the new executable.
+// The verify and write passes over the new executable, and the patch list they go over. The
+// job (patcher.cpp) calls in here and never the other way round: of the Patcher's other steps,
+// the passes call only those that make the new file (new_exe.cpp).
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/block_writer.h"
-#include "engine/file_open.h"
-#include "engine/file_system.h"
 #include "engine/messages.h"
 #include "engine/out_of_memory.h"
 #include "engine/patch_verify.h"
 #include "engine/patcher.h"
-#include "engine/read_window.h"
+#include "files/block_writer.h"
+#include "files/file_open.h"
+#include "files/file_system.h"
+#include "files/read_window.h"
 
 void Patcher::applyPatch() {
     prepareNewExe();
@@ -105,6 +107,13 @@ void Patcher::usePatchList(const Patch* records, std::int32_t count) {
     patches = new Patch[recordCount];
     ownsPatches = true;
     std::copy(records, records + recordCount, patches);
+}
+
+void Patcher::releasePatches() {
+    if (ownsPatches) delete[] patches;
+    ownsPatches = false;
+    patches = nullptr;
+    mainPatches = PatchList();
 }
 
 bool Patcher::processPatches(bool write) {

@@ -1,10 +1,10 @@
 #include "engine/patcher.h"
 
-#include "engine/file_open.h"
 #include "engine/messages.h"
 #include "engine/out_of_memory.h"
 #include "engine/report.h"
 #include "engine/text_copy.h"
+#include "files/file_open.h"
 
 Patcher::Patcher(const char* exeName, const char* patchFilePath, const char* sectionName,
                  ReportFn report)
@@ -69,13 +69,6 @@ Patcher::~Patcher() {
     if (ownsNewExeName) delete[] newExeName;
     // Read-only here, or closed already after its edits were synced: nothing to lose.
     if (exeFile) std::fclose(exeFile);
-}
-
-void Patcher::releasePatches() {
-    if (ownsPatches) delete[] patches;
-    ownsPatches = false;
-    patches = nullptr;
-    mainPatches = PatchList();
 }
 
 void Patcher::loadPatchFile(const char* path) {

@@ -6,8 +6,8 @@
 
 #include "engine/patch.h"
 #include "engine/patch_list.h"
-#include "engine/staged_file.h"
-#include "engine/text_stream.h"
+#include "files/staged_file.h"
+#include "files/text_stream.h"
 
 // The patch engine: one object per patch job.
 //

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/section_name.h"
-#include "engine/text_stream.h"
+#include "files/text_stream.h"
 
 // Section rules shared by the patch file and the custom offsets file.
 //

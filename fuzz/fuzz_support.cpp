@@ -10,7 +10,7 @@
 
 #include "engine/report.h"
 #include "engine/section_scanner.h"
-#include "engine/text_stream.h"
+#include "files/text_stream.h"
 
 namespace {
 

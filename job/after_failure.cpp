@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/file_open.h"
 #include "engine/out_of_memory.h"
-#include "engine/path_parts.h"
 #include "engine/report.h"
+#include "files/file_open.h"
+#include "files/path_parts.h"
 #include "job/edition.h"
 #include "job/failure_messages.h"
 #include "job/target_explanation.h"

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/hex_number.h"
+#include "text/hex_number.h"
 #include "engine/patch_list.h"
 #include "engine/section_scanner.h"
-#include "engine/text_stream.h"
+#include "files/text_stream.h"
 #include "job/job_messages.h"
 
 bool readOffsetLine(TextStream& stream, std::string& line) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/patch.h"
-#include "engine/text_stream.h"
+#include "files/text_stream.h"
 
 // Moves edit records by the custom offsets file: each non-empty line of the section's body,
 // in order, gives the offset of the next record in its first 8 characters (hexadecimal, read

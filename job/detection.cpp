@@ -4,7 +4,7 @@
 #include "engine/out_of_memory.h"
 #include "engine/patch_list.h"
 #include "engine/section_scanner.h"
-#include "engine/text_stream.h"
+#include "files/text_stream.h"
 #include "job/edition.h"
 
 bool checkEverySection(const PatchJobInputs& inputs, const TargetFile& target,

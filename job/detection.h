@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/patch.h"
-#include "engine/text_stream.h"
+#include "files/text_stream.h"
 #include "job/job_check.h"
 #include "job/patch_job.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "engine/hex_number.h"
+#include "text/hex_number.h"
 
 namespace {
 

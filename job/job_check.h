@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/text_stream.h"
+#include "files/text_stream.h"
 #include "job/patch_job.h"
 #include "job/target_file.h"
 

@@ -1,7 +1,7 @@
 #include "job/target_explanation.h"
 
 #include "engine/out_of_memory.h"
-#include "engine/text_stream.h"
+#include "files/text_stream.h"
 #include "job/detection.h"
 #include "job/edition.h"
 #include "job/job_check.h"

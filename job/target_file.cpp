@@ -1,6 +1,6 @@
 #include "job/target_file.h"
 
-#include "engine/file_open.h"
+#include "files/file_open.h"
 
 TargetFile::TargetFile(const char* path) : file_(openForReading(path)), window_(file_) {}
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "engine/patch_verify.h"
-#include "engine/read_window.h"
+#include "files/read_window.h"
 
 // The target executable, open for reading only. Checks read just the bytes they compare, so a
 // target of any size costs next to no memory.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/patch_list.h"
-#include "engine/text_stream.h"
+#include "files/text_stream.h"
 #include "job/edit_table.h"
 #include "job/target_file.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "engine/hex_number.h"
+#include "text/hex_number.h"
 
 namespace sample {
 

@@ -1,25 +1,165 @@
 #!/usr/bin/env bash
-# layers_test.sh SOURCE_DIR: the project's includes point down only. engine/ includes nothing of
-# the project's but engine/; job/ only engine/ and job/; each front end (ui/, cli/, web/) the
-# layers below it and itself, never another front end.
+# layers_test.sh SOURCE_DIR
+# layers_test.sh SOURCE_DIR --symbols NM ROOM=LIBRARY...
+#
+# The one statement of the house's rooms and of the rooms that each may use, held against the
+# sources. Every top-level folder with sources is a room with a line below, and a room uses
+# only itself and the rooms that its line names, each on an earlier line: so every arrow points
+# down and no circle spans two rooms.
+#
+# With SOURCE_DIR alone: every project include of a room's files names a room that it may use,
+# and docs/architecture.md shows the same rooms with the same arrows. With --symbols: each
+# room's static libraries, read with NM, call nothing that only a room it may not use defines,
+# which catches a call through a declaration of its own that no include shows.
+# shellcheck source=support/shell_test.sh
 source "$(dirname "$0")/support/shell_test.sh"
-cd "$1"
+# "*" stands for any room, never for file names.
+set -f
 
-# allowed FOLDER LAYER...: every project header that FOLDER's files include lies in one of the
-# LAYERs.
-allowed() {
-    local folder=$1 pattern
-    shift
-    pattern=$(printf '%s/\\|' "$@")
-    while IFS= read -r line; do
-        fail "$folder includes across its layer: $line"
-    done < <(grep -rn '^#include "' "$folder" --include='*.h' --include='*.cpp' |
-        grep -v "#include \"\\(${pattern%\\|}\\)")
+# ROOM        the rooms it may use besides itself ("*": any), from the ground up.
+rooms='
+text
+files         text
+engine        text files
+job           text files engine
+maintainer    text files engine job
+cli           text files engine job maintainer
+ui            text files engine job
+web           text files engine job
+sample        text
+bench         text files engine job
+fuzz          text files engine job
+tests         *
+'
+
+top=$1
+shift
+declare -A uses=()
+order=()
+while read -r room allowed; do
+    [ -n "$room" ] || continue
+    for other in $allowed; do
+        [ "$other" = "*" ] || [ -n "${uses[$other]+set}" ] ||
+            fail "$room may use $other, which is no room on a line above it"
+    done
+    uses[$room]=$allowed
+    order+=("$room")
+done <<<"$rooms"
+
+# may ROOM OTHER: whether ROOM may use OTHER.
+may() {
+    [ "$1" = "$2" ] && return 0
+    for other in ${uses[$1]}; do
+        [ "$other" = "*" ] || [ "$other" = "$2" ] && return 0
+    done
+    return 1
 }
 
-allowed engine engine
-allowed job engine job
-allowed ui engine job ui
-allowed cli engine job cli
-allowed web engine job web
-finish "every include points down"
+check_symbols() {
+    local nm=$1 pair room library
+    shift
+    # "ROOM KIND SYMBOL" for each symbol that a room's library defines or calls. Names of the
+    # standard library, and the linker's own (".refptr..."), are left out: a template that two
+    # rooms both instantiate is defined in both, and says nothing of either.
+    for pair in "$@"; do
+        room=${pair%%=*}
+        library=${pair#*=}
+        [ -n "${uses[$room]+set}" ] || fail "$library: $room is no room"
+        [ -f "$library" ] || fail "there is no library $library"
+        "$nm" -P "$library" | awk -v room="$room" 'NF >= 2 && length($2) == 1 { print room, $2, $1 }'
+    done | grep -Ev ' (_Z(T[ISV])?N?[KVR]*(St|S[abdios]|9__gnu_cxx)|\.)' >"$work/symbols"
+
+    # ROOM SYMBOL for each symbol that a room calls and no library of its own defines; then
+    # ROOM SYMBOL OWNER for each room that defines it.
+    awk '
+        $2 == "U" { called[$1 " " $3] = 1; next }
+        { defined[$1 " " $3] = 1 }
+        $2 ~ /^[TDBR]$/ { owners[$3] = owners[$3] " " $1 }
+        END {
+            for (key in called) {
+                if (key in defined) continue
+                split(key, part, " ")
+                if (part[2] in owners) print key owners[part[2]]
+            }
+        }' "$work/symbols" | sort >"$work/calls"
+
+    local calls symbol owners owner allowed
+    calls=$(wc -l <"$work/calls")
+    # The rooms above text/ call into it, so none found means that the symbols went unread.
+    [ "$calls" -gt 0 ] || fail "no call from one room into another: were the libraries read?"
+    while read -r room symbol owners; do
+        allowed=false
+        for owner in $owners; do
+            may "$room" "$owner" && allowed=true
+        done
+        # shellcheck disable=SC2086 # one word for each room
+        $allowed || fail "$room calls $(c++filt "$symbol"), which only$(printf ' %s/' $owners) defines"
+    done <"$work/calls"
+    finish "every call points down ($calls symbols that a room uses from another)"
+}
+
+if [ "${1:-}" = --symbols ]; then
+    shift
+    check_symbols "$@"
+    exit
+fi
+
+cd "$top" || exit
+for room in "${order[@]}"; do
+    [ -d "$room" ] || fail "$room/ has a line among the rooms but is no folder"
+done
+while IFS= read -r folder; do
+    [ -n "${uses[$folder]+set}" ] || fail "$folder/ holds sources but has no line among the rooms"
+done < <(find . \( -path './.*' -o -path ./build -o -path ./dist -o -name node_modules \) -prune \
+    -o -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.c' -o -name '*.cpp' \) -print |
+    cut -d/ -f2 | sort -u)
+
+# Every include of a header of the project's, with quotes or angle brackets, from a room's files.
+for room in "${order[@]}"; do
+    [ "${uses[$room]}" = "*" ] && continue
+    while IFS=: read -r file line text; do
+        [[ $text =~ include[[:space:]]*([\"<])([^\">]*) ]] || continue
+        target=${BASH_REMATCH[2]}
+        other=${target%%/*}
+        if [ "$other" = "$target" ] || [ -z "${uses[$other]+set}" ]; then
+            # <vector>, <sys/stat.h>: not the project's.
+            [ "${BASH_REMATCH[1]}" = "<" ] && continue
+            fail "$file:$line includes \"$target\", which is in no room"
+        elif ! may "$room" "$other"; then
+            fail "$file:$line: $room/ includes $target, which it may not use"
+        fi
+    done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' "$room" \
+        --include='*.h' --include='*.hpp' --include='*.c' --include='*.cpp')
+done
+
+# docs/architecture.md: a row "| `ROOM/` | what it holds | `OTHER/` ... |" for each room, the
+# last column naming the rooms it may use ("anything" for "*").
+# shellcheck disable=SC2016 # the backticks are Markdown's
+check_architecture() {
+    local architecture=$1 row room cell shown expected
+    while IFS= read -r row; do
+        room=$(sed 's/^| `\([a-z]*\)\/`.*/\1/' <<<"$row")
+        [ -n "${uses[$room]+set}" ] || fail "$architecture shows a room $room/ that has no line here"
+    done < <(grep -E '^\| `[a-z]+/` \|' "$architecture")
+    for room in "${order[@]}"; do
+        row=$(grep -E "^\| \`$room/\` \|" "$architecture" || true)
+        if [ -z "$row" ]; then
+            fail "$architecture shows no room $room/"
+            continue
+        fi
+        cell=$(awk -F'|' '{ print $(NF - 1) }' <<<"$row")
+        shown=$(grep -o '`[a-z]*/`' <<<"$cell" | tr -d '`/' | sort | xargs || true)
+        if [ "${uses[$room]}" = "*" ] && [ -z "$shown" ] && grep -q anything <<<"$cell"; then
+            shown="*"
+        fi
+        expected=$(tr ' ' '\n' <<<"${uses[$room]}" | sort | xargs || true)
+        [ "$shown" = "$expected" ] ||
+            fail "$architecture: $room/ may use \"$shown\" there, \"$expected\" here"
+    done
+}
+if [ -f docs/architecture.md ]; then
+    check_architecture docs/architecture.md
+else
+    fail "there is no docs/architecture.md"
+fi
+finish "every include points down, and docs/architecture.md shows the same rooms"

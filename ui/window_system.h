@@ -15,7 +15,7 @@ extern WindowHandle g_hDialog;
 namespace windowSystem {
 
 // MessageBoxW: shows `text` and blocks until dismissed; returns the button pressed. The texts'
-// paths are UTF-8 and their section names in the code page (screenText in engine/unicode.h).
+// paths are UTF-8 and their section names in the code page (screenText in text/unicode.h).
 int messageBox(WindowHandle owner, const char* text, const char* caption, unsigned type);
 
 // GetDlgItemTextA with a buffer of `bufferSize` characters: at most bufferSize - 1 of the

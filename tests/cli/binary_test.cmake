@@ -6,7 +6,7 @@
 #
 # EMULATOR runs Windows programs (under Wine) when the build is for Windows.
 
-include(${CMAKE_CURRENT_LIST_DIR}/program_run.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../support/program_run.cmake)
 
 make_sample_folder()
 file(READ ${FOLDER}/Kesmora.exe target HEX)

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli_run.h"
+#include "support/cli_run.h"
 #include "ui/do_patch.h"
 #include "job/selections.h"
 #include "sample/sample_game.h"

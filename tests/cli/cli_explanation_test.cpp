@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cli_run.h"
 #include "sample/sample_game.h"
+#include "support/cli_run.h"
 #include "support/test_files.h"
 
 namespace {

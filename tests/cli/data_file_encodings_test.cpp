@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "cli_run.h"
 #include "job/selections.h"
 #include "sample/sample_game.h"
+#include "support/cli_run.h"
 #include "support/fake_window_system.h"
 #include "support/marked_text.h"
 #include "support/test_files.h"
@@ -17,7 +17,7 @@
 #include "ui/window_system.h"
 
 #if defined(_WIN32)
-#include "engine/windows_text.h"
+#include "text/windows_text.h"
 #endif
 
 namespace {

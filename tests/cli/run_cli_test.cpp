@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "cli/cli_messages.h"
-#include "cli_run.h"
-#include "engine/io_faults.h"
+#include "support/cli_run.h"
+#include "files/io_faults.h"
 #include "sample/sample_game.h"
 #include "support/fault_injection.h"
 #include "support/folder_snapshot.h"

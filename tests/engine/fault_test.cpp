@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_copy.h"
-#include "engine/file_open.h"
 #include "engine/patcher.h"
-#include "engine/read_window.h"
-#include "engine/text_stream.h"
+#include "files/file_copy.h"
+#include "files/file_open.h"
+#include "files/read_window.h"
+#include "files/text_stream.h"
 #include "support/fault_injection.h"
 #include "support/io_fault_hook.h"
 #include "support/patcher_fixture.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/staged_file.h"
+#include "files/staged_file.h"
 #include "job/patch_job.h"
 #include "sample/sample_game.h"
 #include "support/io_fault_hook.h"

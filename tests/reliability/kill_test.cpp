@@ -20,8 +20,8 @@
 
 #include "child_process.h"
 #include "cli/run_cli.h"
-#include "engine/io_faults.h"
-#include "engine/staged_file.h"
+#include "files/io_faults.h"
+#include "files/staged_file.h"
 #include "large_case.h"
 #include "support/test_files.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "child_process.h"
-#include "engine/staged_file.h"
+#include "files/staged_file.h"
 #include "sample/sample_game.h"
 #include "support/test_files.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/io_faults.h"
+#include "files/io_faults.h"
 
 namespace testing_support {
 

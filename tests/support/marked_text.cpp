@@ -1,6 +1,6 @@
 #include "support/marked_text.h"
 
-#include "engine/unicode.h"
+#include "text/unicode.h"
 
 namespace testing_support {
 

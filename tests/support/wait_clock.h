@@ -4,11 +4,11 @@
 #include <functional>
 #include <vector>
 
-#include "engine/held_file_wait.h"
+#include "files/held_file_wait.h"
 
 namespace testing_support {
 
-// A clock for the waits of engine/held_file_wait.h, installed for its own life: time passes
+// A clock for the waits of files/held_file_wait.h, installed for its own life: time passes
 // only when a wait pauses or the test advances it, so no test sleeps. Each pause is noted, and
 // `onPause` (when set) runs after it, with the number of pauses so far: that is where a test lets
 // go of a file that it holds.

@@ -13,7 +13,8 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
-#include "engine/windows_text.h"
+#include "files/windows_path.h"
+#include "text/windows_text.h"
 #endif
 
 namespace {

@@ -3,7 +3,7 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
-#include "engine/dll_search_windows.h"
+#include "files/dll_search_windows.h"
 #include "ui/control_ids.h"
 #include "ui/main_dialog.h"
 #include "ui/win32/dialog_shell.h"

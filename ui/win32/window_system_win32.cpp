@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/unicode.h"
-#include "engine/windows_text.h"
+#include "text/unicode.h"
+#include "text/windows_text.h"
 #include "ui/control_ids.h"
 #include "ui/win32/dialog_shell.h"
 #include "ui/window_system.h"

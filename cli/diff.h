@@ -1,9 +1,0 @@
-#pragma once
-
-#include <ostream>
-
-#include "cli/maintainer_options.h"
-
-// kesmora-patch diff: the patch lines that make the patched file from the original, in the
-// patch file's format, to `out`; what goes wrong to `err`. Returns the exit status.
-int runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err);

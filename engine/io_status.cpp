@@ -1,7 +1,0 @@
-#include "engine/io_status.h"
-
-#include <cstring>
-
-IoStatus IoStatus::fromErrno(int code) {
-    return failure(std::strerror(code));
-}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "files/io_status.h"
+
+// The few file operations whose portable forms differ between Windows and POSIX.
+// All streams are binary: bytes pass unchanged on every platform. Paths are UTF-8; on Windows
+// they reach the system through the wide API (files/windows_path.h).
+
+// Opens an existing file for reading. Null when it is missing, unreadable or a folder
+// (a folder is not a readable file on any platform).
+std::FILE* openForReading(const char* path);
+
+// Opens an existing file for reading and writing, without truncating it. On Windows it waits
+// out a moment's hold by another program first (files/file_system.h).
+std::FILE* openForUpdate(const char* path);
+
+// Creates a file for writing, or empties the one of that name, as a shell's ">" does: for
+// output that is not a patched executable. Null, with errno set, when it cannot.
+std::FILE* openForWriting(const char* path);
+
+// Removes a file; 0 on success, like std::remove.
+int removeFile(const char* path);
+
+// Whether a new file could be created at `path` now: 0 if so, else the errno value that says
+// why not (EEXIST when anything has that name, a file that cannot be read or a folder too;
+// EACCES or EROFS for a folder that takes no new files). Leaves nothing behind, even when
+// the process is killed meanwhile.
+int newFileError(const char* path);
+
+// Whether the folder `folder` takes new files at all: 0 if so, else the errno value that says
+// why not (EACCES or EPERM where this user may not add files, EROFS on a read-only file
+// system, ENOENT when there is no such folder). It tries names of its own, so a name that a
+// folder or an unreadable file holds does not count. Leaves nothing behind.
+int folderNewFileError(const std::string& folder);
+
+// Seeks to an absolute byte offset, beyond 2 GiB too. 0 on success, like fseek.
+int seekFile(std::FILE* file, std::uint64_t offset);
+
+// Reads up to `size` bytes at `offset` and sets `got` to the number read: fewer than `size`
+// only where the file ends. A read error fails with the system's reason, never passes for the
+// end of the file; `got` then tells what came before it.
+IoStatus readAt(std::FILE* file, std::uint64_t offset, void* into, std::size_t size,
+                std::size_t& got);
+
+// Writes `size` bytes at `offset`. Nothing stays buffered in the stream.
+IoStatus writeAt(std::FILE* file, std::uint64_t offset, const void* from, std::size_t size);
+
+// The size of an open file in bytes. False when the system cannot tell.
+bool fileSize(std::FILE* file, std::uint64_t& size);

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "files/held_file_wait.h"
+#include "files/io_status.h"
+
+// What differs between systems in making a file out of sight and naming it. One source file
+// per system family implements it: file_system_posix.cpp, file_system_windows.cpp.
+//
+// On Windows, creating, naming, reopening and removing the new or unfinished file wait out a
+// moment's hold by another program (a virus scanner, say: files/held_file_wait.h) before they
+// fail: tries while Windows answers with a sharing or lock violation, or denies access to a
+// file that is there, for as long as the `HeldFileWait` given allows. The calls on one new file
+// share one wait, so that a hold that outlasts it fails the job after about two seconds in all.
+// Any other failure is reported at once.
+namespace fileSystem {
+
+// Makes an empty file for reading and writing in the folder of `exePath`, where no search for
+// a free "<exe>.NNN.exe" can find it. Where the system can, the file has no name at all
+// (`tempPath` empty); otherwise `tempPath` is `unfinishedPath` (which gets a new random part
+// for each try), and the file is held so that no other job's removeUnfinished() removes it
+// while it is open.
+IoStatus createStaged(const std::string& exePath,
+                      const std::function<std::string()>& unfinishedPath, std::FILE*& stream,
+                      std::string& tempPath, HeldFileWait& wait);
+
+enum class Naming { named, taken, failed };
+
+// Gives the staged file `name` in one step that never replaces anything: `taken` when
+// something has that name already. On a failure `status` tells why.
+Naming giveName(std::FILE* stream, const std::string& tempPath, const std::string& name,
+                IoStatus& status, HeldFileWait& wait);
+
+// Writes out what the stream buffers and has the system put the file's data on stable storage.
+IoStatus syncFile(std::FILE* stream);
+
+// Puts the folder's list of names, holding the one just given, on stable storage. Nothing to
+// do where the naming writes through already.
+IoStatus syncFolderOf(const std::string& path);
+
+IoStatus removeFile(const std::string& path, HeldFileWait& wait);
+// With a wait of its own.
+inline IoStatus removeFile(const std::string& path) {
+    HeldFileWait wait;
+    return removeFile(path, wait);
+}
+
+// Opens the new file again by its name, for reading and writing, without truncating it. Null,
+// with errno set, when it cannot be opened.
+std::FILE* reopenForUpdate(const std::string& path);
+
+// `path` made absolute as the system resolves it, against the working folder, with "." and ".."
+// taken out; `path` itself when that cannot be told. For showing where a file was looked for.
+std::string absolutePath(const std::string& path);
+
+// Whether anything at all has that name: a file, a folder, one that cannot be read.
+bool pathExists(const std::string& path);
+
+// Whether the two paths name one and the same file, through links, other spellings and
+// letter case where the system ignores it. False when either names nothing.
+bool sameFile(const std::string& a, const std::string& b);
+
+// Removes the files in the folder of `exePath` whose names `isUnfinished` accepts and that no
+// job holds any longer (those a crashed job left behind).
+void removeUnfinished(const std::string& exePath,
+                      const std::function<bool(const std::string& name)>& isUnfinished);
+
+}  // namespace fileSystem

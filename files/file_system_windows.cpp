@@ -1,0 +1,267 @@
+// The file system layer on Windows: the new file has a temporary name and is held open without
+// delete sharing for anyone who wants it exclusively, then MoveFileExW names it, never
+// replacing a file and writing through. Calls on the new or unfinished file wait out a moment's
+// hold by another program (files/held_file_wait.h). With windows_path.cpp, the only files of
+// files/ that include windows.h.
+#include <errno.h>
+#include <fcntl.h>
+#include <io.h>
+#include <stdlib.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "files/file_system.h"
+#include "files/held_file_wait.h"
+#include "files/io_faults.h"
+#include "files/path_parts.h"
+#include "text/unicode.h"
+#include "files/windows_path.h"
+#include "text/windows_text.h"
+
+namespace fileSystem {
+
+namespace {
+
+constexpr int kCreateTries = 100;
+
+// Every path handed to a wide Windows call passes here: UTF-8 inside, UTF-16 (and the long
+// form where needed) at the system. A path that is not UTF-8 names no file.
+std::wstring widePath(const std::string& path) {
+    std::wstring wide;
+    return windowsPath(path.c_str(), wide) ? wide : std::wstring();
+}
+
+// And back, for names that a wide call returns.
+std::string narrowPath(const wchar_t* wide) { return fromWide(wide); }
+
+// The system's words for an error code, without the line end it puts after them.
+IoStatus windowsFailure(DWORD code) {
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string reason = length > 0 ? std::string(text, length) : std::string();
+    if (text) LocalFree(text);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                               reason.back() == ' ' || reason.back() == '.')) {
+        reason.pop_back();
+    }
+    if (reason.empty()) reason = "Windows error " + std::to_string(code);
+    return IoStatus::failure(reason);
+}
+
+// The hook's error number as the failure of a call that was not made.
+bool injected(IoCall kind, IoStatus& status) {
+    const int fault = injectedFault(kind);
+    if (fault) status = IoStatus::fromErrno(fault);
+    return fault != 0;
+}
+
+HANDLE handleOf(std::FILE* stream) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+}
+
+// Whether Windows's refusal `code` of a call on the file at `path` may end by itself, once
+// another program lets go of the file: a sharing or a lock violation, or access denied to a
+// file that is there and that nothing else keeps from the call (a file waiting to be deleted
+// answers so until its last holder closes it). A folder, a read-only file, a folder that takes
+// no new files, a full disk, a missing path or a name that is taken: waiting changes nothing.
+bool mayBeHeld(DWORD code, const std::wstring& path) {
+    if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) return true;
+    if (code != ERROR_ACCESS_DENIED) return false;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        // Something is there that refuses even this question: a file waiting to be deleted.
+        const DWORD why = GetLastError();
+        return why == ERROR_ACCESS_DENIED || why == ERROR_SHARING_VIOLATION;
+    }
+    return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
+}
+
+// Makes `call` (ERROR_SUCCESS, or the code of its refusal) until it succeeds, fails in a way
+// that waiting cannot change, or the wait for the file at `path` is over. Its last answer.
+template <typename Call>
+DWORD untilNotHeld(const std::wstring& path, HeldFileWait& wait, Call call) {
+    for (;;) {
+        const DWORD code = call();
+        if (code == ERROR_SUCCESS || !mayBeHeld(code, path) || !wait.pauseBeforeRetry()) {
+            return code;
+        }
+    }
+}
+
+}  // namespace
+
+IoStatus createStaged(const std::string&, const std::function<std::string()>& unfinishedPath,
+                      std::FILE*& stream, std::string& tempPath, HeldFileWait& wait) {
+    stream = nullptr;
+    tempPath.clear();
+    for (int attempt = 0; attempt < kCreateTries; ++attempt) {
+        IoStatus status;
+        if (injected(IoCall::open, status)) return status;
+        // The names are made before the file exists: memory that runs out later cannot leave
+        // a file that its owner does not know the name of.
+        tempPath = unfinishedPath();
+        const std::wstring path = widePath(tempPath);
+        // Others may read it and this job may rename it while it is open; no one else may
+        // open it exclusively, which is how a clean-up takes a file to delete it.
+        HANDLE file = INVALID_HANDLE_VALUE;
+        const DWORD code = untilNotHeld(path, wait, [&] {
+            file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+            return file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+        });
+        if (file == INVALID_HANDLE_VALUE) {
+            tempPath.clear();
+            if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;
+            return windowsFailure(code);
+        }
+        const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
+        if (fd < 0) {
+            const int code = errno;
+            CloseHandle(file);
+            DeleteFileW(path.c_str());
+            tempPath.clear();
+            return IoStatus::fromErrno(code);
+        }
+        stream = _fdopen(fd, "w+b");
+        if (!stream) {
+            const int code = errno;
+            _close(fd);
+            DeleteFileW(path.c_str());
+            tempPath.clear();
+            return IoStatus::fromErrno(code);
+        }
+        return IoStatus();
+    }
+    return IoStatus::fromErrno(EEXIST);
+}
+
+Naming giveName(std::FILE*, const std::string& tempPath, const std::string& name,
+                IoStatus& status, HeldFileWait& wait) {
+    if (injected(IoCall::name, status)) return Naming::failed;
+    const std::wstring from = widePath(tempPath);
+    const std::wstring to = widePath(name);
+    const DWORD code = untilNotHeld(from, wait, [&] {
+        return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? ERROR_SUCCESS
+                                                                             : GetLastError();
+    });
+    if (code == ERROR_SUCCESS) return Naming::named;
+    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) return Naming::taken;
+    status = windowsFailure(code);
+    return Naming::failed;
+}
+
+IoStatus syncFile(std::FILE* stream) {
+    IoStatus status;
+    if (injected(IoCall::write, status)) return status;
+    if (std::fflush(stream) != 0) return IoStatus::fromErrno(errno);
+    if (injected(IoCall::sync, status)) return status;
+    if (!FlushFileBuffers(handleOf(stream))) return windowsFailure(GetLastError());
+    return IoStatus();
+}
+
+IoStatus syncFolderOf(const std::string&) {
+    // MoveFileExW with MOVEFILE_WRITE_THROUGH returns only once the new name is on disk.
+    return IoStatus();
+}
+
+IoStatus removeFile(const std::string& path, HeldFileWait& wait) {
+    IoStatus status;
+    if (injected(IoCall::remove, status)) return status;
+    const std::wstring file = widePath(path);
+    const DWORD code = untilNotHeld(
+        file, wait, [&] { return DeleteFileW(file.c_str()) ? ERROR_SUCCESS : GetLastError(); });
+    return code == ERROR_SUCCESS ? IoStatus() : windowsFailure(code);
+}
+
+std::FILE* reopenForUpdate(const std::string& path) {
+    std::wstring file;
+    if (!windowsPath(path.c_str(), file)) {
+        errno = EILSEQ;
+        return nullptr;
+    }
+    std::FILE* stream = nullptr;
+    int code = 0;
+    HeldFileWait wait;
+    untilNotHeld(file, wait, [&] {
+        // The C library keeps the system's code of a refusal beside errno.
+        _doserrno = 0;
+        stream = _wfopen(file.c_str(), L"r+b");
+        code = errno;
+        if (stream) return static_cast<DWORD>(ERROR_SUCCESS);
+        return _doserrno != 0 ? static_cast<DWORD>(_doserrno) : ERROR_GEN_FAILURE;
+    });
+    errno = code;
+    return stream;
+}
+
+std::string absolutePath(const std::string& path) {
+    // The path as given, never its long form: the result is for people to read.
+    std::u16string utf16;
+    if (path.empty() || !utf8ToUtf16(path, utf16)) return path;
+    const std::wstring wide(utf16.begin(), utf16.end());
+    const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), needed, &full[0], nullptr);
+    if (length == 0 || length >= needed) return path;
+    full.resize(length);
+    return narrowPath(full.c_str());
+}
+
+bool pathExists(const std::string& path) {
+    return GetFileAttributesW(widePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+namespace {
+
+// The volume and index that tell a file apart from every other, whatever its path.
+bool fileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
+    // No access asked and every sharing allowed: any file, even one that another program
+    // holds, and a folder too.
+    const HANDLE file = CreateFileW(widePath(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool known = GetFileInformationByHandle(file, &info) != 0;
+    CloseHandle(file);
+    return known;
+}
+
+}  // namespace
+
+bool sameFile(const std::string& a, const std::string& b) {
+    BY_HANDLE_FILE_INFORMATION first, second;
+    return fileIdentity(a, first) && fileIdentity(b, second) &&
+           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
+}
+
+void removeUnfinished(const std::string& exePath,
+                      const std::function<bool(const std::string& name)>& isUnfinished) {
+    const std::string folder = folderOf(exePath);
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(widePath(folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    // Closed however the scan ends, memory that runs out included.
+    const std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)> closeSearch(search, FindClose);
+    do {
+        const std::string name = narrowPath(found.cFileName);
+        if (!isUnfinished(name)) continue;
+        const std::string path = folder + "\\" + name;
+        IoStatus status;
+        if (injected(IoCall::remove, status)) continue;
+        // Exclusive, so it fails while the job that makes the file still holds it; the file
+        // goes when this handle closes.
+        const HANDLE file = CreateFileW(widePath(path).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    } while (FindNextFileW(search, &found));
+}
+
+}  // namespace fileSystem

@@ -1,0 +1,50 @@
+#include "files/held_file_wait.h"
+
+#include <algorithm>
+#include <thread>
+#include <utility>
+
+namespace {
+
+WaitClock& installed() {
+    static WaitClock clock;
+    return clock;
+}
+
+std::chrono::steady_clock::time_point now() {
+    const WaitClock& clock = installed();
+    return clock.now ? clock.now() : std::chrono::steady_clock::now();
+}
+
+void sleep(std::chrono::milliseconds pause) {
+    const WaitClock& clock = installed();
+    if (clock.sleep) {
+        clock.sleep(pause);
+    } else {
+        std::this_thread::sleep_for(pause);
+    }
+}
+
+}  // namespace
+
+void setWaitClock(WaitClock clock) {
+    installed() = std::move(clock);
+}
+
+bool HeldFileWait::pauseBeforeRetry() {
+    // Measured from the first refusal, with the time the tries themselves take.
+    const std::chrono::steady_clock::time_point at = now();
+    if (!started_) {
+        started_ = true;
+        deadline_ = at + kLimit;
+    }
+    if (at >= deadline_) return false;
+    // The last pause ends at the limit, for one last try there.
+    const std::chrono::milliseconds pause =
+        std::min(nextPause_, std::chrono::ceil<std::chrono::milliseconds>(deadline_ - at));
+    sleep(pause);
+    waited_ += pause;
+    ++retries_;
+    nextPause_ = std::min(nextPause_ * 2, kLongestPause);
+    return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+// Every file operation in files/ passes here first, so that a chosen call can be made to
+// fail as a failing disk, a full disk or a vanished network share would make it fail. Nothing
+// fails unless a hook is set.
+enum class IoCall {
+    open,         // opening an existing file, or creating one under a name
+    openUnnamed,  // creating a file that has no name yet
+    read,
+    write,
+    copy,   // the kernel's copy of a whole file
+    sync,   // of a file or a folder
+    close,  // of a file that was written
+    name,   // giving a file its name (link, rename, move)
+    remove,
+};
+
+// The hook gets every call before it is made and returns the C library error number to fail
+// it with (ENOSPC, EIO, ...), or 0 to let it happen. An empty hook fails nothing.
+using IoFaultHook = std::function<int(IoCall)>;
+void setIoFaultHook(IoFaultHook hook);
+
+// The error number the hook chose for this call, or 0.
+int injectedFault(IoCall call);

@@ -1,0 +1,90 @@
+#include "files/staged_file.h"
+
+#include <cerrno>
+#include <random>
+
+#include "files/io_faults.h"
+#include "files/path_parts.h"
+
+namespace {
+
+const char kUnfinished[] = ".unfinished-";
+const char kUnfinishedEnd[] = ".tmp";
+const char kRandomLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kRandomLength = 6;
+
+std::string unfinishedPath(const std::string& exePath) {
+    static std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof kRandomLetters - 2);
+    std::string path = exePath + kUnfinished;
+    for (std::size_t i = 0; i < kRandomLength; ++i)
+        path += kRandomLetters[letter(random)];
+    return path + kUnfinishedEnd;
+}
+
+}  // namespace
+
+bool StagedFile::isUnfinishedName(const std::string& name, const std::string& exeFileName) {
+    const std::string start = exeFileName + kUnfinished;
+    const std::string end = kUnfinishedEnd;
+    if (name.size() != start.size() + kRandomLength + end.size()) return false;
+    if (name.compare(0, start.size(), start) != 0) return false;
+    if (name.compare(name.size() - end.size(), end.size(), end) != 0) return false;
+    for (std::size_t i = start.size(); i < start.size() + kRandomLength; ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+IoStatus StagedFile::create(const std::string& exePath) {
+    discard();
+    wait_ = HeldFileWait();
+    const std::string exeFileName = fileNameOf(exePath);
+    fileSystem::removeUnfinished(exePath, [&exeFileName](const std::string& name) {
+        return isUnfinishedName(name, exeFileName);
+    });
+    return fileSystem::createStaged(
+        exePath, [&exePath] { return unfinishedPath(exePath); }, stream_, tempPath_, wait_);
+}
+
+fileSystem::Naming StagedFile::publish(const std::string& name, IoStatus& status) {
+    status = fileSystem::syncFile(stream_);
+    if (!status.ok()) {
+        discard();
+        return fileSystem::Naming::failed;
+    }
+    const fileSystem::Naming naming = fileSystem::giveName(stream_, tempPath_, name, status, wait_);
+    if (naming == fileSystem::Naming::taken) return naming;
+    if (naming == fileSystem::Naming::failed) {
+        discard();
+        return naming;
+    }
+    tempPath_.clear();
+    std::FILE* stream = stream_;
+    stream_ = nullptr;
+    status = closeWritten(stream);
+    if (status.ok()) status = fileSystem::syncFolderOf(name);
+    if (status.ok()) return naming;
+    // A file that the job reports as failed does not stay under a name that looks like a result.
+    fileSystem::removeFile(name, wait_);
+    return fileSystem::Naming::failed;
+}
+
+void StagedFile::discard() {
+    if (!stream_) return;
+    // The file is of no use any more: a failed close loses nothing that is wanted.
+    std::fclose(stream_);
+    stream_ = nullptr;
+    if (!tempPath_.empty()) fileSystem::removeFile(tempPath_, wait_);
+    tempPath_.clear();
+}
+
+IoStatus closeWritten(std::FILE* stream) {
+    const int fault = injectedFault(IoCall::close);
+    // Closed even when the hook fails it, as a real close that fails still releases the file.
+    const bool closed = std::fclose(stream) == 0;
+    const int code = errno;
+    if (fault) return IoStatus::fromErrno(fault);
+    return closed ? IoStatus() : IoStatus::fromErrno(code);
+}

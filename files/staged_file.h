@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "files/file_system.h"
+#include "files/io_status.h"
+
+// The new executable while it is made: a file in the target's folder that no player and no
+// search for a free "<exe>.NNN.exe" can take for a result, until publish() names it in one
+// step that never replaces a file. A file that is not published is removed again, so a job
+// that fails or stops leaves nothing half made under a name that looks like a result.
+//
+// Where the system cannot make a file without a name, its temporary name is
+// "<exe>.unfinished-XXXXXX.tmp" (six random letters or digits); create() first removes such
+// files that earlier jobs left behind, unless a job still holds them.
+class StagedFile {
+public:
+    StagedFile() = default;
+    ~StagedFile() { discard(); }
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    // Makes the file, empty, beside `exePath`. On failure nothing is open.
+    IoStatus create(const std::string& exePath);
+    bool isOpen() const { return stream_ != nullptr; }
+    // For reading and writing while it is made.
+    std::FILE* stream() const { return stream_; }
+
+    // Puts the data on stable storage, gives the file `name`, closes it and puts the folder's
+    // new name on stable storage, in that order. `taken`: something has that name; the file
+    // stays open for another name. `failed`: `status` tells why; the name, if it was given,
+    // is taken away again and the file is removed.
+    fileSystem::Naming publish(const std::string& name, IoStatus& status);
+
+    // Closes and removes a file that was not published. Does nothing once it is.
+    void discard();
+
+    // Whether `name` (without a folder) is the temporary name of an unfinished file of
+    // `exeFileName`.
+    static bool isUnfinishedName(const std::string& name, const std::string& exeFileName);
+
+private:
+    std::FILE* stream_ = nullptr;
+    std::string tempPath_;  // empty while the file has no name
+    // One wait for another program's hold for all the calls on this file: a hold that outlasts
+    // it fails the job once, not once for each call that the hold refuses.
+    HeldFileWait wait_;
+};
+
+// Closes a stream that was written to: a failure means its data may not all be in the file.
+IoStatus closeWritten(std::FILE* stream);

@@ -1,0 +1,128 @@
+#include "files/text_stream.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "files/file_open.h"
+#include "files/huge_pages.h"
+#include "files/io_faults.h"
+
+namespace {
+
+// Read-only: nothing is lost when the close fails.
+struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+bool TextStream::open(const char* path) {
+    close();
+    const std::unique_ptr<std::FILE, CloseFile> file(openForReading(path));
+    if (!file) return false;
+    open_ = true;
+    path_ = path;
+    readAll(file.get());
+    decode();
+    joinCrLf();
+    pos_ = text_.get();
+    end_ = pos_ + size_;
+    return true;
+}
+
+void TextStream::close() {
+    open_ = false;
+    path_.clear();
+    text_.reset();
+    size_ = 0;
+    joinedLineEnds_.clear();
+    encoding_ = TextEncoding::singleBytes;
+    unwritable_.clear();
+    pos_ = end_ = nullptr;
+    failed_ = false;
+    readStatus_ = IoStatus();
+}
+
+void TextStream::readAll(std::FILE* file) {
+    std::uint64_t expected = 0;
+    std::size_t capacity = kReadSize;
+    // A file that grows meanwhile, or whose size the system does not know, is read all the same.
+    if (fileSize(file, expected) && expected < SIZE_MAX - kReadSize) {
+        capacity = static_cast<std::size_t>(expected) + kReadSize;
+    }
+    text_.reset(new char[capacity]);
+    preferHugePages(text_.get(), capacity);
+    for (;;) {
+        if (capacity - size_ < kReadSize) {
+            capacity = std::max(2 * capacity, size_ + kReadSize);
+            std::unique_ptr<char[]> larger(new char[capacity]);
+            preferHugePages(larger.get(), capacity);
+            std::memcpy(larger.get(), text_.get(), size_);
+            text_ = std::move(larger);
+        }
+        if (const int fault = injectedFault(IoCall::read)) {
+            readStatus_ = IoStatus::fromErrno(fault);
+            return;
+        }
+        const std::size_t got = std::fread(text_.get() + size_, 1, kReadSize, file);
+        size_ += got;
+        // What came before an error is good data; nothing after it is read.
+        if (std::ferror(file)) {
+            readStatus_ = IoStatus::fromErrno(errno);
+            return;
+        }
+        if (got < kReadSize) return;
+    }
+}
+
+void TextStream::decode() {
+    std::string decoded;
+    const DecodedText found = decodeDataFile(std::string_view(text_.get(), size_), decoded);
+    encoding_ = found.encoding;
+    if (encoding_ == TextEncoding::singleBytes) return;
+    unwritable_ = found.unwritable;
+    text_.reset(new char[decoded.size() + 1]);
+    std::memcpy(text_.get(), decoded.data(), decoded.size());
+    size_ = decoded.size();
+}
+
+void TextStream::joinCrLf() {
+    char* text = text_.get();
+    const char* cr = size_ > 0 ? static_cast<const char*>(std::memchr(text, '\r', size_)) : nullptr;
+    if (!cr) return;
+    std::size_t to = static_cast<std::size_t>(cr - text);
+    // The characters without bytes move with the text.
+    auto unwritable = std::lower_bound(unwritable_.begin(), unwritable_.end(), to);
+    for (std::size_t from = to; from < size_; ++from) {
+        if (text[from] == '\r' && from + 1 < size_ && text[from + 1] == '\n') {
+            joinedLineEnds_.push_back(to);
+            continue;
+        }
+        if (unwritable != unwritable_.end() && *unwritable == from) *unwritable++ = to;
+        text[to++] = text[from];
+    }
+    size_ = to;
+}
+
+bool TextStream::holdsUnwritable(std::size_t from, std::size_t to) const {
+    const auto first = std::lower_bound(unwritable_.begin(), unwritable_.end(), from);
+    return first != unwritable_.end() && *first < to;
+}
+
+std::uint64_t TextStream::position() const {
+    const std::uint64_t at = static_cast<std::uint64_t>(pos_ - text_.get());
+    return at + static_cast<std::uint64_t>(
+                    std::lower_bound(joinedLineEnds_.begin(), joinedLineEnds_.end(), at) -
+                    joinedLineEnds_.begin());
+}
+
+bool TextStream::rewind() {
+    if (!open_) {
+        failed_ = true;
+        return false;
+    }
+    pos_ = readStatus_.ok() ? text_.get() : end_;
+    return true;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "text/text_encoding.h"
+
+// A data file's text as the readers see it before they join CR LF (its bytes as they are on
+// disk, or decoded when it begins with a byte-order mark), and where its lines start: the
+// readers report positions, and findings name lines.
+class DataFileText {
+public:
+    // False when the file cannot be opened or read.
+    bool load(const std::string& path);
+
+    const std::string& bytes() const { return bytes_; }
+    std::uint64_t size() const { return bytes_.size(); }
+    // How the file is stored, and what decoding it found.
+    const DecodedText& decoded() const { return decoded_; }
+    // Which byte a file without a byte-order mark has as NUL in nearly every character, as
+    // UTF-16 has for most text: 0 for the first of each pair (big-endian), 1 for the second
+    // (little-endian), -1 when it does not look like UTF-16.
+    int utf16NulByte() const { return utf16NulByte_; }
+
+    // The line, counted from 1, that holds the byte at `position`; the end of the file belongs
+    // to the last line.
+    unsigned lineOf(std::uint64_t position) const;
+    // Whether nothing but spaces and tabs stands before `position` on its line.
+    bool startsLine(std::uint64_t position) const;
+
+    // One line of a stretch of the file: [begin, end) without its line feed.
+    struct Line {
+        std::uint64_t begin;
+        std::uint64_t end;
+        bool ended;  // by a line feed within the stretch
+    };
+    // The lines of [begin, end), the last one cut at `end`.
+    std::vector<Line> linesIn(std::uint64_t begin, std::uint64_t end) const;
+    // A line's text as the readers see it: a carriage return before its line feed dropped.
+    std::string textOf(const Line& line) const;
+
+private:
+    std::string bytes_;
+    DecodedText decoded_;
+    int utf16NulByte_ = -1;
+    std::vector<std::uint64_t> lineStarts_;
+};
+
+// `name` with every byte outside printable ASCII written as an escape (\n, \r, \t, \xNN), so
+// that a finding shows exactly which bytes a name holds.
+std::string escapedName(const std::string& name);

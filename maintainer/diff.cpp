@@ -1,0 +1,193 @@
+#include "maintainer/diff.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/messages.h"
+#include "engine/report.h"
+#include "files/file_open.h"
+#include "files/file_system.h"
+#include "files/read_window.h"
+#include "job/custom_offsets.h"
+#include "job/edit_table.h"
+#include "job/edition.h"
+#include "job/message_capture.h"
+#include "maintainer/diff_plan.h"
+#include "maintainer/maintainer_messages.h"
+#include "text/hex_number.h"
+
+namespace {
+
+constexpr std::uint64_t kLargestPatchable = std::uint64_t(1) << 32;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// The patched file as the section is to make it: without the edits, their sites hold what
+// the main patch leaves there, the edits' old bytes.
+class PatchedView {
+public:
+    PatchedView(std::FILE* file, const EditRecords* edits) : window_(file), edits_(edits) {}
+
+    bool read(std::uint64_t offset, unsigned char* into, std::size_t size) {
+        if (!window_.read(offset, into, size)) return false;
+        if (!edits_) return true;
+        for (const Patch& edit : edits_->records) {
+            for (std::int32_t k = 0; k < edit.size; ++k) {
+                const std::uint64_t at = std::uint64_t(edit.offset) + k;
+                if (at >= offset && at < offset + size) into[at - offset] = edit.oldBytes[k];
+            }
+        }
+        return true;
+    }
+
+private:
+    ReadWindow window_;
+    const EditRecords* edits_;
+};
+
+// The edit records whose sites --without-edits takes out, moved by the custom offsets file
+// when one is given. False after telling why.
+bool prepareSites(const DiffOptions& options, EditRecords& edits, std::ostream& err) {
+    const EditionChoice edition = editionOfSection(options.section);
+    buildDefaultEdits(edits, options.section.empty() ? 0 : edition.version);
+    if (options.offsetsFile.empty()) return true;
+    MessageCapture capture;
+    if (readCustomOffsets(edits.records, options.offsetsFile.c_str(), options.section.c_str(),
+                          kEditCount, MessageCapture::report)) {
+        return true;
+    }
+    for (const std::string& message : capture.messages())
+        err << message << '\n';
+    return false;
+}
+
+// Opens a file of the diff and tells its size. False after telling why.
+bool openInput(const std::string& path, File& file, std::uint64_t& size, std::ostream& err) {
+    file.reset(openForReading(path.c_str()));
+    if (!file || !fileSize(file.get(), size)) {
+        err << formatText(msg::kPatchFileNotFound, path.c_str()) << '\n';
+        return false;
+    }
+    if (size > kLargestPatchable) {
+        err << formatText(cliMsg::kTooLarge, path.c_str()) << '\n';
+        return false;
+    }
+    return true;
+}
+
+// The offsets at which the two differ, block by block. The file that could not be read, or
+// null.
+const std::string* changedOffsets(const DiffOptions& options, std::FILE* original,
+                                  PatchedView& patched, std::uint64_t size,
+                                  std::vector<std::uint32_t>& changed) {
+    constexpr std::size_t kBlock = 64 * 1024;
+    std::vector<unsigned char> a(kBlock), b(kBlock);
+    for (std::uint64_t offset = 0; offset < size; offset += kBlock) {
+        const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, size - offset));
+        std::size_t got = 0;
+        if (!readAt(original, offset, a.data(), n, got).ok() || got != n) return &options.original;
+        if (!patched.read(offset, b.data(), n)) return &options.patched;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (a[k] != b[k]) changed.push_back(static_cast<std::uint32_t>(offset + k));
+        }
+    }
+    return nullptr;
+}
+
+// The input that --output names too, or null. Writing there would replace the game's
+// executable or a data file with the lines, so nothing is written.
+const std::string* inputNamedAsOutput(const DiffOptions& options) {
+    if (options.outputFile.empty()) return nullptr;
+    // An offsets file is given only with --without-edits; an empty path names nothing.
+    for (const std::string* input : {&options.original, &options.patched, &options.offsetsFile}) {
+        if (fileSystem::sameFile(options.outputFile, *input)) return input;
+    }
+    return nullptr;
+}
+
+// Writes `text` to the file at `path`, byte for byte. False after telling why.
+bool writeOutput(const std::string& path, const std::string& text, std::ostream& err) {
+    errno = 0;
+    std::FILE* file = openForWriting(path.c_str());
+    bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    int reason = errno;
+    if (file && std::fclose(file) != 0 && written) {
+        written = false;
+        reason = errno;
+    }
+    if (written) return true;
+    err << formatText(cliMsg::kCannotWrite, path.c_str(), std::strerror(reason ? reason : EIO))
+        << '\n';
+    return false;
+}
+
+}  // namespace
+
+bool runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
+    File original, patchedFile;
+    std::uint64_t size = 0, patchedSize = 0;
+    if (!openInput(options.original, original, size, err) ||
+        !openInput(options.patched, patchedFile, patchedSize, err)) {
+        return false;
+    }
+    if (size != patchedSize) {
+        err << formatText(cliMsg::kSizesDiffer, options.original.c_str(),
+                          static_cast<unsigned long long>(size), options.patched.c_str(),
+                          static_cast<unsigned long long>(patchedSize))
+            << '\n';
+        return false;
+    }
+    if (const std::string* input = inputNamedAsOutput(options)) {
+        err << formatText(cliMsg::kOutputIsInput, options.outputFile.c_str(), input->c_str())
+            << '\n';
+        return false;
+    }
+    EditRecords edits;
+    if (options.withoutEdits && !prepareSites(options, edits, err)) return false;
+    PatchedView patched(patchedFile.get(), options.withoutEdits ? &edits : nullptr);
+
+    std::vector<std::uint32_t> changed;
+    if (const std::string* failed =
+            changedOffsets(options, original.get(), patched, size, changed)) {
+        err << formatText(cliMsg::kReadFailed, failed->c_str()) << '\n';
+        return false;
+    }
+    std::string text;
+    if (!options.section.empty()) text = "[" + options.section + "]\n";
+    ReadWindow originalWindow(original.get());
+    std::vector<unsigned char> oldBytes, newBytes;
+    for (const PlannedLine& line :
+         planPatchLines(changed, static_cast<std::uint32_t>(options.maxBytes))) {
+        oldBytes.resize(line.size);
+        newBytes.resize(line.size);
+        // Both were read in full just before, so only a file changed meanwhile fails here.
+        if (!originalWindow.read(line.offset, oldBytes.data(), line.size) ||
+            !patched.read(line.offset, newBytes.data(), line.size)) {
+            err << formatText(cliMsg::kReadFailed, options.original.c_str()) << '\n';
+            return false;
+        }
+        char head[32];
+        std::snprintf(head, sizeof head, "%08X %u ", static_cast<unsigned>(line.offset),
+                      static_cast<unsigned>(line.size));
+        text += head + hexText(oldBytes.data(), line.size) + " " +
+                hexText(newBytes.data(), line.size) + "\n";
+    }
+    if (options.outputFile.empty()) {
+        out << text << std::flush;
+    } else if (!writeOutput(options.outputFile, text, err)) {
+        return false;
+    }
+    if (changed.empty()) {
+        err << formatText(cliMsg::kIdentical, options.original.c_str(), options.patched.c_str())
+            << '\n';
+    }
+    return true;
+}

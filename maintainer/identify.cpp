@@ -1,0 +1,103 @@
+#include "maintainer/identify.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/messages.h"
+#include "engine/report.h"
+#include "files/text_stream.h"
+#include "job/selections.h"
+#include "job/target_file.h"
+#include "job/target_identity.h"
+#include "maintainer/maintainer_messages.h"
+
+namespace {
+
+// Why the edits hold no known setting, in the maintainers' words.
+std::string whyUnknown(const EditSetting& setting) {
+    if (setting.editPastEnd >= 0) return formatText(cliMsg::kEditPastEnd, setting.editPastEnd + 1);
+    std::string why;
+    if (setting.resolution < 0) why = cliMsg::kNoResolution;
+    if (!setting.worldMapKnown) {
+        why += (why.empty() ? "" : "; ") + std::string(cliMsg::kNoWorldMap);
+    }
+    return why;
+}
+
+// What `section` makes of the file, or nothing when it explains nothing.
+std::string identifyWith(const KnownSection& section, const std::string& fileName,
+                         const TargetFile& file) {
+    const SectionIdentity identity = identifyWith(section, file);
+    const char* name = section.name.c_str();
+    const EditSetting& setting = identity.setting;
+    switch (identity.kind) {
+        case SectionIdentity::Kind::none:
+            return std::string();
+        case SectionIdentity::Kind::unpatchedTarget:
+            return formatText(cliMsg::kTarget, fileName.c_str(), name);
+        case SectionIdentity::Kind::copy:
+            break;
+    }
+    if (!setting.known()) {
+        return formatText(cliMsg::kUnknownEdits, fileName.c_str(), name,
+                          whyUnknown(setting).c_str());
+    }
+    const char* resolution = resolutionName(setting.resolution);
+    return setting.slowWorldMap
+               ? formatText(cliMsg::kCopySlowed, fileName.c_str(), name, resolution,
+                            setting.worldMapValue)
+               : formatText(cliMsg::kCopyNotSlowed, fileName.c_str(), name, resolution);
+}
+
+// The section state that the file comes closest to, with the first patch where it differs.
+std::string closest(const std::vector<KnownSection>& sections, const IdentifyOptions& options,
+                    const TargetFile& file) {
+    const Nearness best = closestState(sections, file);
+    if (!best.section) {
+        return formatText(cliMsg::kUnknownNothingClose, options.file.c_str(),
+                          options.patchFile.c_str());
+    }
+    const std::vector<Patch>& patches = best.section->list.patches;
+    return formatText(cliMsg::kUnknown, options.file.c_str(),
+                      best.mainPatch ? cliMsg::kStateMainPatch : cliMsg::kStateTarget,
+                      best.section->name.c_str(), best.matching, best.compared,
+                      best.firstDiffering + 1,
+                      static_cast<unsigned>(patches[best.firstDiffering].offset));
+}
+
+}  // namespace
+
+bool runIdentify(const IdentifyOptions& options, std::ostream& out, std::ostream& err) {
+    const TargetFile file(options.file.c_str());
+    if (!file.readable()) {
+        err << formatText(msg::kTargetNotFound, options.file.c_str()) << std::endl;
+        return false;
+    }
+    TextStream patchFile;
+    if (!patchFile.open(options.patchFile.c_str())) {
+        err << formatText(msg::kPatchFileNotFound, options.patchFile.c_str()) << '\n';
+        return false;
+    }
+    const std::vector<KnownSection> sections =
+        readKnownSections(patchFile, options.offsetsFile.c_str());
+    // The custom offsets' messages once each; those edits stay at their built-in offsets.
+    std::set<std::string> told;
+    for (const KnownSection& section : sections) {
+        for (const std::string& message : section.offsetsMessages) {
+            if (told.insert(message).second) {
+                err << formatText(cliMsg::kOffsetsNotUsed, message.c_str()) << '\n';
+            }
+        }
+    }
+    bool identified = false;
+    for (const KnownSection& section : sections) {
+        const std::string answer = identifyWith(section, options.file, file);
+        if (answer.empty()) continue;
+        out << answer << '\n';
+        identified = true;
+    }
+    if (!identified) out << closest(sections, options, file) << '\n';
+    out.flush();
+    return identified;
+}

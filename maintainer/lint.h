@@ -1,0 +1,9 @@
+#pragma once
+
+#include <ostream>
+
+#include "maintainer/maintainer_options.h"
+
+// kesmora-patch lint: the findings to `out`, one a line. Returns whether the files pass: no
+// error, and no warning when strict.
+bool runLint(const LintOptions& options, std::ostream& out);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/section_scanner.h"
+#include "maintainer/data_file_text.h"
+#include "maintainer/lint_findings.h"
+
+// One section of a data file as the job reads it.
+struct SectionBody {
+    std::string name;
+    std::uint64_t headerPosition;
+    // From the line after the header to the next '[' (wherever it stands) or the end of the
+    // file.
+    std::uint64_t start;
+    std::uint64_t end;
+    bool endsAtBracket;
+    std::int32_t lineCount;  // as the job counts the body's lines
+};
+
+// A data file read for lint, with the job's section scanner.
+struct DataFile {
+    std::string path;
+    DataFileText text;
+    std::vector<SectionHeader> headers;  // every header, in file order
+    // The sections that the job can choose: one per name that is neither empty nor holds a
+    // line end, at its first header, in file order.
+    std::vector<SectionBody> sections;
+};
+
+// False when the file cannot be opened or read.
+bool readDataFile(const std::string& path, DataFile& file);
+
+// How the file is stored: a note for a file with a byte-order mark, which the readers decode,
+// and a warning for UTF-16 cut short. False, after a warning, for a file without a mark that
+// looks like UTF-16: what else lint would find in it all comes from that.
+bool lintEncoding(const DataFile& file, Findings& findings);
+
+// What both formats share: section headers (names too long, without ']', outside ASCII, never
+// reached, '[' in the middle of a line), lines never read at the end of a section, and carriage
+// returns without a line feed.
+void lintSectionRules(const DataFile& file, Findings& findings);

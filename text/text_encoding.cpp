@@ -1,0 +1,86 @@
+#include "text/text_encoding.h"
+
+#include "text/unicode.h"
+
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LEMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BEMark = "\xFE\xFF";
+
+bool startsWith(std::string_view file, std::string_view mark) {
+    return file.substr(0, mark.size()) == mark;
+}
+
+class Utf8TextBytes : public TextBytes {
+public:
+    void appendUtf16(std::u16string_view text, std::string& bytes,
+                     std::vector<std::size_t>& unwritable) const override {
+        bytes.reserve(bytes.size() + text.size());
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char16_t unit = text[i];
+            if (isHighSurrogate(unit) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+                ++i;
+                continue;
+            }
+            if (!isHighSurrogate(unit) && !isLowSurrogate(unit)) continue;
+            bytes += utf16ToUtf8(text.substr(from, i - from));
+            unwritable.push_back(bytes.size());
+            bytes += '?';
+            from = i + 1;
+        }
+        bytes += utf16ToUtf8(text.substr(from));
+    }
+
+    void appendUtf8(std::string_view text, std::string& bytes,
+                    std::vector<std::size_t>&) const override {
+        bytes.append(text.data(), text.size());
+    }
+};
+
+std::u16string utf16Units(std::string_view bytes, bool bigEndian) {
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (std::size_t k = 0; k < units.size(); ++k) {
+        const unsigned char first = static_cast<unsigned char>(bytes[2 * k]);
+        const unsigned char second = static_cast<unsigned char>(bytes[2 * k + 1]);
+        units[k] = static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first);
+    }
+    return units;
+}
+
+}  // namespace
+
+const TextBytes& utf8TextBytes() {
+    static const Utf8TextBytes bytes;
+    return bytes;
+}
+
+// Windows's is the code page's, in windows_text.cpp.
+#if !defined(_WIN32)
+const TextBytes& platformTextBytes() {
+    return utf8TextBytes();
+}
+#endif
+
+DecodedText decodeDataFile(std::string_view file, std::string& text, const TextBytes& textBytes) {
+    DecodedText decoded;
+    if (startsWith(file, kUtf8Mark)) {
+        decoded.encoding = TextEncoding::utf8WithMark;
+        text.clear();
+        textBytes.appendUtf8(file.substr(kUtf8Mark.size()), text, decoded.unwritable);
+        return decoded;
+    }
+    const bool littleEndian = startsWith(file, kUtf16LEMark);
+    if (!littleEndian && !startsWith(file, kUtf16BEMark)) return decoded;
+    decoded.encoding = littleEndian ? TextEncoding::utf16LE : TextEncoding::utf16BE;
+    const std::string_view body = file.substr(2);
+    text.clear();
+    textBytes.appendUtf16(utf16Units(body, !littleEndian), text, decoded.unwritable);
+    decoded.oddByteCount = body.size() % 2 != 0;
+    if (decoded.oddByteCount) {
+        decoded.unwritable.push_back(text.size());
+        text += '?';
+    }
+    return decoded;
+}

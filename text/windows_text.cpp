@@ -1,0 +1,135 @@
+#include "text/windows_text.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "text/unicode.h"
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows's wide text is UTF-16");
+
+namespace {
+
+// Appends the ANSI code page's bytes for `text`, with no best-fit mapping. False, with nothing
+// appended, when some character has no bytes there.
+bool appendAnsi(std::u16string_view text, std::string& bytes) {
+    if (text.empty()) return true;
+    const wchar_t* wide = reinterpret_cast<const wchar_t*>(text.data());
+    const int size = static_cast<int>(text.size());
+    BOOL substituted = FALSE;
+    const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, size, nullptr, 0,
+                                           nullptr, &substituted);
+    if (length <= 0 || substituted) return false;
+    const std::size_t at = bytes.size();
+    bytes.resize(at + static_cast<std::size_t>(length));
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, size, &bytes[at], length, nullptr,
+                        nullptr);
+    return true;
+}
+
+class AnsiTextBytes : public TextBytes {
+public:
+    void appendUtf16(std::u16string_view text, std::string& bytes,
+                     std::vector<std::size_t>& unwritable) const override {
+        // A part at a time, in one call each; only a part with a character that the code page
+        // lacks is gone through a character at a time, to find where it stands.
+        for (std::size_t from = 0; from < text.size();) {
+            std::size_t end = std::min(text.size(), from + kPart);
+            if (end < text.size() && isLowSurrogate(text[end]) && isHighSurrogate(text[end - 1])) {
+                ++end;
+            }
+            const std::u16string_view part = text.substr(from, end - from);
+            if (!appendAnsi(part, bytes)) appendEach(part, bytes, unwritable);
+            from = end;
+        }
+    }
+
+    void appendUtf8(std::string_view text, std::string& bytes,
+                    std::vector<std::size_t>& unwritable) const override {
+        // Parts end before a byte that starts a character; a sequence that is no UTF-8 becomes
+        // U+FFFD, which no ANSI code page has.
+        for (std::size_t from = 0; from < text.size();) {
+            std::size_t end = std::min(text.size(), from + kPart);
+            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+                ++end;
+            }
+            const int size = static_cast<int>(end - from);
+            const int length =
+                MultiByteToWideChar(CP_UTF8, 0, text.data() + from, size, nullptr, 0);
+            std::u16string wide(static_cast<std::size_t>(std::max(length, 0)), u'\0');
+            if (length > 0) {
+                MultiByteToWideChar(CP_UTF8, 0, text.data() + from, size,
+                                    reinterpret_cast<wchar_t*>(&wide[0]), length);
+            }
+            appendUtf16(wide, bytes, unwritable);
+            from = end;
+        }
+    }
+
+private:
+    static constexpr std::size_t kPart = 64 * 1024;
+
+    static void appendEach(std::u16string_view text, std::string& bytes,
+                           std::vector<std::size_t>& unwritable) {
+        for (std::size_t i = 0; i < text.size();) {
+            const std::size_t length =
+                isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1]) ? 2
+                                                                                               : 1;
+            if (!appendAnsi(text.substr(i, length), bytes)) {
+                unwritable.push_back(bytes.size());
+                bytes += '?';
+            }
+            i += length;
+        }
+    }
+};
+
+class AnsiCodePage : public CodePage {
+public:
+    bool isLeadByte(unsigned char byte) const override {
+        return IsDBCSLeadByteEx(CP_ACP, byte) != 0;
+    }
+    std::u16string decode(std::string_view bytes) const override {
+        if (bytes.empty()) return std::u16string();
+        const int size = static_cast<int>(bytes.size());
+        const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+        std::u16string text(static_cast<std::size_t>(length), u'\0');
+        MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, reinterpret_cast<wchar_t*>(&text[0]),
+                            length);
+        return text;
+    }
+};
+
+}  // namespace
+
+std::string fromWide(const wchar_t* text) {
+    return utf16ToUtf8(reinterpret_cast<const char16_t*>(text));
+}
+
+std::wstring screenTextOf(const std::string& message) {
+    const std::u16string text = screenText(message, AnsiCodePage());
+    return std::wstring(text.begin(), text.end());
+}
+
+bool toAnsiCodePage(const std::string& utf8, std::string& bytes) {
+    std::u16string utf16;
+    if (!utf8ToUtf16(utf8, utf16)) return false;
+    // A UTF-8 system code page takes the text as it is, and refuses the flags below.
+    if (GetACP() == CP_UTF8) {
+        bytes = utf8;
+        return true;
+    }
+    bytes.clear();
+    return appendAnsi(utf16, bytes);
+}
+
+const TextBytes& ansiCodePageBytes() {
+    static const AnsiTextBytes ansi;
+    // A UTF-8 system code page refuses the flags that keep out best-fit mappings.
+    if (GetACP() == CP_UTF8) return utf8TextBytes();
+    return ansi;
+}
+
+const TextBytes& platformTextBytes() {
+    return ansiCodePageBytes();
+}
