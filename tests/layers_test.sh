@@ -8,7 +8,8 @@
 # down and no circle spans two rooms.
 #
 # With SOURCE_DIR alone: every project include of a room's files names a room that it may use,
-# and docs/architecture.md shows the same rooms with the same arrows. With --symbols: each
+# only the Windows seams (ui/win32/, files named for Windows) include windows.h, and
+# docs/architecture.md shows the same rooms with the same arrows. With --symbols: each
 # room's static libraries, read with NM, call nothing that only a room it may not use defines,
 # which catches a call through a declaration of its own that no include shows.
 # shellcheck source=support/shell_test.sh
@@ -132,6 +133,19 @@ for room in "${order[@]}"; do
         --include='*.h' --include='*.hpp' --include='*.c' --include='*.cpp')
 done
 
+# windows.h only in the thin Windows seams, ui/win32/ and the files named for Windows, so that
+# the logic of every room builds and runs its tests natively.
+for room in "${order[@]}"; do
+    [ "${uses[$room]}" = "*" ] && continue
+    while IFS= read -r file; do
+        case $file in
+            ui/win32/* | *windows*) ;;
+            *) fail "$file includes windows.h: only ui/win32/ and the files named for Windows may" ;;
+        esac
+    done < <(grep -rlE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<windows\.h>' "$room" \
+        --include='*.h' --include='*.hpp' --include='*.c' --include='*.cpp')
+done
+
 # docs/architecture.md: a row "| `ROOM/` | what it holds | `OTHER/` ... |" for each room, the
 # last column naming the rooms it may use ("anything" for "*").
 # shellcheck disable=SC2016 # the backticks are Markdown's
@@ -162,4 +176,4 @@ if [ -f docs/architecture.md ]; then
 else
     fail "there is no docs/architecture.md"
 fi
-finish "every include points down, and docs/architecture.md shows the same rooms"
+finish "every include points down, windows.h stays in the Windows seams, and docs/architecture.md shows the same rooms"
