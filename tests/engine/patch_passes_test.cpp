@@ -80,30 +80,29 @@ TEST_F(EditsTest, AreVerifiedAgainstTheMainPatchAndWrittenOnTopQuietly) {
 }
 
 TEST_F(EditsTest, AMismatchWritesNoEditAndNamesTheRecord) {
-    // Record 1 matches the target but not what the main patch left there.
+    // The stale record matches the target but not what the main patch left there; the one
+    // that matches is not written either, before it or after it.
     const unsigned char fine[] = {static_cast<unsigned char>(target[0x80])}, any[] = {0x55};
     const unsigned char stale[] = {static_cast<unsigned char>(target[0x40])};
-    const Patch edits[] = {{0x80, fine, any, 1}, {0x40, stale, any, 1}};
-    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
-    patcher.applyEdits(edits, 2, true);
+    const Patch fineEdit{0x80, fine, any, 1}, staleEdit{0x40, stale, any, 1};
+    const struct {
+        Patch edits[2];
+        const char* reported;
+    } cases[] = {
+        {{fineEdit, staleEdit}, "Patch 2: patch did not match data from file"},
+        {{staleEdit, fineEdit}, "Patch 1: patch did not match data from file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reported);
+        testing_support::recordedMessages().clear();
+        std::filesystem::remove(newExe(0));
+        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
+        patcher.applyEdits(c.edits, 2, true);
 
-    EXPECT_TRUE(patcher.hasError());
-    EXPECT_EQ(messages(),
-              (Messages{successMessage(0), "Patch 2: patch did not match data from file"}));
-    EXPECT_EQ(readFile(newExe(0)), main);
-}
-
-TEST_F(EditsTest, AMismatchAtTheFirstRecordIsReportedAsPatch1) {
-    const unsigned char stale[] = {static_cast<unsigned char>(target[0x40])}, any[] = {0x55};
-    const unsigned char fine[] = {static_cast<unsigned char>(target[0x80])};
-    const Patch edits[] = {{0x40, stale, any, 1}, {0x80, fine, any, 1}};
-    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
-    patcher.applyEdits(edits, 2, true);
-
-    EXPECT_TRUE(patcher.hasError());
-    EXPECT_EQ(messages(),
-              (Messages{successMessage(0), "Patch 1: patch did not match data from file"}));
-    EXPECT_EQ(readFile(newExe(0)), main);
+        EXPECT_TRUE(patcher.hasError());
+        EXPECT_EQ(messages(), (Messages{successMessage(0), c.reported}));
+        EXPECT_EQ(readFile(newExe(0)), main);
+    }
 }
 
 TEST_F(EditsTest, NoRecordsStillReportSuccessUnlessQuiet) {

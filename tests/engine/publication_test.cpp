@@ -93,24 +93,26 @@ TEST_F(PublicationTest, EditsThatMatchGoInBeforeTheNameAndOneSuccessStandsForAll
     EXPECT_EQ(readFile(newExe(0)), fullResult());
 }
 
+// A stale edit, after the one that matches or before it: no edit is written.
 TEST_F(PublicationTest, AnEditThatDoesNotMatchLeavesTheMainPatchAndFollowsTheSuccess) {
     const unsigned char stale[] = {static_cast<unsigned char>(target[0x40])}, any[] = {0x55};
-    const Patch edits[] = {edit, {0x40, stale, any, 1}};
-    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage, edits, 2);
-    EXPECT_TRUE(patcher.hasError());
-    EXPECT_EQ(messages(),
-              (Messages{successMessage(0), "Patch 2: patch did not match data from file"}));
-    EXPECT_EQ(readFile(newExe(0)), patched(0x40, "\x11\x22"));
-}
-
-TEST_F(PublicationTest, AnEditThatDoesNotMatchAtTheFirstRecordKeepsTheOthersOutToo) {
-    const unsigned char stale[] = {static_cast<unsigned char>(target[0x40])}, any[] = {0x55};
-    const Patch edits[] = {{0x40, stale, any, 1}, edit};
-    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage, edits, 2);
-    EXPECT_TRUE(patcher.hasError());
-    EXPECT_EQ(messages(),
-              (Messages{successMessage(0), "Patch 1: patch did not match data from file"}));
-    EXPECT_EQ(readFile(newExe(0)), patched(0x40, "\x11\x22"));
+    const Patch staleEdit{0x40, stale, any, 1};
+    const struct {
+        Patch edits[2];
+        const char* reported;
+    } cases[] = {
+        {{edit, staleEdit}, "Patch 2: patch did not match data from file"},
+        {{staleEdit, edit}, "Patch 1: patch did not match data from file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reported);
+        testing_support::recordedMessages().clear();
+        std::filesystem::remove(newExe(0));
+        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage, c.edits, 2);
+        EXPECT_TRUE(patcher.hasError());
+        EXPECT_EQ(messages(), (Messages{successMessage(0), c.reported}));
+        EXPECT_EQ(readFile(newExe(0)), patched(0x40, "\x11\x22"));
+    }
 }
 
 TEST_F(PublicationTest, AMainPatchThatDoesNotMatchLeavesTheUnpatchedCopyAndNoEdit) {

@@ -129,22 +129,28 @@ TEST_F(PatchJobTest, AMainPatchMismatchLeavesAnUnpatchedCopyAndNoEdits) {
     EXPECT_EQ(readFile("Kesmora.exe.000.exe"), target);
 }
 
+// Record 2 or record 1 (index 0) moved off its site: the mismatch is reported after the
+// success message, and no edit is written, also none of those that match.
 TEST_F(PatchJobTest, AnEditMismatchFollowsTheSuccessMessageAndWritesNoEdit) {
-    useSample(US);
-    writeFile("customOffsets.ini", "[US 1.02D]\n000BB108\n00000010 record 2 moved off its site\n");
-    select(0, 3);
-    EXPECT_EQ(patch(), (Messages{kSuccess, "Patch 2: patch did not match data from file"}));
-    EXPECT_EQ(readFile("Kesmora.exe.000.exe"), sample::mainPatchedBytes(US));
-}
-
-// The first record's index is 0: a mismatch there is reported as any other, and the edits
-// after it, which match, are not written either.
-TEST_F(PatchJobTest, AnEditMismatchAtTheFirstRecordFollowsTheSuccessMessageAndWritesNoEdit) {
-    useSample(US);
-    writeFile("customOffsets.ini", "[US 1.02D]\n00000010 record 1 moved off its site\n");
-    select(0, 3);
-    EXPECT_EQ(patch(), (Messages{kSuccess, "Patch 1: patch did not match data from file"}));
-    EXPECT_EQ(readFile("Kesmora.exe.000.exe"), sample::mainPatchedBytes(US));
+    const struct {
+        const char* offsets;
+        const char* reported;
+    } cases[] = {
+        {"[US 1.02D]\n000BB108\n00000010 record 2 moved off its site\n",
+         "Patch 2: patch did not match data from file"},
+        {"[US 1.02D]\n00000010 record 1 moved off its site\n",
+         "Patch 1: patch did not match data from file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reported);
+        fakeWindowSystem::reset();
+        std::filesystem::remove("Kesmora.exe.000.exe");
+        useSample(US);
+        writeFile("customOffsets.ini", c.offsets);
+        select(0, 3);
+        EXPECT_EQ(patch(), (Messages{kSuccess, c.reported}));
+        EXPECT_EQ(readFile("Kesmora.exe.000.exe"), sample::mainPatchedBytes(US));
+    }
 }
 
 TEST_F(PatchJobTest, TheBig5BytesFollowTheEditionNotTheSectionName) {
