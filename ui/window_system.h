@@ -5,9 +5,24 @@
 #include <vector>
 
 // The window system as the dialog and the patch job see it: a few calls, with windows as
-// opaque handles. ui/win32/ implements them over user32 and comctl32 (the only code of the dialog
-// that includes windows.h); native tests link a fake that records what it is asked.
+// opaque handles. ui/win32/ implements them over user32, gdi32 and comctl32 (the only code of
+// the dialog that includes windows.h); native tests link a fake that records what it is asked.
 using WindowHandle = void*;
+
+// A child window's place in its parent's client area, in pixels.
+struct PixelRect {
+    std::int32_t x;
+    std::int32_t y;
+    std::int32_t width;
+    std::int32_t height;
+};
+
+// A dialog's base units in pixels: 4 horizontal dialog units make `horizontal`, 8 vertical ones
+// make `vertical`.
+struct DialogBaseUnits {
+    std::int32_t horizontal;
+    std::int32_t vertical;
+};
 
 // The main dialog: owner of every message box; the patch job reads its custom section edit.
 extern WindowHandle g_hDialog;
@@ -33,6 +48,18 @@ void checkRadioButton(WindowHandle dialog, int firstId, int lastId, int checkId)
 
 // EnableWindow.
 void enableWindow(WindowHandle window, bool enable);
+
+// MapDialogRect of 4 by 8 dialog units: the pixels of the dialog's base units, by which the
+// template places its controls. They follow the dialog's font, which follows the screen's DPI.
+DialogBaseUnits dialogBaseUnits(WindowHandle dialog);
+
+// The base units that the dialog's font gives at 96 DPI: the same font made at its 96-DPI height
+// and measured as the dialog manager measures it, so that at 96 DPI they are dialogBaseUnits.
+// Zero where the dialog has no font to measure.
+DialogBaseUnits dialogBaseUnitsAt96Dpi(WindowHandle dialog);
+
+// SetWindowPos: a child window moved and sized in its parent's client area.
+void placeWindow(WindowHandle window, const PixelRect& place);
 
 // The trackbar's position (TBM_GETPOS) and moving it there with a redraw (TBM_SETPOS).
 std::int32_t trackbarPosition(WindowHandle trackbar);

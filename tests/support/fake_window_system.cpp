@@ -20,6 +20,14 @@ std::vector<std::string> messageTexts() {
 
 }  // namespace fakeWindowSystem
 
+bool operator==(const PixelRect& a, const PixelRect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+std::ostream& operator<<(std::ostream& out, const PixelRect& place) {
+    return out << "(" << place.x << ", " << place.y << ") " << place.width << " x " << place.height;
+}
+
 namespace windowSystem {
 
 using fakeWindowSystem::state;
@@ -50,6 +58,18 @@ void checkRadioButton(WindowHandle dialog, int firstId, int lastId, int checkId)
 
 void enableWindow(WindowHandle window, bool enable) {
     state().enabled[window] = enable;
+}
+
+DialogBaseUnits dialogBaseUnits(WindowHandle) {
+    return state().baseUnits;
+}
+
+DialogBaseUnits dialogBaseUnitsAt96Dpi(WindowHandle) {
+    return state().baseUnitsAt96Dpi;
+}
+
+void placeWindow(WindowHandle window, const PixelRect& place) {
+    state().placements.push_back({window, place});
 }
 
 std::int32_t trackbarPosition(WindowHandle trackbar) {

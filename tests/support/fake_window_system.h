@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,12 +22,22 @@ struct MessageBoxCall {
 
 using Control = std::pair<WindowHandle, int>;  // dialog, control identifier
 
+struct Placement {
+    WindowHandle window;
+    PixelRect place;
+};
+
 struct State {
     std::vector<MessageBoxCall> messageBoxes;
     std::map<Control, std::string> texts;
     std::map<Control, bool> checked;
     std::map<WindowHandle, bool> enabled;
     std::map<WindowHandle, std::int32_t> trackbarPositions;
+    // The main dialog's base units, now and as its font would give them at 96 DPI: those of
+    // Tahoma 8 points at 96 DPI unless a test says otherwise.
+    DialogBaseUnits baseUnits{6, 13};
+    DialogBaseUnits baseUnitsAt96Dpi{6, 13};
+    std::vector<Placement> placements;         // one per window moved, in order
     std::vector<int> quitExitCodes;            // one per posted quit message
     std::vector<WindowHandle> aboutBoxOwners;  // one per About box shown
     std::vector<std::string> arguments;        // the program's argument vector
@@ -45,3 +56,6 @@ void reset();
 std::vector<std::string> messageTexts();
 
 }  // namespace fakeWindowSystem
+
+bool operator==(const PixelRect& a, const PixelRect& b);
+std::ostream& operator<<(std::ostream& out, const PixelRect& place);
