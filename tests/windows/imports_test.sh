@@ -44,10 +44,13 @@ kernel32.dll 6.0 GetTickCount64
 kernel32.dll 6.2 SetDefaultDllDirectories AddDllDirectory GetSystemTimePreciseAsFileTime
 kernel32.dll 6.2 CreateFile2
 user32.dll 5.2 CheckRadioButton CreateDialogParamA CreateWindowExA DialogBoxParamA
-user32.dll 5.2 DispatchMessageA EnableWindow EndDialog GetDlgItemTextA GetMessageA
-user32.dll 5.2 LoadAcceleratorsA LoadIconA MessageBoxW PostQuitMessage SendMessageA
-user32.dll 5.2 SetDlgItemInt SetDlgItemTextA SetFocus ShowWindow TranslateAcceleratorA
-user32.dll 5.2 TranslateMessage
+user32.dll 5.2 DispatchMessageA EnableWindow EndDialog GetDC GetDlgItemTextA GetMessageA
+user32.dll 5.2 LoadAcceleratorsA LoadIconA MapDialogRect MessageBoxW PostMessageA
+user32.dll 5.2 PostQuitMessage ReleaseDC SendMessageA SetDlgItemInt SetDlgItemTextA SetFocus
+user32.dll 5.2 SetWindowPos ShowWindow TranslateAcceleratorA TranslateMessage
+user32.dll 6.0 SetProcessDPIAware
+gdi32.dll 5.2 CreateFontIndirectW DeleteObject GetDeviceCaps GetObjectW GetTextExtentPoint32W
+gdi32.dll 5.2 GetTextMetricsW SelectObject
 shell32.dll 5.2 CommandLineToArgvW ShellExecuteExW
 advapi32.dll 5.2 CryptAcquireContextA CryptGenRandom CryptReleaseContext
 msvcrt.dll 5.2 ___lc_codepage_func ___mb_cur_max_func __doserrno __getmainargs __initenv

@@ -6,6 +6,7 @@
 
 #include "ui/control_ids.h"
 #include "ui/main_dialog.h"
+#include "ui/slider_placement.h"
 #include "ui/ui_texts.h"
 #include "ui/win32/dialog_shell.h"
 #include "ui/world_map_slider.h"
@@ -17,6 +18,11 @@ static_assert(kScrollLineUp == TB_LINEUP && kScrollLineDown == TB_LINEDOWN &&
 
 namespace {
 
+// Posted by the main dialog to itself when its DPI changes. The dialog manager gives the dialog
+// its new font and moves the template's controls in its own handling of WM_DPICHANGED, after
+// the dialog procedure's; the slider follows the new base units once this arrives.
+constexpr UINT kPlaceSliderMessage = WM_APP + 1;
+
 // The program's icon as the window's big and then its small icon, each loaded afresh.
 void setIcons(HWND window) {
     SendMessageA(window, WM_SETICON, ICON_BIG,
@@ -25,9 +31,16 @@ void setIcons(HWND window) {
                  reinterpret_cast<LPARAM>(LoadIconA(g_hInstance, MAKEINTRESOURCEA(IDI_APP_ICON))));
 }
 
+// The rectangle that the system suggests for the window on its new screen.
+void takeSuggestedRectangle(HWND window, LPARAM suggestion) {
+    const RECT& place = *reinterpret_cast<const RECT*>(suggestion);
+    SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
-INT_PTR CALLBACK mainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK mainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
             setIcons(window);
@@ -43,6 +56,14 @@ INT_PTR CALLBACK mainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_HSCROLL:
             // The slider is the dialog's only source of horizontal scrolling.
             onWorldMapScroll(LOWORD(wParam));
+            return TRUE;
+        case WM_DPICHANGED:
+            takeSuggestedRectangle(window, lParam);
+            PostMessageA(window, kPlaceSliderMessage, 0, 0);
+            // Not handled: the dialog manager's own rescaling follows.
+            return FALSE;
+        case kPlaceSliderMessage:
+            placeWorldMapSlider();
             return TRUE;
     }
     return FALSE;

@@ -6,17 +6,13 @@
 #include "files/dll_search_windows.h"
 #include "ui/control_ids.h"
 #include "ui/main_dialog.h"
+#include "ui/slider_placement.h"
 #include "ui/win32/dialog_shell.h"
 #include "ui/world_map_slider.h"
 
 HINSTANCE g_hInstance = nullptr;
 
 namespace {
-
-constexpr int kSliderX = 140;
-constexpr int kSliderY = 70;
-constexpr int kSliderWidth = 85;
-constexpr int kSliderHeight = 50;
 
 // Without IsDialogMessage: keys go to the focused control, and F1 through the accelerators.
 void runMessageLoop(HWND dialog, HACCEL accelerators) {
@@ -55,14 +51,20 @@ HWND createTrackbar(HWND parent, int x, int y, int width, int height, WORD minim
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     g_hInstance = instance;
+    declareDpiAwareness();
     HWND dialog =
         CreateDialogParamA(nullptr, MAKEINTRESOURCEA(IDD_MAIN), nullptr, mainDialogProc, 0);
     // Without its window the program could never be quit: end at once. A missing slider or
     // accelerator table only costs the world-map slider or F1.
     if (!dialog) return 0;
     g_hDialog = dialog;
-    g_hTrackbar = createTrackbar(dialog, kSliderX, kSliderY, kSliderWidth, kSliderHeight,
-                                 kSliderMinimum, kSliderMaximum);
+    // Made at its place in the dialog at 96 DPI, then moved to its place at the dialog's DPI.
+    HWND trackbar = createTrackbar(dialog, kSliderPlaceAt96Dpi.x, kSliderPlaceAt96Dpi.y,
+                                   kSliderPlaceAt96Dpi.width, kSliderPlaceAt96Dpi.height,
+                                   kSliderMinimum, kSliderMaximum);
+    keepOutOfDialogRelayout(trackbar);
+    g_hTrackbar = trackbar;
+    placeWorldMapSlider();
     setDefaultSelections();
     HACCEL accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
     ShowWindow(dialog, showCommand);

@@ -11,6 +11,7 @@
 #include "text/unicode.h"
 #include "text/windows_text.h"
 #include "ui/control_ids.h"
+#include "ui/slider_placement.h"
 #include "ui/win32/dialog_shell.h"
 #include "ui/window_system.h"
 
@@ -40,6 +41,24 @@ std::wstring programFile() {
         }
         path.resize(path.size() * 2);
     }
+}
+
+// A font's base units as the dialog manager measures them: the average width of the 52 letters
+// of the Latin alphabet, rounded, and the height of the characters' cell.
+DialogBaseUnits measuredBaseUnits(HFONT font) {
+    static const wchar_t kAlphabet[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    constexpr int kLetters = sizeof kAlphabet / sizeof kAlphabet[0] - 1;
+    HDC screen = GetDC(nullptr);
+    if (!screen) return {0, 0};
+    const HGDIOBJ previous = SelectObject(screen, font);
+    TEXTMETRICW metrics{};
+    SIZE extent{};
+    const bool measured = GetTextMetricsW(screen, &metrics) &&
+                          GetTextExtentPoint32W(screen, kAlphabet, kLetters, &extent);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    if (!measured) return {0, 0};
+    return {(extent.cx / (kLetters / 2) + 1) / 2, metrics.tmHeight};
 }
 
 }  // namespace
@@ -72,6 +91,30 @@ void checkRadioButton(WindowHandle dialog, int firstId, int lastId, int checkId)
 
 void enableWindow(WindowHandle window, bool enable) {
     EnableWindow(toWindow(window), enable);
+}
+
+DialogBaseUnits dialogBaseUnits(WindowHandle dialog) {
+    RECT units{0, 0, 4, 8};
+    if (!MapDialogRect(toWindow(dialog), &units)) return {0, 0};
+    return {units.right, units.bottom};
+}
+
+DialogBaseUnits dialogBaseUnitsAt96Dpi(WindowHandle dialog) {
+    HWND window = toWindow(dialog);
+    const auto font = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
+    LOGFONTW description{};
+    if (!font || !GetObjectW(font, sizeof description, &description)) return {0, 0};
+    description.lfHeight = fontHeightAt96Dpi(description.lfHeight, windowDpi(window));
+    const HFONT fontAt96Dpi = CreateFontIndirectW(&description);
+    if (!fontAt96Dpi) return {0, 0};
+    const DialogBaseUnits units = measuredBaseUnits(fontAt96Dpi);
+    DeleteObject(fontAt96Dpi);
+    return units;
+}
+
+void placeWindow(WindowHandle window, const PixelRect& place) {
+    SetWindowPos(toWindow(window), nullptr, place.x, place.y, place.width, place.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 std::int32_t trackbarPosition(WindowHandle trackbar) {
