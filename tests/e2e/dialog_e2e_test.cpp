@@ -10,6 +10,7 @@
 #include "support/edit_fixture.h"
 #include "support/test_files.h"
 #include "ui/control_ids.h"
+#include "wine_display.h"
 
 namespace {
 
@@ -35,16 +36,7 @@ std::string sections(const std::vector<std::string>& names, const std::string& b
 // US 1.02D, UK 1.02E and the hand-typed section "MyEdition".
 class DialogE2eTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        // Without a window manager, Wine draws the windows' frames only when told to, as
-        // Windows does.
-        HKEY key;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\X11 Driver", 0, nullptr, 0,
-                            KEY_SET_VALUE, nullptr, &key, nullptr) == ERROR_SUCCESS) {
-            RegSetValueExA(key, "Decorated", 0, REG_SZ, reinterpret_cast<const BYTE*>("N"), 2);
-            RegCloseKey(key);
-        }
-    }
+    static void SetUpTestSuite() { letWineDrawWindowFrames(); }
 
     DialogE2eTest() {
         fs::copy_file(KESMORA_PATCHER_EXE, dir.file("KesmoraPatcher.exe"));

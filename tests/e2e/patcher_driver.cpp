@@ -271,6 +271,23 @@ int PatcherDriver::sliderPosition() const {
     return static_cast<int>(send(slider(), TBM_GETPOS, 0, 0));
 }
 
+RECT PatcherDriver::placeInDialog(HWND window) const {
+    RECT place{};
+    GetWindowRect(window, &place);
+    MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+void PatcherDriver::announceDpiChange(int dpi, const RECT& suggested) const {
+    // The rectangle goes into the program's memory: Wine hands this message's pointer on to
+    // another process as it is.
+    void* remote =
+        VirtualAllocEx(process_.hProcess, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+    WriteProcessMemory(process_.hProcess, remote, &suggested, sizeof suggested, nullptr);
+    send(dialog_, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(remote));
+    VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
+}
+
 HWND PatcherDriver::nextMessageBox() const {
     // The program answers a sent message only from a message loop: the main loop once the job
     // has ended, or the loop of the job's next message box, which is made before its loop runs.

@@ -59,6 +59,12 @@ public:
     std::string text(int id) const { return text(control(id)); }
     bool isChecked(int id) const;
     int sliderPosition() const;
+    // A window's rectangle in the main dialog's client area.
+    RECT placeInDialog(HWND window) const;
+
+    // WM_DPICHANGED as the system sends it when the dialog moves to a screen of `dpi`, with
+    // the rectangle it suggests for the dialog there, in screen coordinates.
+    void announceDpiChange(int dpi, const RECT& suggested) const;
 
     // Clicks Patch and answers each message box with OK, or a question with `answer` (IDYES or
     // IDNO), until the job has ended or the program has; returns the boxes' texts in order (and
