@@ -155,11 +155,13 @@ bench-web: web deps-web-test
 	tools/with-xvfb bench/web-bench build/web/kesmora-patcher.html build/bench/kesmora-patch \
 	  build/bench/bench/make-bench-case build/bench
 
-# The README's picture of the dialog, as the end-to-end tests see it under Xvfb.
+# The README's pictures of the dialog, as the end-to-end tests see it under Xvfb: on a screen of
+# 96 DPI and on one of 144 DPI.
 screenshot: windows
 	@tools/install-deps imagemagick
 	ctest --preset windows -L e2e
 	convert build/win/tests/kesmora-dialog.bmp docs/dialog.png
+	convert build/win/tests/kesmora-dialog-144dpi.bmp docs/dialog-144dpi.png
 
 # Redraws the program's icon from the picture in tools/make-icon.
 icon:
