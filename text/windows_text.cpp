@@ -106,6 +106,13 @@ std::string fromWide(const wchar_t* text) {
     return utf16ToUtf8(reinterpret_cast<const char16_t*>(text));
 }
 
+bool toWide(const std::string& utf8, std::wstring& wide) {
+    std::u16string utf16;
+    if (!utf8ToUtf16(utf8, utf16)) return false;
+    wide.assign(utf16.begin(), utf16.end());
+    return true;
+}
+
 std::wstring screenTextOf(const std::string& message) {
     const std::u16string text = screenText(message, AnsiCodePage());
     return std::wstring(text.begin(), text.end());

@@ -137,7 +137,7 @@ protected:
                         const char* section) {
         writeFile("Target.exe", original);
         writeFile("section.ini", patchText);
-        Patcher patcher("Target.exe", "section.ini", section, testing_support::recordMessage);
+        Patcher patcher("Target.exe", "section.ini", section, testing_support::recordMessage, nullptr, 0);
         if (patcher.hasError())
             return ::testing::PrintToString(testing_support::recordedMessages());
         const std::string made = readFile(patcher.newExecutableName());
