@@ -63,12 +63,11 @@ void Patcher::loadPatchFile(const char* path) {
     bool read = false;
     whileMemoryLasts(
         [&] {
-            read = openPatchFile(stream, path, report);
-            if (read) {
-                getNumberOfPatches(stream);
-                read = reportSectionFound(stream, sectionName.c_str(), patchCount, report);
-            }
-            return true;
+            if (!openPatchFile(stream, path, report)) return false;
+            getNumberOfPatches(stream);
+            // Set last: memory that runs out on the way leaves it false.
+            read = reportSectionFound(stream, sectionName.c_str(), patchCount, report);
+            return read;
         },
         [&] { report(msg::kOutOfMemory, sectionName.c_str(), path); });
     if (!read) {

@@ -43,6 +43,11 @@ const TextBytes& utf8TextBytes();
 // text/windows_text.h).
 const TextBytes& platformTextBytes();
 
+// `utf8`, as the program's arguments arrive, in the bytes in which data files name their
+// sections: the ANSI code page's on Windows, as the dialog's edit box gives the same text;
+// elsewhere the same bytes. False when the code page has no character for some of it.
+bool toPlatformBytes(const std::string& utf8, std::string& bytes);
+
 // What decoding a data file found.
 struct DecodedText {
     TextEncoding encoding = TextEncoding::singleBytes;

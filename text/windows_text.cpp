@@ -118,7 +118,7 @@ std::wstring screenTextOf(const std::string& message) {
     return std::wstring(text.begin(), text.end());
 }
 
-bool toAnsiCodePage(const std::string& utf8, std::string& bytes) {
+bool toPlatformBytes(const std::string& utf8, std::string& bytes) {
     std::u16string utf16;
     if (!utf8ToUtf16(utf8, utf16)) return false;
     // A UTF-8 system code page takes the text as it is, and refuses the flags below.

@@ -19,10 +19,6 @@ bool toWide(const std::string& utf8, std::wstring& wide);
 // names (screenText in text/unicode.h).
 std::wstring screenTextOf(const std::string& message);
 
-// `utf8` in the ANSI code page, the bytes that the dialog's edit box gives for the same text.
-// False when the code page has no character for some of it.
-bool toAnsiCodePage(const std::string& utf8, std::string& bytes);
-
 // The bytes of the ANSI code page, through the wide API, without best-fit mappings: a
 // character that the code page lacks has no bytes, rather than those of a look-alike. Where
 // the code page is UTF-8, utf8TextBytes().

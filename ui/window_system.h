@@ -9,7 +9,8 @@
 // that includes windows.h); native tests link a fake that records what it is asked.
 using WindowHandle = void*;
 
-// The main dialog: owner of every message box; the patch job reads its custom section edit.
+// The main dialog: owner of every message box; the Patch button's job (doPatch) reads its
+// custom section edit.
 extern WindowHandle g_hDialog;
 
 namespace windowSystem {

@@ -42,7 +42,7 @@ TEST(WindowsTextTest, SectionNamesAndMessagesFollowTheCodePage) {
         SCOPED_TRACE(c.utf8);
         tried = true;
         std::string bytes;
-        EXPECT_EQ(toAnsiCodePage(c.utf8, bytes), c.bytes != nullptr);
+        EXPECT_EQ(toPlatformBytes(c.utf8, bytes), c.bytes != nullptr);
         if (c.bytes) {
             EXPECT_EQ(bytes, c.bytes);
         }
