@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "text/text_encoding.h"
 #include "text/unicode.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows's wide text is UTF-16");
@@ -130,13 +131,11 @@ bool toPlatformBytes(const std::string& utf8, std::string& bytes) {
     return appendAnsi(utf16, bytes);
 }
 
-const TextBytes& ansiCodePageBytes() {
+// The bytes of the ANSI code page, through the wide API, without best-fit mappings: a
+// character that the code page lacks has no bytes, rather than those of a look-alike.
+const TextBytes& platformTextBytes() {
     static const AnsiTextBytes ansi;
     // A UTF-8 system code page refuses the flags that keep out best-fit mappings.
     if (GetACP() == CP_UTF8) return utf8TextBytes();
     return ansi;
-}
-
-const TextBytes& platformTextBytes() {
-    return ansiCodePageBytes();
 }

@@ -6,8 +6,6 @@
 
 #include <string>
 
-#include "text/text_encoding.h"
-
 // UTF-8 of a wide text from Windows (an argument, a name), unchanged by any code page.
 std::string fromWide(const wchar_t* text);
 
@@ -18,10 +16,5 @@ bool toWide(const std::string& utf8, std::wstring& wide);
 // A message as the screen shows it: UTF-8 for its paths, the ANSI code page for its section
 // names (screenText in text/unicode.h).
 std::wstring screenTextOf(const std::string& message);
-
-// The bytes of the ANSI code page, through the wide API, without best-fit mappings: a
-// character that the code page lacks has no bytes, rather than those of a look-alike. Where
-// the code page is UTF-8, utf8TextBytes().
-const TextBytes& ansiCodePageBytes();
 
 #endif
