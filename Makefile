@@ -5,7 +5,9 @@ MAKEFLAGS += --no-print-directory
 BUILD_PACKAGES := cmake make g++ libgtest-dev googletest libcli11-dev valgrind
 # Failed system calls injected into kesmora-patch, in the native tests.
 RELIABILITY_PACKAGES := strace
-WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 wine64
+# The Windows programs' compiler, for the development builds and the releases.
+MINGW_PACKAGES := g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
+WINDOWS_PACKAGES := $(MINGW_PACKAGES) wine64
 # The dialog's end-to-end tests: a virtual X server, and Wine's fonts to draw the dialog with.
 E2E_PACKAGES := xvfb fonts-wine
 # Names in any script under Wine: the Big5 locale is built from the locales' sources.
@@ -22,7 +24,10 @@ FUZZ_SMOKE_SECONDS ?= 60
 FUZZ_SECONDS ?= 600
 
 .PHONY: all build native windows sanitize fuzz-build fuzz test test-native test-sanitize test-fuzz \
-	test-windows deps deps-windows deps-fuzz demo bench screenshot dist icon clean
+	test-windows deps deps-windows deps-fuzz demo bench screenshot dist icon clean \
+	check-hardening web test-web deps-web-test web-screenshot bench-web \
+	deps-release release-linux release-windows dist-windows dist-linux dist-web \
+	check-reproducible check-dist test-release install uninstall
 
 all: build
 
@@ -69,17 +74,17 @@ test-fuzz: fuzz-build
 test-windows: windows
 	tools/with-wine ctest --preset windows -j $(JOBS)
 
-test: test-native test-sanitize test-fuzz test-windows
+# Every test: native, sanitized, fuzzed, under Wine, the programs' defences, the page in three
+# browser engines, and the release archives built twice and checked.
+test: test-native test-sanitize test-fuzz test-windows check-hardening test-web test-release
 
 # The defences of every program built here, read from the programs: checksec for the Linux one,
 # MinGW's objdump and pesec (pev) for the Windows ones. test-release reads the released ones.
 HARDENING_PACKAGES := checksec pev
-.PHONY: check-hardening
 check-hardening: native windows
 	@tools/install-deps $(HARDENING_PACKAGES)
 	tools/check-hardening build/native/kesmora-patch build/win/KesmoraPatcher.exe \
 		build/win/kesmora-patch.exe
-test: check-hardening
 
 # A fresh sample game folder in build/demo, patched by the command-line front end.
 DEMO := build/demo
@@ -97,9 +102,11 @@ demo: deps
 # then the page in each browser engine (bench-web).
 # Once on the disk and once on a tmpfs, where a sync costs nothing.
 BENCH_PACKAGES := hyperfine xdelta3 bsdiff time libbenchmark-dev
+BENCH_CONFIGURE := cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKESMORA_BENCH=ON \
+	-DKESMORA_TESTS=OFF
 bench: deps
 	@tools/install-deps $(BENCH_PACKAGES)
-	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKESMORA_BENCH=ON -DKESMORA_TESTS=OFF >/dev/null
+	$(BENCH_CONFIGURE) >/dev/null
 	cmake --build build/bench -j $(JOBS) --target kesmora-patch make-bench-case readers_bench
 	bench/run-bench build/bench build/bench disk
 	if [ -d /dev/shm ]; then TMPDIR=/dev/shm bench/run-bench build/bench build/bench tmpfs; fi
@@ -114,8 +121,6 @@ WEB_PACKAGES := emscripten python3
 WEB_TEST_PACKAGES := chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver \
 	xvfb nodejs
 WEB_NODE_MODULES := tests/web/node_modules/.package-lock.json
-.PHONY: web test-web deps-web-test web-screenshot bench-web
-test: test-web
 
 web: deps
 	@tools/install-deps $(WEB_PACKAGES)
@@ -150,7 +155,7 @@ web-screenshot: test-web
 
 # The page on a 64 MiB target in each engine: from Patch to the message, against kesmora-patch.
 bench-web: web deps-web-test
-	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKESMORA_BENCH=ON -DKESMORA_TESTS=OFF >/dev/null
+	$(BENCH_CONFIGURE) >/dev/null
 	cmake --build build/bench -j $(JOBS) --target kesmora-patch make-bench-case
 	tools/with-xvfb bench/web-bench build/web/kesmora-patcher.html build/bench/kesmora-patch \
 	  build/bench/bench/make-bench-case build/bench
@@ -173,8 +178,7 @@ clean:
 
 # Releases anyone can repeat bit for bit. Every date in them is the last commit's time; the
 # programs are built in Release folders of their own, without tests and without build paths.
-RELEASE_PACKAGES := g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 \
-	zip unzip file git
+RELEASE_PACKAGES := $(MINGW_PACKAGES) zip unzip file git
 RELEASE_EPOCH := $(or $(shell git log -1 --format=%ct 2>/dev/null), \
 	$(shell stat -c %Y CMakeLists.txt))
 RELEASE_CMAKE := -DCMAKE_BUILD_TYPE=Release -DKESMORA_TESTS=OFF -DKESMORA_REPRODUCIBLE=ON
@@ -185,9 +189,6 @@ DIST_TARBALL := dist/kesmora-patch-$(VERSION)-linux-x86_64.tar.gz
 DIST_FILES := $(DIST_ZIP) $(DIST_TARBALL)
 DIST_STAGE := build/dist-stage
 PREFIX ?= /usr/local
-
-.PHONY: deps-release release-linux release-windows dist-windows dist-linux dist-web check-reproducible \
-	check-dist test-release install uninstall
 
 dist release-linux release-windows dist-windows dist-linux install: \
 	export SOURCE_DATE_EPOCH = $(RELEASE_EPOCH)
@@ -257,7 +258,6 @@ test-release: check-reproducible native
 	@tools/install-deps $(HARDENING_PACKAGES)
 	tools/check-hardening --release build/release-check/dist \
 		build/release-check/kesmora-patch.unstripped
-test: test-release
 
 # kesmora-patch, its manual page and its bash completion, under $(DESTDIR)$(PREFIX).
 install: release-linux

@@ -39,12 +39,13 @@ For patch data maintainers:
 inline constexpr const char* kVersion = "kesmora-patch %s";      // version
 inline constexpr const char* kUsageError = "kesmora-patch: %s";  // what is wrong
 inline constexpr const char* kUsageHint = "Run 'kesmora-patch --help' to see the options.";
+// The maintainers' subcommands.
+inline constexpr const char* kCommandUsageHint =
+    "Run 'kesmora-patch %s --help' to see the options.";  // subcommand
+inline constexpr const char* kPatchOptionWithCommand =
+    "%s is an option of the patch job, not of %s";  // option, subcommand
 inline constexpr const char* kBadResolution =
     "--resolution: %s is not one of 640x480, 800x600, 1024x768, 1280x1024, 1600x1200";  // text
-// A section name given by --edition, or by diff's --section.
-inline constexpr const char* kNotInCodePage =
-    "%s: %s holds characters that the system's code page, in which data files name their "
-    "sections, does not have";  // option, text
 
 inline constexpr const char* kDetected = "Detected edition: %s";             // section
 inline constexpr const char* kNoSections = "No sections found in %s";        // patch file

@@ -4,12 +4,10 @@
 
 #include "cli/cli_messages.h"
 #include "engine/report.h"
+#include "job/job_messages.h"
 #include "job/selections.h"
 #include "maintainer/maintainer_messages.h"
-
-#if defined(_WIN32)
-#include "text/windows_text.h"
-#endif
+#include "text/text_encoding.h"
 
 namespace {
 
@@ -54,34 +52,6 @@ void addMaintainerCommands(CLI::App& app, CliOptions& options) {
     identify->add_option("FILE", options.identify.file)->required();
     identify->add_option("-p,--patch-file", options.identify.patchFile);
     identify->add_option("-c,--offsets", options.identify.offsetsFile);
-}
-
-// What the maintainers' subcommands cannot take, in one line; empty when all is well.
-std::string maintainerOptionsError(CliOptions& options) {
-    DiffOptions& diff = options.diff;
-    if (options.command != CliCommand::diff) return std::string();
-    if (diff.maxBytes < 1) {
-        return formatText(cliMsg::kBadMaxBytes, static_cast<int>(diff.maxBytes));
-    }
-#if defined(_WIN32)
-    // As with the patch job's --edition: the header is written, and looked for in the custom
-    // offsets file, in the bytes of the code page in which data files name their sections.
-    std::string section;
-    if (!toAnsiCodePage(diff.section, section)) {
-        return formatText(cliMsg::kNotInCodePage, "--section", diff.section.c_str());
-    }
-    diff.section = section;
-#endif
-    if (diff.section.size() > kMaxSectionName) {
-        return formatText(cliMsg::kSectionTooLong, diff.section.c_str());
-    }
-    if (diff.section.find_first_of("[]\r\n") != std::string::npos) {
-        return cliMsg::kSectionBadCharacter;
-    }
-    if (!diff.offsetsFile.empty() && (!diff.withoutEdits || diff.section.empty())) {
-        return cliMsg::kOffsetsWithoutEdits;
-    }
-    return std::string();
 }
 
 }  // namespace
@@ -136,7 +106,7 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
                 return false;
             }
         }
-        error = maintainerOptionsError(options);
+        if (options.command == CliCommand::diff) error = checkDiffOptions(options.diff);
         return error.empty();
     }
     options.slowWorldMap = slowWorldMap->count() > 0;
@@ -145,16 +115,14 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
         error = formatText(cliMsg::kBadResolution, resolution.c_str());
         return false;
     }
-#if defined(_WIN32)
     // Arguments arrive as UTF-8, but data files name their sections in the player's code page,
     // as the dialog's edit box gives them: a section is looked for in those bytes.
     std::string section;
-    if (!toAnsiCodePage(edition, section)) {
-        error = formatText(cliMsg::kNotInCodePage, "--edition", edition.c_str());
+    if (!toPlatformBytes(edition, section)) {
+        error = formatText(msg::kNotInCodePage, "--edition", edition.c_str());
         return false;
     }
     edition = section;
-#endif
     options.edition = parseEdition(edition);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "cli/maintainer_commands.h"
 
+#include "cli/cli_messages.h"
 #include "cli/run_cli.h"
 #include "engine/report.h"
 #include "maintainer/diff.h"
@@ -28,11 +29,11 @@ const char* commandName(CliCommand command) {
 const char* maintainerUsage(CliCommand command) {
     switch (command) {
         case CliCommand::lint:
-            return cliMsg::kLintUsage;
+            return maintainerMsg::kLintUsage;
         case CliCommand::diff:
-            return cliMsg::kDiffUsage;
+            return maintainerMsg::kDiffUsage;
         case CliCommand::identify:
-            return cliMsg::kIdentifyUsage;
+            return maintainerMsg::kIdentifyUsage;
         case CliCommand::patch:
             break;
     }

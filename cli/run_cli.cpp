@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/check_status.h"
+#include "cli/describe_outcome.h"
 #include "cli/cli_messages.h"
 #include "cli/cli_options.h"
 #include "cli/console.h"
-#include "cli/first_run_hints.h"
+#include "cli/missing_file_hints.h"
 #include "cli/maintainer_commands.h"
 #include "files/file_open.h"
 #include "engine/messages.h"

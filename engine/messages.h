@@ -17,11 +17,8 @@ inline constexpr const char* kOutOfMemory =
 inline constexpr const char* kNoMemory = "Not enough memory to finish the job";
 inline constexpr const char* kNoFreeName = "Error creating backup file";
 inline constexpr const char* kCopyFailed = "Error copying data to new executable";
-inline constexpr const char* kNewExeMissing = "Error: Failed to find new exe";
 inline constexpr const char* kMismatch = "Patch %i: patch did not match data from file";  // 1-based
 inline constexpr const char* kApplyFailed = "Failed to apply patch";
-inline constexpr const char* kWriteFailed =
-    "Error writing patched data to %s. The incomplete file has been deleted.";  // new exe name
 // A file operation that failed, with the system's reason. Where it stops a step of making the
 // new executable, that step's own message follows.
 inline constexpr const char* kReadError = "Error reading %s: %s";  // file, reason

@@ -2,55 +2,18 @@
 // the first free "<exe>.NNN.exe" once it is complete.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "engine/messages.h"
 #include "engine/new_exe_name.h"
 #include "engine/patcher.h"
-#include "engine/text_copy.h"
 #include "files/file_copy.h"
-#include "files/file_open.h"
 #include "files/file_system.h"
 
-namespace {
-
-constexpr int kLastSerial = 998;
-
-}  // namespace
-
-std::string firstFreeNewExeName(const char* exeName, int& serial) {
-    // ".NNN.exe" and the terminating NUL: every candidate fills the buffer exactly.
-    std::string candidate(std::strlen(exeName) + 9, '\0');
-    for (; serial <= kLastSerial; ++serial) {
-        std::snprintf(&candidate[0], candidate.size(), "%s.%03d.exe", exeName, serial);
-        std::FILE* probe = openForReading(candidate.c_str());
-        if (!probe) {
-            candidate.pop_back();
-            return candidate;
-        }
-        std::fclose(probe);
-    }
-    return std::string();
-}
-
-std::string firstFreeNewExeName(const char* exeName) {
-    int serial = 0;
-    return firstFreeNewExeName(exeName, serial);
-}
-
-void Patcher::setNewExeName(const std::string& name) {
-    // The copy first: memory that runs out leaves the old name in place, still owned.
-    char* copy = copyText(name.c_str());
-    if (ownsNewExeName) delete[] newExeName;
-    newExeName = copy;
-    ownsNewExeName = true;
-}
-
 bool Patcher::createNewExe() {
-    const std::string name = firstFreeNewExeName(exeName);
+    const std::string name = firstFreeNewExeName(exeName.c_str());
     if (name.empty()) return false;
-    setNewExeName(name);
+    newExeName = name;
     // A name that exists but cannot be read (a folder, say) counts as free, yet the new file
     // could never have it: as when the folder cannot be written, no file is made.
     if (!fileSystem::pathExists(name)) newExeFile.create(exeName);
@@ -66,7 +29,7 @@ bool Patcher::copyExe() {
     }
     const IoStatus status = copyFileData(exeFile, newExeFile.stream());
     if (!status.ok()) {
-        report(msg::kCopyError, exeName, newExeName, status.reason().c_str());
+        report(msg::kCopyError, exeName.c_str(), newExeName.c_str(), status.reason().c_str());
         report(msg::kCopyFailed);
         error = true;
         return false;
@@ -91,12 +54,12 @@ void Patcher::prepareNewExe() {
 bool Patcher::publishNewExe() {
     // The name chosen at the start, unless a file took it meanwhile: then the next free one.
     std::string name = newExeName;
-    int serial = std::atoi(newExeName + std::strlen(exeName) + 1);
+    int serial = std::atoi(newExeName.c_str() + exeName.size() + 1);
     for (;;) {
         IoStatus status;
         switch (newExeFile.publish(name, status)) {
             case fileSystem::Naming::named:
-                setNewExeName(name);
+                newExeName = name;
                 return true;
             case fileSystem::Naming::failed:
                 report(msg::kSaveError, name.c_str(), status.reason().c_str());
@@ -106,7 +69,7 @@ bool Patcher::publishNewExe() {
                 break;
         }
         ++serial;
-        name = firstFreeNewExeName(exeName, serial);
+        name = firstFreeNewExeName(exeName.c_str(), serial);
         if (name.empty()) {
             newExeFile.discard();
             report(msg::kNoFreeName);

@@ -104,16 +104,22 @@ bool openPatchFile(TextStream& stream, const char* path, ReportFn report) {
     return false;
 }
 
-bool countPatchLines(TextStream& stream, const char* section, ReportFn report,
-                     const std::function<std::int32_t(TextStream&)>& count) {
-    const char* path = stream.path().c_str();
-    const std::int32_t found = count(stream);
+SectionLines readSection(TextStream& stream, const char* section, PatchList& list) {
+    if (findSection(stream, section)) return readSectionLines(stream, list);
+    list = PatchList();
+    SectionLines missing;
+    missing.count = -1;
+    return missing;
+}
+
+bool reportSectionFound(const TextStream& stream, const char* section, std::int32_t count,
+                        ReportFn report) {
     if (reportReadError(stream, report)) return false;
-    if (found > 0) return true;
+    if (count > 0) return true;
     if (section[0] != '\0') {
-        report(msg::kNoDataInSection, section, path);
+        report(msg::kNoDataInSection, section, stream.path().c_str());
     } else {
-        report(msg::kNoSectionSelected, path);
+        report(msg::kNoSectionSelected, stream.path().c_str());
     }
     return false;
 }
@@ -133,12 +139,7 @@ bool loadPatchList(const char* path, const char* section, ReportFn report, Patch
 bool loadPatchList(TextStream& patchFile, const char* section, ReportFn report, PatchList& list) {
     patchFile.clear();
     patchFile.rewind();
-    SectionLines lines;
-    const auto count = [&](TextStream& opened) {
-        if (!findSection(opened, section)) return -1;
-        lines = readSectionLines(opened, list);
-        return lines.count;
-    };
-    return countPatchLines(patchFile, section, report, count) &&
+    const SectionLines lines = readSection(patchFile, section, list);
+    return reportSectionFound(patchFile, section, lines.count, report) &&
            reportMalformedLine(patchFile, lines, section, report);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "engine/patch.h"
@@ -44,12 +43,15 @@ SectionLines readSectionLines(TextStream& stream, PatchList& list);
 // cannot be opened.
 bool openPatchFile(TextStream& stream, const char* path, ReportFn report);
 
-// Has `count` find `section` in the open `stream` and count its patch lines, reading them as
-// it counts (-1 when the section is missing): msg::kReadError when the file failed to read,
-// msg::kNoDataInSection or msg::kNoSectionSelected when the section is missing or has no patch
-// line.
-bool countPatchLines(TextStream& stream, const char* section, ReportFn report,
-                     const std::function<std::int32_t(TextStream&)>& count);
+// Finds `section` from where `stream` stands and reads its body as readSectionLines does; a
+// count of -1 when the section is missing, with the stream failed at the end of the file.
+SectionLines readSection(TextStream& stream, const char* section, PatchList& list);
+
+// What stops a job once its section has been looked for (`count` as readSection gives it):
+// msg::kReadError when the file failed to read, msg::kNoDataInSection or msg::kNoSectionSelected
+// when the section is missing or has no patch line.
+bool reportSectionFound(const TextStream& stream, const char* section, std::int32_t count,
+                        ReportFn report);
 
 // The last step: reports a malformed line of `lines` (msg::kInvalidPatchLine).
 bool reportMalformedLine(const TextStream& stream, const SectionLines& lines, const char* section,

@@ -2,17 +2,11 @@
 
 #include "engine/messages.h"
 #include "engine/out_of_memory.h"
-#include "engine/report.h"
-#include "engine/text_copy.h"
 #include "files/file_open.h"
 
 Patcher::Patcher(const char* exeName, const char* patchFilePath, const char* sectionName,
-                 ReportFn report)
-    : Patcher(exeName, patchFilePath, sectionName, report, nullptr, 0) {}
-
-Patcher::Patcher(const char* exeName, const char* patchFilePath, const char* sectionName,
                  ReportFn report, const Patch* edits, std::int32_t editCount)
-    : report(report ? report : printToConsole) {
+    : report(report) {
     run(exeName, sectionName, edits, editCount, [this, patchFilePath] {
         if (!patchFilePath) {
             this->report(msg::kNoPatchFile);
@@ -25,7 +19,7 @@ Patcher::Patcher(const char* exeName, const char* patchFilePath, const char* sec
 
 Patcher::Patcher(const char* exeName, PatchList mainPatchList, const char* sectionName,
                  ReportFn report, const Patch* edits, std::int32_t editCount)
-    : report(report ? report : printToConsole) {
+    : report(report) {
     run(exeName, sectionName, edits, editCount, [this, &mainPatchList] {
         useMainPatches(std::move(mainPatchList));
         applyPatch();
@@ -38,17 +32,14 @@ void Patcher::run(const char* exeName, const char* sectionName, const Patch* edi
     pendingEditCount = editCount;
     whileMemoryLasts(
         [&] {
-            this->sectionName = copyText(sectionName);
-            ownsSectionName = true;
-
+            this->sectionName = sectionName;
             exeFile = openForReading(exeName);
             if (!exeFile) {
                 report(msg::kTargetNotFound, exeName);
                 error = true;
                 return false;
             }
-            this->exeName = copyText(exeName);
-            ownsExeName = true;
+            this->exeName = exeName;
             patch();
             return true;
         },
@@ -63,28 +54,22 @@ void Patcher::run(const char* exeName, const char* sectionName, const Patch* edi
 }
 
 Patcher::~Patcher() {
-    if (ownsSectionName) delete[] sectionName;
-    if (ownsExeName) delete[] exeName;
-    releasePatches();
-    if (ownsNewExeName) delete[] newExeName;
-    // Read-only here, or closed already after its edits were synced: nothing to lose.
+    // Read-only: nothing to lose.
     if (exeFile) std::fclose(exeFile);
 }
 
 void Patcher::loadPatchFile(const char* path) {
     TextStream stream;
-    const auto count = [this](TextStream& opened) {
-        getNumberOfPatches(opened);
-        return patchCount;
-    };
     bool read = false;
     whileMemoryLasts(
         [&] {
-            read = openPatchFile(stream, path, report) &&
-                   countPatchLines(stream, sectionName, report, count);
-            return true;
+            if (!openPatchFile(stream, path, report)) return false;
+            getNumberOfPatches(stream);
+            // Set last: memory that runs out on the way leaves it false.
+            read = reportSectionFound(stream, sectionName.c_str(), patchCount, report);
+            return read;
         },
-        [&] { report(msg::kOutOfMemory, sectionName, path); });
+        [&] { report(msg::kOutOfMemory, sectionName.c_str(), path); });
     if (!read) {
         error = true;
         return;
@@ -92,4 +77,27 @@ void Patcher::loadPatchFile(const char* path) {
     // applyPatch makes the new executable before it looks at the error flag.
     readPatches(stream);
     applyPatch();
+}
+
+void Patcher::getNumberOfPatches(TextStream& stream) {
+    sectionLines = readSection(stream, sectionName.c_str(), mainPatches);
+    if (sectionLines.count < 0) {
+        error = true;
+        return;
+    }
+    patchCount = sectionLines.count;
+}
+
+void Patcher::readPatches(TextStream& stream) {
+    if (!reportMalformedLine(stream, sectionLines, sectionName.c_str(), report)) {
+        error = true;
+        return;
+    }
+    patches = mainPatches.patches.data();
+}
+
+void Patcher::useMainPatches(PatchList list) {
+    mainPatches = std::move(list);
+    patchCount = static_cast<std::int32_t>(mainPatches.patches.size());
+    patches = mainPatches.patches.data();
 }

@@ -20,10 +20,3 @@ std::string formatText(const char* format, ...) {
     va_end(args);
     return text;
 }
-
-int writeLineToConsole(const char*, const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-    return 0;
-}

@@ -37,9 +37,3 @@ int reportTo(const char* format, ...) {
     va_end(args);
     return Sink(format, text);
 }
-
-// One message, then a newline, on standard output, flushed at once.
-int writeLineToConsole(const char* format, const std::string& text);
-
-// The default reporter.
-inline constexpr ReportFunction& printToConsole = reportTo<writeLineToConsole>;

@@ -48,7 +48,6 @@ std::int32_t countBodyLines(TextStream& stream);
 std::int32_t countBodyLines(const char* body, const char* end);
 
 // Counts the lines of the body of `section`, reading from the start of the file. Found: the
-// count, with the stream cleared and back at the start, or failed when it cannot go back (a
-// pipe), so that a second search does not find a later section of the same name. Missing: -1,
-// with the stream failed at the end of the file.
+// count, with the stream cleared and back at the start. Missing: -1, with the stream failed at
+// the end of the file.
 std::int32_t countSectionLines(TextStream& stream, const char* section);

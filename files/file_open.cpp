@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "files/file_system.h"
+#include "files/path_parts.h"
 #include "files/io_faults.h"
 
 #if defined(_WIN32)
@@ -42,16 +42,13 @@ int openDescriptor(const char* path, int flags) {
     if (!wideName(path, name)) return -1;
     return _wopen(name.c_str(), flags | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
+
+// Beyond 2 GiB too.
+int seekFile(std::FILE* file, std::uint64_t offset) {
+    return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET);
+}
 #else
 std::FILE* openStream(const char* path, const char* mode) { return std::fopen(path, mode); }
-
-// The folder that a new file at `path` would go into.
-std::string folderOf(const char* path) {
-    const std::string text = path;
-    const std::size_t slash = text.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : text.substr(0, slash);
-}
 #endif
 
 std::FILE* rejectFolder(std::FILE* file) {
@@ -79,23 +76,8 @@ std::FILE* openForReading(const char* path) {
     return openInjected() ? nullptr : rejectFolder(openStream(path, "rb"));
 }
 
-// The new file, once named: on Windows its reopening waits out a moment's hold by another
-// program.
-std::FILE* openForUpdate(const char* path) {
-    return openInjected() ? nullptr : rejectFolder(fileSystem::reopenForUpdate(path));
-}
-
 std::FILE* openForWriting(const char* path) {
     return openInjected() ? nullptr : rejectFolder(openStream(path, "wb"));
-}
-
-int removeFile(const char* path) {
-#if defined(_WIN32)
-    std::wstring name;
-    return wideName(path, name) ? _wremove(name.c_str()) : -1;
-#else
-    return std::remove(path);
-#endif
 }
 
 int newFileError(const char* path) {
@@ -136,14 +118,6 @@ int folderNewFileError(const std::string& folder) {
         if (why != EEXIST) return why;
     }
     return EEXIST;
-}
-
-int seekFile(std::FILE* file, std::uint64_t offset) {
-#if defined(_WIN32)
-    return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET);
-#else
-    return fseeko(file, static_cast<off_t>(offset), SEEK_SET);
-#endif
 }
 
 // POSIX reads and writes at a position in one call, past the stream's buffer, so that a pass

@@ -14,16 +14,9 @@
 // (a folder is not a readable file on any platform).
 std::FILE* openForReading(const char* path);
 
-// Opens an existing file for reading and writing, without truncating it. On Windows it waits
-// out a moment's hold by another program first (files/file_system.h).
-std::FILE* openForUpdate(const char* path);
-
 // Creates a file for writing, or empties the one of that name, as a shell's ">" does: for
 // output that is not a patched executable. Null, with errno set, when it cannot.
 std::FILE* openForWriting(const char* path);
-
-// Removes a file; 0 on success, like std::remove.
-int removeFile(const char* path);
 
 // Whether a new file could be created at `path` now: 0 if so, else the errno value that says
 // why not (EEXIST when anything has that name, a file that cannot be read or a folder too;
@@ -36,9 +29,6 @@ int newFileError(const char* path);
 // system, ENOENT when there is no such folder). It tries names of its own, so a name that a
 // folder or an unreadable file holds does not count. Leaves nothing behind.
 int folderNewFileError(const std::string& folder);
-
-// Seeks to an absolute byte offset, beyond 2 GiB too. 0 on success, like fseek.
-int seekFile(std::FILE* file, std::uint64_t offset);
 
 // Reads up to `size` bytes at `offset` and sets `got` to the number read: fewer than `size`
 // only where the file ends. A read error fails with the system's reason, never passes for the

@@ -10,7 +10,7 @@
 // What differs between systems in making a file out of sight and naming it. One source file
 // per system family implements it: file_system_posix.cpp, file_system_windows.cpp.
 //
-// On Windows, creating, naming, reopening and removing the new or unfinished file wait out a
+// On Windows, creating, naming and removing the new or unfinished file wait out a
 // moment's hold by another program (a virus scanner, say: files/held_file_wait.h) before they
 // fail: tries while Windows answers with a sharing or lock violation, or denies access to a
 // file that is there, for as long as the `HeldFileWait` given allows. The calls on one new file
@@ -42,15 +42,6 @@ IoStatus syncFile(std::FILE* stream);
 IoStatus syncFolderOf(const std::string& path);
 
 IoStatus removeFile(const std::string& path, HeldFileWait& wait);
-// With a wait of its own.
-inline IoStatus removeFile(const std::string& path) {
-    HeldFileWait wait;
-    return removeFile(path, wait);
-}
-
-// Opens the new file again by its name, for reading and writing, without truncating it. Null,
-// with errno set, when it cannot be opened.
-std::FILE* reopenForUpdate(const std::string& path);
 
 // `path` made absolute as the system resolves it, against the working folder, with "." and ".."
 // taken out; `path` itself when that cannot be told. For showing where a file was looked for.

@@ -211,10 +211,6 @@ IoStatus removeFile(const std::string& path, HeldFileWait&) {
     return IoStatus();
 }
 
-std::FILE* reopenForUpdate(const std::string& path) {
-    return std::fopen(path.c_str(), "r+b");
-}
-
 std::string absolutePath(const std::string& path) {
     std::error_code error;
     const std::filesystem::path full = std::filesystem::absolute(path, error);

@@ -16,7 +16,6 @@
 #include "files/held_file_wait.h"
 #include "files/io_faults.h"
 #include "files/path_parts.h"
-#include "text/unicode.h"
 #include "files/windows_path.h"
 #include "text/windows_text.h"
 
@@ -178,32 +177,10 @@ IoStatus removeFile(const std::string& path, HeldFileWait& wait) {
     return code == ERROR_SUCCESS ? IoStatus() : windowsFailure(code);
 }
 
-std::FILE* reopenForUpdate(const std::string& path) {
-    std::wstring file;
-    if (!windowsPath(path.c_str(), file)) {
-        errno = EILSEQ;
-        return nullptr;
-    }
-    std::FILE* stream = nullptr;
-    int code = 0;
-    HeldFileWait wait;
-    untilNotHeld(file, wait, [&] {
-        // The C library keeps the system's code of a refusal beside errno.
-        _doserrno = 0;
-        stream = _wfopen(file.c_str(), L"r+b");
-        code = errno;
-        if (stream) return static_cast<DWORD>(ERROR_SUCCESS);
-        return _doserrno != 0 ? static_cast<DWORD>(_doserrno) : ERROR_GEN_FAILURE;
-    });
-    errno = code;
-    return stream;
-}
-
 std::string absolutePath(const std::string& path) {
     // The path as given, never its long form: the result is for people to read.
-    std::u16string utf16;
-    if (path.empty() || !utf8ToUtf16(path, utf16)) return path;
-    const std::wstring wide(utf16.begin(), utf16.end());
+    std::wstring wide;
+    if (path.empty() || !toWide(path, wide)) return path;
     const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     if (needed == 0) return path;
     std::wstring full(needed, L'\0');

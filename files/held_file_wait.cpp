@@ -43,8 +43,6 @@ bool HeldFileWait::pauseBeforeRetry() {
     const std::chrono::milliseconds pause =
         std::min(nextPause_, std::chrono::ceil<std::chrono::milliseconds>(deadline_ - at));
     sleep(pause);
-    waited_ += pause;
-    ++retries_;
     nextPause_ = std::min(nextPause_ * 2, kLongestPause);
     return true;
 }

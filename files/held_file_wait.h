@@ -21,16 +21,10 @@ public:
     // call is worth another try; returns false, without pausing, once the time is up.
     bool pauseBeforeRetry();
 
-    // How many times the call was tried again, and how long it waited in all.
-    int retries() const { return retries_; }
-    std::chrono::milliseconds waited() const { return waited_; }
-
 private:
     bool started_ = false;
     std::chrono::steady_clock::time_point deadline_;
     std::chrono::milliseconds nextPause_ = kFirstPause;
-    std::chrono::milliseconds waited_{0};
-    int retries_ = 0;
 };
 
 // What the pauses are measured and spent with: the steady clock and a real sleep, unless a

@@ -23,3 +23,7 @@ inline std::string fileNameOf(const std::string& path) {
     const std::string::size_type at = lastSeparator(path);
     return at == std::string::npos ? path : path.substr(at + 1);
 }
+
+// The folder of `path` made absolute, as the player finds it ("C:\Games\Kesmora", "/home/a");
+// a drive's root keeps its separator ("C:\").
+std::string fullFolderOf(const std::string& path);

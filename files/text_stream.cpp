@@ -19,7 +19,7 @@ struct CloseFile {
 }  // namespace
 
 bool TextStream::open(const char* path) {
-    close();
+    reset();
     const std::unique_ptr<std::FILE, CloseFile> file(openForReading(path));
     if (!file) return false;
     open_ = true;
@@ -32,13 +32,12 @@ bool TextStream::open(const char* path) {
     return true;
 }
 
-void TextStream::close() {
+void TextStream::reset() {
     open_ = false;
     path_.clear();
     text_.reset();
     size_ = 0;
     joinedLineEnds_.clear();
-    encoding_ = TextEncoding::singleBytes;
     unwritable_.clear();
     pos_ = end_ = nullptr;
     failed_ = false;
@@ -80,8 +79,7 @@ void TextStream::readAll(std::FILE* file) {
 void TextStream::decode() {
     std::string decoded;
     const DecodedText found = decodeDataFile(std::string_view(text_.get(), size_), decoded);
-    encoding_ = found.encoding;
-    if (encoding_ == TextEncoding::singleBytes) return;
+    if (found.encoding == TextEncoding::singleBytes) return;
     unwritable_ = found.unwritable;
     text_.reset(new char[decoded.size() + 1]);
     std::memcpy(text_.get(), decoded.data(), decoded.size());

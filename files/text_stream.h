@@ -25,7 +25,6 @@ public:
     // Opens `path` and reads all of it. False when it cannot be opened or is a folder; a file
     // that fails partway opens, with the text before the failure and readStatus() set.
     bool open(const char* path);
-    void close();
     bool isOpen() const { return open_; }
     const std::string& path() const { return path_; }
 
@@ -50,8 +49,6 @@ public:
     // of a message about the file is counted from.
     std::uint64_t position() const;
 
-    // How the file is stored.
-    TextEncoding encoding() const { return encoding_; }
     // Where the stream stands in the text it holds, for holdsUnwritable().
     std::size_t index() const { return static_cast<std::size_t>(pos_ - text_.get()); }
     // Whether the text in [from, to), indexes as index() gives them, holds a character that
@@ -67,6 +64,8 @@ public:
     bool rewind();
 
 private:
+    // Back to the state of a stream that was never opened.
+    void reset();
     // Reads the file into text_, `kReadSize` bytes a call, up to its end or a read error.
     void readAll(std::FILE* file);
     // Decodes text_ when it begins with a byte-order mark.
@@ -81,7 +80,6 @@ private:
     std::size_t size_ = 0;
     // The index in text_ of each LF that stood after a CR, in order.
     std::vector<std::uint64_t> joinedLineEnds_;
-    TextEncoding encoding_ = TextEncoding::singleBytes;
     // The index in text_ of each character without bytes, in order.
     std::vector<std::size_t> unwritable_;
     const char* pos_ = nullptr;

@@ -4,9 +4,7 @@
 
 #include <cwchar>
 
-#include "text/unicode.h"
-
-static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows's wide text is UTF-16");
+#include "text/windows_text.h"
 
 namespace {
 
@@ -32,9 +30,7 @@ std::wstring fullPath(const std::wstring& path) {
 }  // namespace
 
 bool windowsPath(const char* path, std::wstring& name) {
-    std::u16string utf16;
-    if (!utf8ToUtf16(path, utf16)) return false;
-    name.assign(utf16.begin(), utf16.end());
+    if (!toWide(path, name)) return false;
     if (name.empty() || startsWith(name, kLongPathPrefix) || startsWith(name, L"\\\\.\\")) {
         return true;
     }

@@ -1,24 +1,17 @@
 #include "job/after_failure.h"
 
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 
 #include "engine/out_of_memory.h"
 #include "engine/report.h"
 #include "files/file_open.h"
 #include "files/path_parts.h"
+#include "files/platform.h"
 #include "job/edition.h"
 #include "job/failure_messages.h"
 #include "job/target_explanation.h"
 
 namespace {
-
-#if defined(_WIN32)
-constexpr bool kWindows = true;
-#else
-constexpr bool kWindows = false;
-#endif
 
 // `text` as one word of a command line: quoted when it holds anything but letters, digits and
 // the characters of a plain path.
@@ -129,15 +122,6 @@ FollowUp explainMismatch(const PatchJobInputs& inputs, const PatchJobResult& res
         followUp.text += formatText(msg::kUnchangedCopy, result.unchangedCopy.c_str(), exe);
     }
     return followUp;
-}
-
-// The folder of `path` in full, as the player finds it.
-std::string fullFolderOf(const char* path) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path full = fs::absolute(fs::u8path(path), error);
-    if (error) return folderOf(path);
-    return full.lexically_normal().parent_path().u8string();
 }
 
 FollowUp explainRefusal(const PatchJobInputs& inputs, FrontEnd form) {

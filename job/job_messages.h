@@ -10,4 +10,9 @@ inline constexpr const char* kNoOffsetSection =
 inline constexpr const char* kTooManyOffsets =
     "%i offsets found, but only %i patches found to edit";  // lines, records
 
+// A section name given on a command line: the player's --edition, or diff's --section.
+inline constexpr const char* kNotInCodePage =
+    "%s: %s holds characters that the system's code page, in which data files name their "
+    "sections, does not have";  // option, text
+
 }  // namespace msg

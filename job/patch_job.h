@@ -8,8 +8,8 @@
 #include "job/edit_table.h"
 #include "job/selections.h"
 
-// Everything one patch job needs, given explicitly, so the dialog and the command line run
-// the same job.
+// Everything one patch job needs, given explicitly, so that the dialog, the command line and
+// the page run the same job. `report` must be given.
 struct PatchJobInputs {
     Selections selections;
     // The section typed by hand; used when `selections.version` is none of the five editions.
@@ -55,9 +55,9 @@ bool prepareEdits(EditRecords& edits, const Selections& selections, const std::s
                   const char* offsetsPath, ReportFn report);
 
 // Runs one whole job: section name, edit records, custom offsets, the main patch into a new
-// executable, then the edits on top of it, quietly. Every outcome goes through `report`: on
-// full success exactly one message, the main patch's, once the file is complete and synced
-// under its name.
+// executable and the edits over it, each list verified in full before any byte of it is
+// written, and the file named only then. Every outcome goes through `report`: on full success
+// exactly one message, the main patch's, once the file is complete and synced under its name.
 PatchJobResult runPatchJob(const PatchJobInputs& inputs);
 
 // The same job on what a check has read already (checkJob): the data files are not read again,

@@ -1,14 +1,5 @@
 #include "job/selections.h"
 
-std::int32_t g_resolution = 0;
-std::int32_t g_version = 0;
-std::uint8_t g_slowWorldMap = 0;
-std::int32_t g_worldMapValue = kDefaultWorldMapValue;
-
-Selections currentSelections() {
-    return Selections{g_resolution, g_version, g_slowWorldMap != 0, g_worldMapValue};
-}
-
 std::string sectionNameFor(std::int32_t version, const std::string& customSection) {
     static const char* const kEditionSections[] = {"US 1.02D", "UK 1.02E", "GR 1.02D", "FR 1.02D",
                                                    "BIG5"};

@@ -20,14 +20,6 @@ inline constexpr std::int32_t kDefaultResolution = 2;  // 1024x768
 inline constexpr std::int32_t kDefaultVersion = 0;     // US 1.02D
 inline constexpr std::int32_t kDefaultWorldMapValue = 40000;
 
-// The dialog keeps these up to date; a patch job reads them once, when it starts.
-extern std::int32_t g_resolution;
-extern std::int32_t g_version;
-extern std::uint8_t g_slowWorldMap;
-extern std::int32_t g_worldMapValue;
-
-Selections currentSelections();
-
 // 0 "640x480" ... 4 "1600x1200"; null for any other value.
 const char* resolutionName(std::int32_t resolution);
 

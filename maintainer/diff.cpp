@@ -77,7 +77,7 @@ bool openInput(const std::string& path, File& file, std::uint64_t& size, std::os
         return false;
     }
     if (size > kLargestPatchable) {
-        err << formatText(cliMsg::kTooLarge, path.c_str()) << '\n';
+        err << formatText(maintainerMsg::kTooLarge, path.c_str()) << '\n';
         return false;
     }
     return true;
@@ -124,7 +124,7 @@ bool writeOutput(const std::string& path, const std::string& text, std::ostream&
         reason = errno;
     }
     if (written) return true;
-    err << formatText(cliMsg::kCannotWrite, path.c_str(), std::strerror(reason ? reason : EIO))
+    err << formatText(maintainerMsg::kCannotWrite, path.c_str(), std::strerror(reason ? reason : EIO))
         << '\n';
     return false;
 }
@@ -139,14 +139,14 @@ bool runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
         return false;
     }
     if (size != patchedSize) {
-        err << formatText(cliMsg::kSizesDiffer, options.original.c_str(),
+        err << formatText(maintainerMsg::kSizesDiffer, options.original.c_str(),
                           static_cast<unsigned long long>(size), options.patched.c_str(),
                           static_cast<unsigned long long>(patchedSize))
             << '\n';
         return false;
     }
     if (const std::string* input = inputNamedAsOutput(options)) {
-        err << formatText(cliMsg::kOutputIsInput, options.outputFile.c_str(), input->c_str())
+        err << formatText(maintainerMsg::kOutputIsInput, options.outputFile.c_str(), input->c_str())
             << '\n';
         return false;
     }
@@ -157,7 +157,7 @@ bool runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
     std::vector<std::uint32_t> changed;
     if (const std::string* failed =
             changedOffsets(options, original.get(), patched, size, changed)) {
-        err << formatText(cliMsg::kReadFailed, failed->c_str()) << '\n';
+        err << formatText(maintainerMsg::kReadFailed, failed->c_str()) << '\n';
         return false;
     }
     std::string text;
@@ -171,7 +171,7 @@ bool runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
         // Both were read in full just before, so only a file changed meanwhile fails here.
         if (!originalWindow.read(line.offset, oldBytes.data(), line.size) ||
             !patched.read(line.offset, newBytes.data(), line.size)) {
-            err << formatText(cliMsg::kReadFailed, options.original.c_str()) << '\n';
+            err << formatText(maintainerMsg::kReadFailed, options.original.c_str()) << '\n';
             return false;
         }
         char head[32];
@@ -186,7 +186,7 @@ bool runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
         return false;
     }
     if (changed.empty()) {
-        err << formatText(cliMsg::kIdentical, options.original.c_str(), options.patched.c_str())
+        err << formatText(maintainerMsg::kIdentical, options.original.c_str(), options.patched.c_str())
             << '\n';
     }
     return true;

@@ -16,11 +16,11 @@ namespace {
 
 // Why the edits hold no known setting, in the maintainers' words.
 std::string whyUnknown(const EditSetting& setting) {
-    if (setting.editPastEnd >= 0) return formatText(cliMsg::kEditPastEnd, setting.editPastEnd + 1);
+    if (setting.editPastEnd >= 0) return formatText(maintainerMsg::kEditPastEnd, setting.editPastEnd + 1);
     std::string why;
-    if (setting.resolution < 0) why = cliMsg::kNoResolution;
+    if (setting.resolution < 0) why = maintainerMsg::kNoResolution;
     if (!setting.worldMapKnown) {
-        why += (why.empty() ? "" : "; ") + std::string(cliMsg::kNoWorldMap);
+        why += (why.empty() ? "" : "; ") + std::string(maintainerMsg::kNoWorldMap);
     }
     return why;
 }
@@ -35,19 +35,19 @@ std::string identifyWith(const KnownSection& section, const std::string& fileNam
         case SectionIdentity::Kind::none:
             return std::string();
         case SectionIdentity::Kind::unpatchedTarget:
-            return formatText(cliMsg::kTarget, fileName.c_str(), name);
+            return formatText(maintainerMsg::kTarget, fileName.c_str(), name);
         case SectionIdentity::Kind::copy:
             break;
     }
     if (!setting.known()) {
-        return formatText(cliMsg::kUnknownEdits, fileName.c_str(), name,
+        return formatText(maintainerMsg::kUnknownEdits, fileName.c_str(), name,
                           whyUnknown(setting).c_str());
     }
     const char* resolution = resolutionName(setting.resolution);
     return setting.slowWorldMap
-               ? formatText(cliMsg::kCopySlowed, fileName.c_str(), name, resolution,
+               ? formatText(maintainerMsg::kCopySlowed, fileName.c_str(), name, resolution,
                             setting.worldMapValue)
-               : formatText(cliMsg::kCopyNotSlowed, fileName.c_str(), name, resolution);
+               : formatText(maintainerMsg::kCopyNotSlowed, fileName.c_str(), name, resolution);
 }
 
 // The section state that the file comes closest to, with the first patch where it differs.
@@ -55,12 +55,12 @@ std::string closest(const std::vector<KnownSection>& sections, const IdentifyOpt
                     const TargetFile& file) {
     const Nearness best = closestState(sections, file);
     if (!best.section) {
-        return formatText(cliMsg::kUnknownNothingClose, options.file.c_str(),
+        return formatText(maintainerMsg::kUnknownNothingClose, options.file.c_str(),
                           options.patchFile.c_str());
     }
     const std::vector<Patch>& patches = best.section->list.patches;
-    return formatText(cliMsg::kUnknown, options.file.c_str(),
-                      best.mainPatch ? cliMsg::kStateMainPatch : cliMsg::kStateTarget,
+    return formatText(maintainerMsg::kUnknown, options.file.c_str(),
+                      best.mainPatch ? maintainerMsg::kStateMainPatch : maintainerMsg::kStateTarget,
                       best.section->name.c_str(), best.matching, best.compared,
                       best.firstDiffering + 1,
                       static_cast<unsigned>(patches[best.firstDiffering].offset));
@@ -86,7 +86,7 @@ bool runIdentify(const IdentifyOptions& options, std::ostream& out, std::ostream
     for (const KnownSection& section : sections) {
         for (const std::string& message : section.offsetsMessages) {
             if (told.insert(message).second) {
-                err << formatText(cliMsg::kOffsetsNotUsed, message.c_str()) << '\n';
+                err << formatText(maintainerMsg::kOffsetsNotUsed, message.c_str()) << '\n';
             }
         }
     }

@@ -48,8 +48,8 @@ void lintPair(LintedFile& patches, LintedFile& offsets) {
                 formatText(text, escapedName(section.name).c_str(), otherFile.data.path.c_str()));
         }
     };
-    report(patches, inOffsets, offsets, cliMsg::kPatchSectionWithoutOffsets);
-    report(offsets, inPatches, patches, cliMsg::kOffsetsSectionWithoutPatch);
+    report(patches, inOffsets, offsets, maintainerMsg::kPatchSectionWithoutOffsets);
+    report(offsets, inPatches, patches, maintainerMsg::kOffsetsSectionWithoutPatch);
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ bool runLint(const LintOptions& options, std::ostream& out) {
         if (targetFile->size(size)) {
             target.reset(new LintTarget{*targetFile, options.exeName, size});
         } else {
-            targetFindings.error(0, cliMsg::kCannotOpen);
+            targetFindings.error(0, maintainerMsg::kCannotOpen);
         }
     }
 
@@ -77,7 +77,7 @@ bool runLint(const LintOptions& options, std::ostream& out) {
         LintedFile& file = files.back();
         file.read = readDataFile(path, file.data);
         if (!file.read) {
-            file.findings.error(0, cliMsg::kCannotOpen);
+            file.findings.error(0, maintainerMsg::kCannotOpen);
             continue;
         }
         if (!lintEncoding(file.data, file.findings)) {

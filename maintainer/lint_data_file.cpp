@@ -41,7 +41,7 @@ void lintHeaders(const DataFile& file, Findings& findings) {
         if (header) continue;
         findings.warning(
             file.text.lineOf(cut.first),
-            formatText(cliMsg::kBracketEndsFile, escapedName(cut.second->name).c_str()));
+            formatText(maintainerMsg::kBracketEndsFile, escapedName(cut.second->name).c_str()));
     }
     std::map<std::string, const SectionHeader*> first;
     for (const SectionHeader& header : file.headers) {
@@ -50,22 +50,22 @@ void lintHeaders(const DataFile& file, Findings& findings) {
         std::string written;
         const bool closed = writtenName(file, header, written);
         if (!closed) {
-            findings.warning(line, formatText(cliMsg::kNameUnclosed, name.c_str()));
+            findings.warning(line, formatText(maintainerMsg::kNameUnclosed, name.c_str()));
         } else if (header.cut) {
             findings.warning(
-                line, formatText(cliMsg::kNameTooLong, escapedName(written).c_str(), name.c_str()));
+                line, formatText(maintainerMsg::kNameTooLong, escapedName(written).c_str(), name.c_str()));
         }
         if (header.unwritable) {
             findings.warning(
-                line, formatText(cliMsg::kUnwritableName, name.c_str(), cliMsg::kSystemText));
+                line, formatText(maintainerMsg::kUnwritableName, name.c_str(), maintainerMsg::kSystemText));
         } else if (holdsNonAscii(header.name)) {
-            findings.warning(line, formatText(cliMsg::kNonAsciiName, name.c_str()));
+            findings.warning(line, formatText(maintainerMsg::kNonAsciiName, name.c_str()));
         }
         if (!file.text.startsLine(header.position)) {
             const auto cut = cutAt.find(header.position);
             findings.warning(line, cut == cutAt.end()
-                                       ? formatText(cliMsg::kBracketMidLine, name.c_str())
-                                       : formatText(cliMsg::kBracketCutsSection, name.c_str(),
+                                       ? formatText(maintainerMsg::kBracketMidLine, name.c_str())
+                                       : formatText(maintainerMsg::kBracketCutsSection, name.c_str(),
                                                     escapedName(cut->second->name).c_str()));
         }
         // A name that matches none neither is reached nor keeps another from being reached.
@@ -76,7 +76,7 @@ void lintHeaders(const DataFile& file, Findings& findings) {
         std::string reachedName;
         const bool sameName =
             closed && writtenName(file, reached, reachedName) && reachedName == written;
-        findings.warning(line, formatText(sameName ? cliMsg::kSameName : cliMsg::kSameFirstNine,
+        findings.warning(line, formatText(sameName ? maintainerMsg::kSameName : maintainerMsg::kSameFirstNine,
                                           name.c_str(), file.text.lineOf(reached.position)));
     }
 }
@@ -88,7 +88,7 @@ void lintUnendedLastLine(const DataFile& file, const SectionBody& section, Findi
     if (lines.empty() || lines.back().ended) return;
     const std::string text = file.text.textOf(lines.back());
     if (text.find_first_not_of(" \t") == std::string::npos) return;
-    findings.warning(file.text.lineOf(lines.back().begin), cliMsg::kLastLineUnended);
+    findings.warning(file.text.lineOf(lines.back().begin), maintainerMsg::kLastLineUnended);
 }
 
 void lintCarriageReturns(const DataFile& file, Findings& findings) {
@@ -99,7 +99,7 @@ void lintCarriageReturns(const DataFile& file, Findings& findings) {
         if (cr + 1 < bytes.size() && bytes[cr + 1] == '\n') continue;
         const unsigned line = file.text.lineOf(cr);
         if (line == reported) continue;
-        findings.warning(line, cliMsg::kLoneCarriageReturn);
+        findings.warning(line, maintainerMsg::kLoneCarriageReturn);
         reported = line;
     }
 }
@@ -140,24 +140,24 @@ bool lintEncoding(const DataFile& file, Findings& findings) {
         case TextEncoding::singleBytes:
             break;
         case TextEncoding::utf8WithMark:
-            encoding = cliMsg::kUtf8;
+            encoding = maintainerMsg::kUtf8;
             break;
         case TextEncoding::utf16LE:
-            encoding = cliMsg::kUtf16LE;
+            encoding = maintainerMsg::kUtf16LE;
             break;
         case TextEncoding::utf16BE:
-            encoding = cliMsg::kUtf16BE;
+            encoding = maintainerMsg::kUtf16BE;
             break;
     }
     if (encoding) {
-        findings.note(0, formatText(cliMsg::kReadWithMark, encoding, cliMsg::kSystemText));
+        findings.note(0, formatText(maintainerMsg::kReadWithMark, encoding, maintainerMsg::kSystemText));
     }
     if (decoded.oddByteCount) {
-        findings.warning(file.text.lineOf(file.text.size() - 1), cliMsg::kOddByteCount);
+        findings.warning(file.text.lineOf(file.text.size() - 1), maintainerMsg::kOddByteCount);
     }
     const int nulByte = file.text.utf16NulByte();
     if (nulByte < 0) return true;
-    findings.warning(0, formatText(cliMsg::kLooksLikeUtf16, nulByte == 1 ? "LE" : "BE",
+    findings.warning(0, formatText(maintainerMsg::kLooksLikeUtf16, nulByte == 1 ? "LE" : "BE",
                                    nulByte == 1 ? "after" : "before"));
     return false;
 }

@@ -38,9 +38,9 @@ void Findings::print(std::ostream& out) const {
     for (const Finding& f : sorted) {
         const char* severity = severityName(f.severity);
         out << (f.line > 0
-                    ? formatText(cliMsg::kFindingAt, file_.c_str(), f.line, severity,
+                    ? formatText(maintainerMsg::kFindingAt, file_.c_str(), f.line, severity,
                                  f.text.c_str())
-                    : formatText(cliMsg::kFindingInFile, file_.c_str(), severity, f.text.c_str()))
+                    : formatText(maintainerMsg::kFindingInFile, file_.c_str(), severity, f.text.c_str()))
             << '\n';
     }
 }

@@ -17,14 +17,14 @@ void lintOffsetLine(const std::string& line, std::int32_t k, const std::string& 
     std::uint32_t offset = 0;
     if (!parseOffsetLine(line, offset)) {
         findings.warning(lineNumber,
-                         formatText(cliMsg::kNoOffsetNumber, k + 1, name.c_str(), k + 1));
+                         formatText(maintainerMsg::kNoOffsetNumber, k + 1, name.c_str(), k + 1));
         return;
     }
     std::uint32_t longer = 0;
     const char* end = readHex(line.c_str(), longer);
     if (end && static_cast<std::size_t>(end - line.c_str()) > kOffsetFieldWidth) {
         findings.warning(lineNumber,
-                         formatText(cliMsg::kOffsetDigitsGoOn, k + 1, name.c_str(), offset));
+                         formatText(maintainerMsg::kOffsetDigitsGoOn, k + 1, name.c_str(), offset));
     }
 }
 
@@ -44,7 +44,7 @@ void lintOffsetsFile(const DataFile& file, Findings& findings) {
                 const std::string job =
                     formatText(msg::kTooManyOffsets, section.lineCount, kEditCount);
                 findings.error(lineNumber,
-                               formatText(cliMsg::kTooManyOffsets, name.c_str(), job.c_str()));
+                               formatText(maintainerMsg::kTooManyOffsets, name.c_str(), job.c_str()));
             }
         }
     }

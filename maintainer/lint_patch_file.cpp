@@ -36,7 +36,7 @@ void lintEmptyLines(const DataFile& file, const SectionBody& section, Findings& 
         if (lines[i].ended && file.text.textOf(lines[i]).empty()) {
             findings.warning(
                 file.text.lineOf(lines[i].begin),
-                formatText(cliMsg::kEmptyLineBeforePatch, escapedName(section.name).c_str()));
+                formatText(maintainerMsg::kEmptyLineBeforePatch, escapedName(section.name).c_str()));
         }
     }
 }
@@ -61,7 +61,7 @@ bool readSection(const DataFile& file, const SectionBody& section, std::vector<R
             bytes.resize(size);
             const std::uint64_t where = stream.position();
             findings.error(file.text.lineOf(where > before ? where - 1 : before),
-                           formatText(cliMsg::kInvalidPatchLine, i + 1,
+                           formatText(maintainerMsg::kInvalidPatchLine, i + 1,
                                       escapedName(section.name).c_str(), why));
             if (stream.failed()) break;
             if (where > 0 && raw[where - 1] == '\n') continue;
@@ -89,7 +89,7 @@ void lintUnreadLines(const DataFile& file, const SectionBody& section, std::uint
     for (const DataFileText::Line& line : file.text.linesIn(stop, section.end)) {
         if (!line.ended || isBlank(file.text.textOf(line))) continue;
         findings.warning(file.text.lineOf(line.begin),
-                         formatText(cliMsg::kNulLine, escapedName(section.name).c_str()));
+                         formatText(maintainerMsg::kNulLine, escapedName(section.name).c_str()));
     }
 }
 
@@ -97,7 +97,7 @@ void lintPatches(const std::vector<ReadPatch>& read, Findings& findings) {
     for (const ReadPatch& r : read) {
         const std::size_t size = static_cast<std::size_t>(r.patch.size);
         if (std::memcmp(r.patch.oldBytes, r.patch.newBytes, size) == 0) {
-            findings.warning(r.line, formatText(cliMsg::kNoChange, r.number));
+            findings.warning(r.line, formatText(maintainerMsg::kNoChange, r.number));
         }
     }
     // Sorted by offset, each patch that starts before the farthest end so far overlaps the
@@ -117,7 +117,7 @@ void lintPatches(const std::vector<ReadPatch>& read, Findings& findings) {
             const ReadPatch* later = r->number > farthest->number ? r : farthest;
             const ReadPatch* earlier = later == r ? farthest : r;
             findings.warning(later->line,
-                             formatText(cliMsg::kOverlap, later->number, earlier->number,
+                             formatText(maintainerMsg::kOverlap, later->number, earlier->number,
                                         earlier->line, later->number));
         }
         if (end > farthestEnd) {
@@ -134,7 +134,7 @@ void lintAgainstTarget(const SectionBody& section, unsigned headerLine, bool cle
     for (const ReadPatch& r : read) {
         patches.push_back(r.patch);
         if (std::uint64_t(r.patch.offset) + r.patch.size > target.size) {
-            findings.warning(r.line, formatText(cliMsg::kPastEnd, r.number, target.name.c_str(),
+            findings.warning(r.line, formatText(maintainerMsg::kPastEnd, r.number, target.name.c_str(),
                                                 static_cast<unsigned long long>(target.size)));
         }
     }
@@ -144,8 +144,8 @@ void lintAgainstTarget(const SectionBody& section, unsigned headerLine, bool cle
         patches.data(), static_cast<std::int32_t>(patches.size()), readerOver(target.file));
     findings.note(headerLine,
                   mismatch < 0
-                      ? formatText(cliMsg::kSectionMatches, name.c_str(), target.name.c_str())
-                      : formatText(cliMsg::kSectionDiffers, name.c_str(), target.name.c_str(),
+                      ? formatText(maintainerMsg::kSectionMatches, name.c_str(), target.name.c_str())
+                      : formatText(maintainerMsg::kSectionDiffers, name.c_str(), target.name.c_str(),
                                    read[mismatch].number, read[mismatch].line));
 }
 
@@ -159,7 +159,7 @@ void lintPatchFile(const DataFile& file, const LintTarget* target, Findings& fin
             const std::string job =
                 formatText(msg::kNoDataInSection, name.c_str(), file.path.c_str());
             findings.warning(headerLine,
-                             formatText(cliMsg::kNoPatchLines, name.c_str(), job.c_str()));
+                             formatText(maintainerMsg::kNoPatchLines, name.c_str(), job.c_str()));
             continue;
         }
         lintEmptyLines(file, section, findings);

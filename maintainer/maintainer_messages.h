@@ -1,14 +1,12 @@
 #pragma once
 
+#include "files/platform.h"
+
 // Every text of the patch data maintainers' subcommands, written once. Arguments are noted
 // beside each.
-namespace cliMsg {
+namespace maintainerMsg {
 
 // Usage errors of the subcommands.
-inline constexpr const char* kCommandUsageHint =
-    "Run 'kesmora-patch %s --help' to see the options.";  // subcommand
-inline constexpr const char* kPatchOptionWithCommand =
-    "%s is an option of the patch job, not of %s";  // option, subcommand
 inline constexpr const char* kBadMaxBytes = "--max-bytes: %i is not a count of 1 or more";
 inline constexpr const char* kSectionTooLong =
     "--section: %s is longer than 9 characters, so no job could choose it";  // name
@@ -142,11 +140,7 @@ inline constexpr const char* kUtf16LE = "UTF-16 LE";
 inline constexpr const char* kUtf16BE = "UTF-16 BE";
 inline constexpr const char* kUtf8 = "UTF-8";
 // What the readers turn a file with a byte-order mark into.
-#if defined(_WIN32)
-inline constexpr const char* kSystemText = "the system's code page";
-#else
-inline constexpr const char* kSystemText = "UTF-8";
-#endif
+inline constexpr const char* kSystemText = kWindows ? "the system's code page" : "UTF-8";
 inline constexpr const char* kOddByteCount =
     "UTF-16 of an odd number of bytes: the last byte is half a character, and reads as '?'";
 inline constexpr const char* kUnwritableName =
@@ -189,4 +183,4 @@ inline constexpr const char* kUnknownNothingClose =
 inline constexpr const char* kOffsetsNotUsed =
     "%s; the edits are looked for at their built-in offsets";  // the job's message
 
-}  // namespace cliMsg
+}  // namespace maintainerMsg

@@ -8,10 +8,11 @@
 # down and no circle spans two rooms.
 #
 # With SOURCE_DIR alone: every project include of a room's files names a room that it may use,
-# only the Windows seams (ui/win32/, files named for Windows) include windows.h, and
-# docs/architecture.md shows the same rooms with the same arrows. With --symbols: each
-# room's static libraries, read with NM, call nothing that only a room it may not use defines,
-# which catches a call through a declaration of its own that no include shows.
+# only the Windows seams (ui/win32/, files named for Windows) include windows.h or, above text/
+# and files/, branch on _WIN32, and docs/architecture.md shows the same rooms with the same
+# arrows. With --symbols: each room's static libraries, read with NM, call nothing that only a
+# room it may not use defines, which catches a call through a declaration of its own that no
+# include shows.
 # shellcheck source=support/shell_test.sh
 source "$(dirname "$0")/support/shell_test.sh"
 # "*" stands for any room, never for file names.
@@ -146,6 +147,20 @@ for room in "${order[@]}"; do
         --include='*.h' --include='*.hpp' --include='*.c' --include='*.cpp')
 done
 
+# Above the platform's rooms, text/ and files/, a branch for Windows stands only in the files
+# named for it: the others ask files/platform.h, or call a seam that differs by system.
+for room in "${order[@]}"; do
+    [ "${uses[$room]}" = "*" ] && continue
+    case $room in text | files) continue ;; esac
+    while IFS= read -r file; do
+        case $file in
+            ui/win32/* | *windows*) ;;
+            *) fail "$file branches on _WIN32: above text/ and files/ only the files named for Windows may" ;;
+        esac
+    done < <(grep -rlE '^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif).*_WIN32' "$room" \
+        --include='*.h' --include='*.hpp' --include='*.c' --include='*.cpp')
+done
+
 # docs/architecture.md: a row "| `ROOM/` | what it holds | `OTHER/` ... |" for each room, the
 # last column naming the rooms it may use ("anything" for "*").
 # shellcheck disable=SC2016 # the backticks are Markdown's
@@ -176,4 +191,4 @@ if [ -f docs/architecture.md ]; then
 else
     fail "there is no docs/architecture.md"
 fi
-finish "every include points down, windows.h stays in the Windows seams, and docs/architecture.md shows the same rooms"
+finish "every include points down, windows.h and _WIN32 stay in the Windows seams, and docs/architecture.md shows the same rooms"

@@ -56,10 +56,15 @@ const TextBytes& utf8TextBytes() {
     return bytes;
 }
 
-// Windows's is the code page's, in windows_text.cpp.
+// Windows's are the code page's, in windows_text.cpp.
 #if !defined(_WIN32)
 const TextBytes& platformTextBytes() {
     return utf8TextBytes();
+}
+
+bool toPlatformBytes(const std::string& utf8, std::string& bytes) {
+    bytes = utf8;
+    return true;
 }
 #endif
 

@@ -39,9 +39,15 @@ public:
 // UTF-8, where a lone surrogate is the only character without bytes; UTF-8 text is taken
 // byte for byte.
 const TextBytes& utf8TextBytes();
-// This platform's: UTF-8, or on Windows the ANSI code page's (ansiCodePageBytes in
-// text/windows_text.h).
+// This platform's: UTF-8, or on Windows the ANSI code page's, without best-fit mappings (a
+// character that the code page lacks has no bytes, rather than those of a look-alike), and
+// UTF-8's again where the code page is UTF-8.
 const TextBytes& platformTextBytes();
+
+// `utf8`, as the program's arguments arrive, in the bytes in which data files name their
+// sections: the ANSI code page's on Windows, as the dialog's edit box gives the same text;
+// elsewhere the same bytes. False when the code page has no character for some of it.
+bool toPlatformBytes(const std::string& utf8, std::string& bytes);
 
 // What decoding a data file found.
 struct DecodedText {

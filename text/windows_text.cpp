@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "text/text_encoding.h"
 #include "text/unicode.h"
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows's wide text is UTF-16");
@@ -106,12 +107,19 @@ std::string fromWide(const wchar_t* text) {
     return utf16ToUtf8(reinterpret_cast<const char16_t*>(text));
 }
 
+bool toWide(const std::string& utf8, std::wstring& wide) {
+    std::u16string utf16;
+    if (!utf8ToUtf16(utf8, utf16)) return false;
+    wide.assign(utf16.begin(), utf16.end());
+    return true;
+}
+
 std::wstring screenTextOf(const std::string& message) {
     const std::u16string text = screenText(message, AnsiCodePage());
     return std::wstring(text.begin(), text.end());
 }
 
-bool toAnsiCodePage(const std::string& utf8, std::string& bytes) {
+bool toPlatformBytes(const std::string& utf8, std::string& bytes) {
     std::u16string utf16;
     if (!utf8ToUtf16(utf8, utf16)) return false;
     // A UTF-8 system code page takes the text as it is, and refuses the flags below.
@@ -123,13 +131,11 @@ bool toAnsiCodePage(const std::string& utf8, std::string& bytes) {
     return appendAnsi(utf16, bytes);
 }
 
-const TextBytes& ansiCodePageBytes() {
+// The bytes of the ANSI code page, through the wide API, without best-fit mappings: a
+// character that the code page lacks has no bytes, rather than those of a look-alike.
+const TextBytes& platformTextBytes() {
     static const AnsiTextBytes ansi;
     // A UTF-8 system code page refuses the flags that keep out best-fit mappings.
     if (GetACP() == CP_UTF8) return utf8TextBytes();
     return ansi;
-}
-
-const TextBytes& platformTextBytes() {
-    return ansiCodePageBytes();
 }

@@ -6,22 +6,15 @@
 
 #include <string>
 
-#include "text/text_encoding.h"
-
 // UTF-8 of a wide text from Windows (an argument, a name), unchanged by any code page.
 std::string fromWide(const wchar_t* text);
+
+// And the wide text of UTF-8, for the wide API. False, with `wide` unspecified, when `utf8` is
+// not well-formed (utf8ToUtf16 in text/unicode.h).
+bool toWide(const std::string& utf8, std::wstring& wide);
 
 // A message as the screen shows it: UTF-8 for its paths, the ANSI code page for its section
 // names (screenText in text/unicode.h).
 std::wstring screenTextOf(const std::string& message);
-
-// `utf8` in the ANSI code page, the bytes that the dialog's edit box gives for the same text.
-// False when the code page has no character for some of it.
-bool toAnsiCodePage(const std::string& utf8, std::string& bytes);
-
-// The bytes of the ANSI code page, through the wide API, without best-fit mappings: a
-// character that the code page lacks has no bytes, rather than those of a look-alike. Where
-// the code page is UTF-8, utf8TextBytes().
-const TextBytes& ansiCodePageBytes();
 
 #endif

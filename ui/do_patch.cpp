@@ -3,6 +3,7 @@
 #include "job/after_failure.h"
 #include "job/patch_job.h"
 #include "ui/control_ids.h"
+#include "ui/dialog_selections.h"
 #include "ui/main_dialog.h"
 #include "ui/relaunch.h"
 #include "ui/show_message.h"

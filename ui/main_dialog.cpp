@@ -5,8 +5,8 @@
 
 #include "engine/messages.h"
 #include "engine/out_of_memory.h"
-#include "job/selections.h"
 #include "ui/control_ids.h"
+#include "ui/dialog_selections.h"
 #include "ui/do_patch.h"
 #include "ui/patch_file_choice.h"
 #include "ui/show_message.h"

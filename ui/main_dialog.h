@@ -8,9 +8,9 @@
 // The world-map slider, made at start-up inside the main dialog.
 extern WindowHandle g_hTrackbar;
 
-// The start-up state: edit 1016 reads "other", 1024x768 and US 1.02D are checked and selected,
-// and the slider and its label show the world-map value that a job would use. The check box
-// and the world-map flag stay as they are.
+// The start-up state: the custom section edit (IDC_CUSTOM_SECTION) reads "other", 1024x768 and
+// US 1.02D are checked and selected, and the slider and its label show the world-map value that
+// a job would use. The check box and the world-map flag stay as they are.
 void setDefaultSelections();
 
 // A command of the main dialog: the low word of its command message. Patch runs a whole job

@@ -24,7 +24,8 @@ struct DialogBaseUnits {
     std::int32_t vertical;
 };
 
-// The main dialog: owner of every message box; the patch job reads its custom section edit.
+// The main dialog: owner of every message box; the Patch button's job (doPatch) reads its
+// custom section edit.
 extern WindowHandle g_hDialog;
 
 namespace windowSystem {

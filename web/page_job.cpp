@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/report.h"
 #include "job/after_failure.h"
 #include "job/detection.h"
 #include "job/edition.h"
@@ -13,21 +14,9 @@
 #include "job/patch_job.h"
 #include "job/target_file.h"
 #include "job/world_map_scale.h"
+#include "web/page_messages.h"
 
 namespace {
-
-// The page's own lines about detection; the job's messages are the job's.
-std::string foundLine(const std::string& section) {
-    return "Edition found in these files: " + section;
-}
-std::string severalLine(const std::string& sections) {
-    return "Several editions match these files: " + sections + ". Choose one.";
-}
-std::string patchedBeforeLine(const std::string& sections) {
-    return "This executable has been patched before (" + sections +
-           "). Pick the original, unpatched one.";
-}
-constexpr const char* kNoneMatchesLine = "No edition matches these files. Choose one below.";
 
 enum DetectionCode : int { kNotFound = 0, kFound = 1 };
 
@@ -93,19 +82,20 @@ EMSCRIPTEN_KEEPALIVE int pageDetect() {
             const EditionChoice edition = editionOfSection(chosen.section);
             page.detectedSection = chosen.section;
             page.detectedVersion = edition.version;
-            page.detectionLine = foundLine(chosen.section);
+            page.detectionLine = formatText(pageMsg::kFound, chosen.section.c_str());
             return kFound;
         }
         case Detection::Kind::severalMatch:
-            page.detectionLine = severalLine(sectionList(detection.sections));
+            page.detectionLine = formatText(pageMsg::kSeveralMatch, sectionList(detection.sections).c_str());
             return kNotFound;
         case Detection::Kind::alreadyPatched:
-            page.detectionLine = patchedBeforeLine(sectionList(detection.sections));
+            page.detectionLine =
+                formatText(pageMsg::kPatchedBefore, sectionList(detection.sections).c_str());
             return kNotFound;
         case Detection::Kind::noneMatches:
             break;
     }
-    page.detectionLine = kNoneMatchesLine;
+    page.detectionLine = pageMsg::kNoneMatches;
     return kNotFound;
 }
 

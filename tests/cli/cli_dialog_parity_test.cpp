@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "support/cli_run.h"
-#include "ui/do_patch.h"
-#include "job/selections.h"
 #include "sample/sample_game.h"
+#include "support/cli_run.h"
 #include "support/fake_window_system.h"
 #include "support/test_files.h"
+#include "ui/dialog_selections.h"
+#include "ui/do_patch.h"
 #include "ui/window_system.h"
 
 namespace {

@@ -6,19 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "job/selections.h"
 #include "sample/sample_game.h"
 #include "support/cli_run.h"
 #include "support/fake_window_system.h"
 #include "support/marked_text.h"
 #include "support/test_files.h"
+#include "text/text_encoding.h"
 #include "ui/control_ids.h"
+#include "ui/dialog_selections.h"
 #include "ui/do_patch.h"
 #include "ui/window_system.h"
 
-#if defined(_WIN32)
-#include "text/windows_text.h"
-#endif
 
 namespace {
 
@@ -37,12 +35,7 @@ const std::string kGrHeader = "[GR 1.02D]";
 // The platform's single bytes for a text, as a name typed in the dialog gives them. False
 // where the code page has no character for some of it.
 bool singleBytes(const std::string& utf8, std::string& bytes) {
-#if defined(_WIN32)
-    return toAnsiCodePage(utf8, bytes);
-#else
-    bytes = utf8;
-    return true;
-#endif
+    return toPlatformBytes(utf8, bytes);
 }
 
 std::string replaced(std::string text, const std::string& old, const std::string& with) {

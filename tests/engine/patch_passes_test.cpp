@@ -35,7 +35,7 @@ TEST_F(PatchPassesTest, NothingIsWrittenUnlessEveryPatchMatches) {
         testing_support::recordedMessages().clear();
         std::filesystem::remove(newExe(0));
         const std::string path = patchFile("[S]\n" + c.lines);
-        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
+        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage, nullptr, 0);
         EXPECT_TRUE(patcher.hasError());
         EXPECT_EQ(messages(), (Messages{"Patch " + std::to_string(c.failing) +
                                             ": patch did not match data from file",
@@ -52,7 +52,7 @@ TEST_F(PatchPassesTest, APatchOfNoBytesMatchesAndWritesNothing) {
         std::filesystem::remove(newExe(0));
         const std::string path =
             patchFile("[S]\n" + std::string(offset) + " 0  \n" + lineAt(0x11, "\x01"));
-        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
+        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage, nullptr, 0);
         EXPECT_EQ(messages(), Messages{successMessage(0)});
         EXPECT_EQ(readFile(newExe(0)), patched(0x11, "\x01"));
     }
@@ -65,54 +65,17 @@ protected:
     std::string main = patched(0x40, "\x11\x22");
 };
 
-TEST_F(EditsTest, AreVerifiedAgainstTheMainPatchAndWrittenOnTopQuietly) {
+TEST_F(EditsTest, AreVerifiedAgainstTheMainPatchAndWrittenOnTopOfIt) {
     const unsigned char old1[] = {0x11, 0x22}, new1[] = {0x33, 0x44};
     const unsigned char old2[] = {static_cast<unsigned char>(target[0x80])}, new2[] = {0x55};
     const Patch edits[] = {{0x40, old1, new1, 2}, {0x80, old2, new2, 1}};
-    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
-    patcher.applyEdits(edits, 2, true);
+    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage, edits, 2);
 
     EXPECT_FALSE(patcher.hasError());
     EXPECT_EQ(messages(), Messages{successMessage(0)});
     std::string expected = patched(0x40, "\x33\x44");
     expected[0x80] = 0x55;
     EXPECT_EQ(readFile(newExe(0)), expected);
-}
-
-TEST_F(EditsTest, AMismatchWritesNoEditAndNamesTheRecord) {
-    // The stale record matches the target but not what the main patch left there; the one
-    // that matches is not written either, before it or after it.
-    const unsigned char fine[] = {static_cast<unsigned char>(target[0x80])}, any[] = {0x55};
-    const unsigned char stale[] = {static_cast<unsigned char>(target[0x40])};
-    const Patch fineEdit{0x80, fine, any, 1}, staleEdit{0x40, stale, any, 1};
-    const struct {
-        Patch edits[2];
-        const char* reported;
-    } cases[] = {
-        {{fineEdit, staleEdit}, "Patch 2: patch did not match data from file"},
-        {{staleEdit, fineEdit}, "Patch 1: patch did not match data from file"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.reported);
-        testing_support::recordedMessages().clear();
-        std::filesystem::remove(newExe(0));
-        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
-        patcher.applyEdits(c.edits, 2, true);
-
-        EXPECT_TRUE(patcher.hasError());
-        EXPECT_EQ(messages(), (Messages{successMessage(0), c.reported}));
-        EXPECT_EQ(readFile(newExe(0)), main);
-    }
-}
-
-TEST_F(EditsTest, NoRecordsStillReportSuccessUnlessQuiet) {
-    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
-    patcher.applyEdits(nullptr, 0, true);
-    EXPECT_EQ(messages(), Messages{successMessage(0)});
-    patcher.applyEdits(nullptr, 0, false);
-    EXPECT_EQ(messages(), (Messages{successMessage(0), successMessage(0)}));
-    EXPECT_FALSE(patcher.hasError());
-    EXPECT_EQ(readFile(newExe(0)), main);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ class PatcherTest : public testing_support::PatcherFixture {};
 TEST_F(PatcherTest, PatchesACopyAndLeavesTheTargetAlone) {
     const std::string path =
         patchFile("[US 1.02D]\n" + lineAt(0x10, "\xEB\x1A") + lineAt(0x200, "\x90"));
-    Patcher patcher(exe().c_str(), path.c_str(), "US 1.02D", recordMessage);
+    Patcher patcher(exe().c_str(), path.c_str(), "US 1.02D", recordMessage, nullptr, 0);
 
     EXPECT_FALSE(patcher.hasError());
     EXPECT_EQ(messages(), Messages{successMessage(0)});
@@ -29,20 +29,11 @@ TEST_F(PatcherTest, PatchesACopyAndLeavesTheTargetAlone) {
     EXPECT_STREQ(patcher.newExecutableName(), newExe(0).c_str());
 }
 
-TEST_F(PatcherTest, WithoutAReportFunctionMessagesGoToStandardOutput) {
-    const std::string path = patchFile("[S]\n" + lineAt(0x10, "\x01"));
-    ::testing::internal::CaptureStdout();
-    { Patcher patcher(exe().c_str(), path.c_str(), "S"); }
-    { Patcher patcher(dir.file("missing.exe").c_str(), path.c_str(), "S"); }
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              successMessage(0) + "\n" + dir.file("missing.exe") + " not found.\n");
-}
-
 TEST_F(PatcherTest, AMissingTargetIsTheOnlyMessage) {
     const std::string missing = dir.file("Other.exe");
     for (const char* path : {static_cast<const char*>(nullptr), "no such file.ini"}) {
         testing_support::recordedMessages().clear();
-        Patcher patcher(missing.c_str(), path, "S", recordMessage);
+        Patcher patcher(missing.c_str(), path, "S", recordMessage, nullptr, 0);
         EXPECT_TRUE(patcher.hasError());
         EXPECT_EQ(messages(), Messages{missing + " not found."});
     }
@@ -50,7 +41,7 @@ TEST_F(PatcherTest, AMissingTargetIsTheOnlyMessage) {
 
 TEST_F(PatcherTest, AFolderIsNotATarget) {
     const std::string path = patchFile("[S]\n" + lineAt(0, "\x01"));
-    Patcher patcher(dir.path().string().c_str(), path.c_str(), "S", recordMessage);
+    Patcher patcher(dir.path().string().c_str(), path.c_str(), "S", recordMessage, nullptr, 0);
     EXPECT_TRUE(patcher.hasError());
     EXPECT_EQ(messages(), Messages{dir.path().string() + " not found."});
 }
@@ -74,19 +65,19 @@ TEST_F(PatcherTest, ReportsPatchFileAndSectionProblems) {
         SCOPED_TRACE(c.what);
         testing_support::recordedMessages().clear();
         if (c.fileText) patchFile(c.fileText);
-        Patcher patcher(exe().c_str(), c.fileText ? path.c_str() : nullptr, c.section, recordMessage);
+        Patcher patcher(exe().c_str(), c.fileText ? path.c_str() : nullptr, c.section, recordMessage, nullptr, 0);
         EXPECT_TRUE(patcher.hasError());
         EXPECT_EQ(messages(), Messages{c.message});
         EXPECT_FALSE(exists(newExe(0)));
     }
     testing_support::recordedMessages().clear();
-    Patcher patcher(exe().c_str(), missing.c_str(), "S", recordMessage);
+    Patcher patcher(exe().c_str(), missing.c_str(), "S", recordMessage, nullptr, 0);
     EXPECT_EQ(messages(), Messages{"Could not find file: " + missing});
 }
 
 TEST_F(PatcherTest, AnEmptyHeaderNameIsSelectedByAnEmptySectionName) {
     const std::string path = patchFile("[]\n" + lineAt(0x20, "\x42"));
-    Patcher patcher(exe().c_str(), path.c_str(), "", recordMessage);
+    Patcher patcher(exe().c_str(), path.c_str(), "", recordMessage, nullptr, 0);
     EXPECT_FALSE(patcher.hasError());
     EXPECT_EQ(readFile(newExe(0)), patched(0x20, "\x42"));
 }
@@ -98,7 +89,7 @@ TEST_F(PatcherTest, ReadsTheSectionInFileOrderWhateverItsLayout) {
                              "31 1 " + hexOf(target.substr(0x31, 1)) + " 7f \r\n" +
                              "40 1 00 01";
     const std::string path = patchFile(text + "[S]\n" + lineAt(0x50, "\x05"));
-    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
+    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage, nullptr, 0);
     EXPECT_EQ(messages(), Messages{successMessage(0)});
     // Both patches write 0x31, in list order: the later one's byte stays.
     std::string expected = patched(0x30, "\x01\x7F");
@@ -108,29 +99,13 @@ TEST_F(PatcherTest, ReadsTheSectionInFileOrderWhateverItsLayout) {
 TEST_F(PatcherTest, AMalformedLineRejectsTheWholeFile) {
     const std::string path = patchFile("[S]\n" + lineAt(0x10, "\x01") + "20 1 7 01\n" +
                                        lineAt(0x30, "\x03"));
-    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
+    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage, nullptr, 0);
     EXPECT_TRUE(patcher.hasError());
     EXPECT_EQ(messages(), Messages{"Invalid patch line 2 in section [S] of file " + path +
                                    ": the old bytes are fewer than the byte count"});
     // The copy is made before the error stops the job, and holds no patched byte.
     EXPECT_EQ(readFile(newExe(0)), target);
     EXPECT_EQ(readFile(exe()), target);
-}
-
-TEST_F(PatcherTest, TheErrorFlagStaysSet) {
-    // The main patch does not match, so the unpatched copy is named; edits that match it then
-    // go through in full, and still the job has failed.
-    const std::string path =
-        patchFile("[S]\n10 1 " + hexOf(std::string(1, target[0x10] ^ 1)) + " 00\n");
-    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
-    ASSERT_TRUE(patcher.hasError());
-    const unsigned char old[] = {static_cast<unsigned char>(target[0x20])}, now[] = {0x42};
-    const Patch edit{0x20, old, now, 1};
-    patcher.applyEdits(&edit, 1, false);
-    EXPECT_EQ(messages(), (Messages{"Patch 1: patch did not match data from file",
-                                    "Failed to apply patch", successMessage(0)}));
-    EXPECT_EQ(readFile(newExe(0)), patched(0x20, "\x42"));
-    EXPECT_TRUE(patcher.hasError());
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ TEST_F(PublicationTest, AFailedFileOperationIsReportedAndLeavesNoNewFile) {
     CallSequence clean;
     {
         ScopedIoFaultHook count([&clean](IoCall call) { return clean(call); });
-        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
+        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage, nullptr, 0);
         ASSERT_FALSE(patcher.hasError());
     }
     fs::remove(name);
@@ -203,7 +203,7 @@ TEST_F(PublicationTest, AFailedFileOperationIsReportedAndLeavesNoNewFile) {
         recordedMessages().clear();
         CallSequence failing(index);
         ScopedIoFaultHook fail([&failing](IoCall call) { return failing(call); });
-        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
+        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage, nullptr, 0);
         EXPECT_TRUE(patcher.hasError());
         EXPECT_EQ(messages(), c.expected);
         EXPECT_EQ(resultNames(dir.path()), std::vector<std::string>{});
@@ -227,7 +227,7 @@ TEST_F(PublicationTest, APatchFileThatFailsToReadIsReportedAsSuch) {
         int reads = 0;
         ScopedIoFaultHook failRead(
             [&](IoCall call) { return call == IoCall::read && ++reads == n ? EIO : 0; });
-        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage);
+        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage, nullptr, 0);
         if (messages() != readError) break;
         EXPECT_TRUE(patcher.hasError());
         const std::vector<std::string> left = resultNames(dir.path());

@@ -65,7 +65,6 @@ TEST_F(SectionScannerTest, CountsTheLinesOfTheWantedSection) {
         } else {
             EXPECT_TRUE(s.failed());
         }
-        s.close();
     }
 }
 
@@ -105,9 +104,7 @@ TEST_F(SectionScannerTest, ListsTheSectionsThatFindSectionFinds) {
         for (const std::string& name : c.expected) {
             TextStream& s = open(c.text);
             EXPECT_TRUE(findSection(s, name.c_str())) << name;
-            s.close();
         }
-        stream.close();
     }
 }
 
@@ -144,7 +141,6 @@ TEST_F(SectionScannerTest, ListsEveryHeaderWithWhereItStandsAndWhetherItsNameWas
             headers.push_back({h.name, h.position, h.cut});
         }
         EXPECT_TRUE(headers == c.expected);
-        stream.close();
     }
 }
 

@@ -15,6 +15,11 @@
 
 namespace {
 
+// An existing file for reading and writing in place, as the new executable is while it is made.
+std::FILE* openToUpdate(const std::string& path) {
+    return std::fopen(path.c_str(), "r+b");
+}
+
 using testing_support::patternBytes;
 using testing_support::readFile;
 
@@ -27,7 +32,7 @@ struct Write {
 std::string writeThrough(const std::vector<Write>& writes, std::string& expected) {
     testing_support::TempDir dir;
     testing_support::writeFile(dir.file("f"), expected);
-    std::FILE* file = openForUpdate(dir.file("f").c_str());
+    std::FILE* file = openToUpdate(dir.file("f"));
     EXPECT_NE(file, nullptr);
     BlockWriter writer(file);
     for (const Write& w : writes) {
@@ -81,7 +86,7 @@ TEST(BlockWriterTest, AFailedReadOfAGatheredBlockWritesNothingAtAll) {
     testing_support::TempDir dir;
     const std::string base = patternBytes(4 * 4096);
     testing_support::writeFile(dir.file("f"), base);
-    std::FILE* file = openForUpdate(dir.file("f").c_str());
+    std::FILE* file = openToUpdate(dir.file("f"));
     ASSERT_NE(file, nullptr);
     BlockWriter writer(file);
     const unsigned char ab[] = {'a', 'b'}, cd[] = {'c', 'd'}, ef[] = {'e', 'f'};
@@ -103,7 +108,7 @@ TEST(BlockWriterTest, AFailedReadOfAGatheredBlockWritesNothingAtAll) {
 TEST(BlockWriterTest, AFailedWriteIsReportedWithTheSystemsReason) {
     testing_support::TempDir dir;
     testing_support::writeFile(dir.file("f"), patternBytes(4096));
-    std::FILE* file = openForUpdate(dir.file("f").c_str());
+    std::FILE* file = openToUpdate(dir.file("f"));
     ASSERT_NE(file, nullptr);
     BlockWriter writer(file);
     const unsigned char ab[] = {'a', 'b'};

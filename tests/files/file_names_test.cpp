@@ -67,7 +67,8 @@ TEST_F(FileNamesTest, EveryFileOperationReachesItsFile) {
         {
             StagedFile staged;
             ASSERT_TRUE(staged.create(name).ok());
-            EXPECT_EQ(std::fwrite("abcd", 1, 4, staged.stream()), 4u);
+            EXPECT_TRUE(writeAt(staged.stream(), 0, "abcd", 4).ok());
+            EXPECT_TRUE(writeAt(staged.stream(), 1, "X", 1).ok());
             IoStatus status;
             EXPECT_EQ(staged.publish(name, status), fileSystem::Naming::named);
         }
@@ -78,10 +79,6 @@ TEST_F(FileNamesTest, EveryFileOperationReachesItsFile) {
             EXPECT_EQ(again.publish(name, status), fileSystem::Naming::taken);
         }
 
-        std::FILE* update = openForUpdate(name.c_str());
-        ASSERT_NE(update, nullptr);
-        EXPECT_TRUE(writeAt(update, 1, "X", 1).ok());
-        std::fclose(update);
         std::FILE* reading = openForReading(name.c_str());
         ASSERT_NE(reading, nullptr);
         char bytes[4] = {};
@@ -93,7 +90,8 @@ TEST_F(FileNamesTest, EveryFileOperationReachesItsFile) {
         EXPECT_EQ(readFile(name), "aXcd");
 
         EXPECT_EQ(newFileError(name.c_str()), EEXIST);
-        EXPECT_EQ(removeFile(name.c_str()), 0);
+        HeldFileWait wait;
+        EXPECT_TRUE(fileSystem::removeFile(name, wait).ok());
         EXPECT_FALSE(exists(name));
         EXPECT_EQ(openForReading(name.c_str()), nullptr);
     }
@@ -109,7 +107,7 @@ TEST_F(FileNamesTest, APatchJobInSuchAFolderMakesItsFileThere) {
         writeFile(patches, "[S]\n" + lineAt(0x10, "\x01"));
         testing_support::recordedMessages().clear();
         {
-            Patcher patcher(exe.c_str(), patches.c_str(), "S", recordMessage);
+            Patcher patcher(exe.c_str(), patches.c_str(), "S", recordMessage, nullptr, 0);
             EXPECT_FALSE(patcher.hasError());
         }
         // The message names the new file exactly as the target was named.
@@ -123,7 +121,7 @@ TEST_F(FileNamesTest, APatchJobInSuchAFolderMakesItsFileThere) {
 
         testing_support::recordedMessages().clear();
         const std::string missing = inside(where, "\xD0\x98.ini");
-        Patcher failing(exe.c_str(), missing.c_str(), "S", recordMessage);
+        Patcher failing(exe.c_str(), missing.c_str(), "S", recordMessage, nullptr, 0);
         EXPECT_EQ(messages(), Messages{"Could not find file: " + missing});
     }
 }

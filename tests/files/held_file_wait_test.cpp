@@ -32,8 +32,7 @@ TEST(HeldFileWaitTest, PausesGrowAndEndAtTwoSecondsAfterTheFirstRefusal) {
     // 10, 20, 40, 80, 160 ms, then 250 ms; the last is cut short so that the last try comes
     // at the limit: 310 ms + 6 x 250 ms + 190 ms = 2000 ms.
     EXPECT_EQ(pauses, (Pauses{10, 20, 40, 80, 160, 250, 250, 250, 250, 250, 250, 190}));
-    EXPECT_EQ(wait.retries(), 12);
-    EXPECT_EQ(wait.waited(), milliseconds(2000));
+    EXPECT_EQ(clock.elapsed(), milliseconds(2000));
     // Once given up, no more pauses.
     EXPECT_FALSE(wait.pauseBeforeRetry());
     EXPECT_EQ(clock.pauses().size(), 12u);
@@ -55,7 +54,6 @@ TEST(HeldFileWaitTest, TheTimeTheTriesTakeCountsTowardsTheLimit) {
     EXPECT_EQ(clock.pauses(),
               (std::vector<milliseconds>{milliseconds(10), milliseconds(20), milliseconds(40),
                                          milliseconds(80), milliseconds(160), milliseconds(190)}));
-    EXPECT_EQ(wait.retries(), 6);
     EXPECT_EQ(tries, 7);
     EXPECT_EQ(clock.elapsed(), milliseconds(2600));
 }

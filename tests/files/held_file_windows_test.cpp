@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "files/file_open.h"
 #include "files/file_system.h"
 #include "files/staged_file.h"
 #include "support/sharing_violation.h"
@@ -29,6 +28,11 @@ using testing_support::sharingViolationText;
 using testing_support::writeFile;
 using Names = std::vector<std::string>;
 using Pauses = std::vector<milliseconds>;
+
+bool removeWithWait(const std::string& path) {
+    HeldFileWait wait;
+    return fileSystem::removeFile(path, wait).ok();
+}
 
 // Another program's handle on a file: it lets others read and write, never delete or rename.
 class Hold {
@@ -113,30 +117,18 @@ TEST_F(HeldFileTest, AHoldThatOutlastsTheWaitFailsWithTheReasonAndNoResult) {
     EXPECT_EQ(readFile(result), "next");
 }
 
-// Reopening the named file and removing it wait for a holder that lets others read only.
-TEST_F(HeldFileTest, ReopeningAndRemovingWaitForTheHolder) {
+// Removing the named file waits for a holder that lets others read only.
+TEST_F(HeldFileTest, RemovingWaitsForTheHolder) {
     writeFile(result, "named");
-    {
-        Hold reader(result, FILE_SHARE_READ);
-        ASSERT_TRUE(reader.held());
-        clock.onPause = [&reader](std::size_t pauses) {
-            if (pauses == 2) reader.release();
-        };
-        std::FILE* reopened = openForUpdate(result.c_str());
-        ASSERT_NE(reopened, nullptr);
-        std::fclose(reopened);
-        EXPECT_EQ(clock.pauses().size(), 2u);
-    }
-    {
-        Hold reader(result, FILE_SHARE_READ);
-        ASSERT_TRUE(reader.held());
-        clock.onPause = [&reader](std::size_t pauses) {
-            if (pauses == 2 + 4) reader.release();
-        };
-        EXPECT_TRUE(fileSystem::removeFile(result).ok());
-        EXPECT_EQ(clock.pauses().size(), 2u + 4u);
-        EXPECT_FALSE(testing_support::exists(result));
-    }
+    Hold reader(result, FILE_SHARE_READ);
+    ASSERT_TRUE(reader.held());
+    clock.onPause = [&reader](std::size_t pauses) {
+        if (pauses == 4) reader.release();
+    };
+    HeldFileWait wait;
+    EXPECT_TRUE(fileSystem::removeFile(result, wait).ok());
+    EXPECT_EQ(clock.pauses().size(), 4u);
+    EXPECT_FALSE(testing_support::exists(result));
 }
 
 // A missing path, a folder, a read-only file, a name that is taken: waiting would change none.
@@ -152,11 +144,9 @@ TEST_F(HeldFileTest, FailuresThatWaitingCannotChangeAreReportedAtOnce) {
         std::function<bool()> fails;
     };
     const Case cases[] = {
-        {"removing a missing file", [&] { return !fileSystem::removeFile(dir.file("none")).ok(); }},
-        {"removing a folder", [&] { return !fileSystem::removeFile(folder).ok(); }},
-        {"removing a read-only file", [&] { return !fileSystem::removeFile(readOnly).ok(); }},
-        {"reopening a missing file", [&] { return !openForUpdate(dir.file("none").c_str()); }},
-        {"reopening a folder", [&] { return !openForUpdate(folder.c_str()); }},
+        {"removing a missing file", [&] { return !removeWithWait(dir.file("none")); }},
+        {"removing a folder", [&] { return !removeWithWait(folder); }},
+        {"removing a read-only file", [&] { return !removeWithWait(readOnly); }},
         {"creating in a missing folder",
          [&] {
              StagedFile file;

@@ -16,10 +16,8 @@
 #include "support/recorder.h"
 #include "support/test_files.h"
 #include "text/hex_number.h"
+#include "text/text_encoding.h"
 
-#if defined(_WIN32)
-#include "text/windows_text.h"
-#endif
 
 // Found by argument-dependent lookup, so beside PlannedLine, in the global namespace.
 static bool operator==(const PlannedLine& a, const PlannedLine& b) {
@@ -137,7 +135,7 @@ protected:
                         const char* section) {
         writeFile("Target.exe", original);
         writeFile("section.ini", patchText);
-        Patcher patcher("Target.exe", "section.ini", section, testing_support::recordMessage);
+        Patcher patcher("Target.exe", "section.ini", section, testing_support::recordMessage, nullptr, 0);
         if (patcher.hasError())
             return ::testing::PrintToString(testing_support::recordedMessages());
         const std::string made = readFile(patcher.newExecutableName());
@@ -265,12 +263,8 @@ TEST_F(DiffTest, OutputGoesToAFileInSingleBytes) {
     writeFile("b.bin", std::string(0x10, '\x11') + "\x22" + std::string(0x0F, '\x11'));
     writeFile("c.bin", std::string(0x20, '\x11'));
     const std::string utf8 = "\xC3\x84rger";
-#if defined(_WIN32)
     std::string header;
-    ASSERT_TRUE(toAnsiCodePage(utf8, header));
-#else
-    const std::string header = utf8;
-#endif
+    ASSERT_TRUE(toPlatformBytes(utf8, header));
     writeFile("out.ini", std::string(200, 'x'));
     testing_support::expectRuns({
         {{"diff", "a.bin", "b.bin", "-s", utf8, "-o", "out.ini"}, "", "", 0},

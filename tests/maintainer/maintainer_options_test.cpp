@@ -156,9 +156,9 @@ TEST(MaintainerOptionsTest, EachSubcommandHasItsOwnHelpAndUsageHint) {
         Args arguments;  // what it requires
     };
     const Case cases[] = {
-        {"lint", cliMsg::kLintUsage, {}},
-        {"diff", cliMsg::kDiffUsage, {"a", "b"}},
-        {"identify", cliMsg::kIdentifyUsage, {"K.exe"}},
+        {"lint", maintainerMsg::kLintUsage, {}},
+        {"diff", maintainerMsg::kDiffUsage, {"a", "b"}},
+        {"identify", maintainerMsg::kIdentifyUsage, {"K.exe"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "job/selections.h"
 #include "support/fake_window_system.h"
+#include "ui/dialog_selections.h"
 #include "ui/main_dialog.h"
 #include "ui/world_map_slider.h"
 

@@ -124,9 +124,6 @@ TEST(TextEncodingTest, TheStreamReadsAMarkedFileAsTheSameTextInSingleBytes) {
         std::vector<std::uint64_t> positions;
         EXPECT_EQ(readAll(dir.file("marked.ini"), positions), plain);
         EXPECT_EQ(positions, plainPositions);
-        TextStream stream;
-        ASSERT_TRUE(stream.open(dir.file("marked.ini").c_str()));
-        EXPECT_EQ(stream.encoding(), encodingOf(marked));
     }
 }
 

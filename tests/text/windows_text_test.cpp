@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "text/text_encoding.h"
+
 namespace {
 
 // The code page's characters, for the two code pages that the tests run under.
@@ -42,7 +44,7 @@ TEST(WindowsTextTest, SectionNamesAndMessagesFollowTheCodePage) {
         SCOPED_TRACE(c.utf8);
         tried = true;
         std::string bytes;
-        EXPECT_EQ(toAnsiCodePage(c.utf8, bytes), c.bytes != nullptr);
+        EXPECT_EQ(toPlatformBytes(c.utf8, bytes), c.bytes != nullptr);
         if (c.bytes) {
             EXPECT_EQ(bytes, c.bytes);
         }
@@ -60,7 +62,7 @@ TEST(WindowsTextTest, SectionNamesAndMessagesFollowTheCodePage) {
 // (A for A with a macron), which would take a header for another's name.
 TEST(WindowsTextTest, MarkedDataFilesAreReadInTheCodePageWithoutBestFit) {
     if (GetACP() != 1252) GTEST_SKIP() << "cases for code page 1252, not " << GetACP();
-    const TextBytes& bytes = ansiCodePageBytes();
+    const TextBytes& bytes = platformTextBytes();
     const struct {
         const char* what;
         std::u16string utf16;

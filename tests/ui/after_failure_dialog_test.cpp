@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "job/patch_job.h"
-#include "job/selections.h"
 #include "sample/sample_game.h"
 #include "support/fake_window_system.h"
 #include "support/io_fault_hook.h"
 #include "support/recorder.h"
 #include "support/test_files.h"
 #include "ui/control_ids.h"
+#include "ui/dialog_selections.h"
 #include "ui/do_patch.h"
 #include "ui/main_dialog.h"
 #include "ui/window_system.h"

@@ -9,6 +9,7 @@
 #include "support/edit_fixture.h"
 #include "support/test_files.h"
 #include "ui/control_ids.h"
+#include "ui/dialog_selections.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/do_patch.h"
-#include "job/selections.h"
 #include "sample/sample_game.h"
 #include "support/fake_window_system.h"
 #include "support/test_files.h"
 #include "ui/control_ids.h"
+#include "ui/dialog_selections.h"
+#include "ui/do_patch.h"
 #include "ui/window_system.h"
 
 namespace {

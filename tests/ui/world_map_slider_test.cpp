@@ -6,6 +6,7 @@
 
 #include "support/dialog_fixture.h"
 #include "ui/control_ids.h"
+#include "ui/dialog_selections.h"
 
 namespace {
 

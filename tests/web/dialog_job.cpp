@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/do_patch.h"
-#include "job/selections.h"
 #include "support/fake_window_system.h"
 #include "ui/control_ids.h"
+#include "ui/dialog_selections.h"
+#include "ui/do_patch.h"
 #include "ui/window_system.h"
 
 int main(int argc, char** argv) {

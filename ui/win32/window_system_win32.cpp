@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "text/unicode.h"
 #include "text/windows_text.h"
 #include "ui/control_ids.h"
 #include "ui/slider_placement.h"
@@ -19,13 +18,6 @@ namespace {
 
 HWND toWindow(WindowHandle handle) {
     return static_cast<HWND>(handle);
-}
-
-// UTF-16 of UTF-8 text for the wide API; what is not UTF-8 is left out.
-std::wstring wideOf(const std::string& utf8) {
-    std::u16string utf16;
-    utf8ToUtf16(utf8, utf16);
-    return std::wstring(utf16.begin(), utf16.end());
 }
 
 // The path of this program's own file.
@@ -156,8 +148,9 @@ std::string workingFolder() {
 
 bool startAsAdministrator(const std::string& parameters, const std::string& folder) {
     const std::wstring program = programFile();
-    const std::wstring wideParameters = wideOf(parameters);
-    const std::wstring wideFolder = wideOf(folder);
+    // Both come from the program's own UTF-8; text that is not UTF-8 could name nothing.
+    std::wstring wideParameters, wideFolder;
+    if (!toWide(parameters, wideParameters) || !toWide(folder, wideFolder)) return false;
     SHELLEXECUTEINFOW start{};
     start.cbSize = sizeof start;
     // Returns once the process exists; no error box of the system's own: a player who

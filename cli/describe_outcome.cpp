@@ -1,4 +1,4 @@
-#include "cli/check_status.h"
+#include "cli/describe_outcome.h"
 
 #include "cli/cli_messages.h"
 #include "engine/report.h"

@@ -1,11 +1,10 @@
-#include "cli/first_run_hints.h"
+#include "cli/missing_file_hints.h"
 
 #include <cstdio>
 
 #include "cli/cli_messages.h"
 #include "engine/report.h"
 #include "files/file_open.h"
-#include "files/file_system.h"
 #include "files/path_parts.h"
 
 namespace {
@@ -19,15 +18,6 @@ bool canBeOpened(const std::string& path) {
     std::FILE* file = openForReading(path.c_str());
     if (file) std::fclose(file);
     return file != nullptr;
-}
-
-// The folder of a path made absolute; a drive's root keeps its separator ("C:\").
-std::string fullFolderOf(const std::string& path) {
-    std::string folder = folderOf(fileSystem::absolutePath(path));
-#if defined(_WIN32)
-    if (folder.size() == 2 && folder[1] == ':') folder += '\\';
-#endif
-    return folder;
 }
 
 // "a", "a or b", "a, b or c".
