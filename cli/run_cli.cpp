@@ -4,22 +4,23 @@
 #include <string>
 #include <vector>
 
-#include "cli/describe_outcome.h"
 #include "cli/cli_messages.h"
 #include "cli/cli_options.h"
 #include "cli/console.h"
-#include "cli/missing_file_hints.h"
+#include "cli/describe_outcome.h"
 #include "cli/maintainer_commands.h"
-#include "files/file_open.h"
+#include "cli/missing_file_hints.h"
 #include "engine/messages.h"
 #include "engine/new_exe_name.h"
 #include "engine/out_of_memory.h"
 #include "engine/report.h"
+#include "files/file_open.h"
 #include "job/after_failure.h"
-#include "job/failure_messages.h"
 #include "job/changed_bytes.h"
 #include "job/detection.h"
+#include "job/failure_messages.h"
 #include "job/job_check.h"
+#include "job/job_files.h"
 #include "job/patch_job.h"
 
 namespace {
@@ -40,27 +41,28 @@ std::string sectionLine(const JobCheck& check) {
     return formatText(cliMsg::kSectionLine, check.section.c_str(), describeOutcome(check).c_str());
 }
 
-// Every section of the patch file, checked against the target. False after telling why.
-bool checkSections(const PatchJobInputs& inputs, const TargetFile& target, Console& console,
-                   std::vector<JobCheck>& checks) {
-    if (!target.readable()) {
-        console.failure(formatText(msg::kTargetNotFound, inputs.exeName));
-        return false;
+// The checks of every section, or why there are none. False after telling why.
+bool checkSections(const PatchJobInputs& inputs, JobFiles& files, Console& console,
+                   EditionDetection& detection) {
+    detection = detectEdition(inputs, files);
+    switch (detection.kind) {
+        case EditionDetection::Kind::failed:
+            console.failure(detection.failure);
+            return false;
+        case EditionDetection::Kind::noSections:
+            console.failure(formatText(cliMsg::kNoSections, inputs.patchFilePath));
+            return false;
+        default:
+            return true;
     }
-    if (!checkEverySection(inputs, target, checks, Console::report)) return false;
-    if (checks.empty()) {
-        console.failure(formatText(cliMsg::kNoSections, inputs.patchFilePath));
-        return false;
-    }
-    return true;
 }
 
-int listEditions(const PatchJobInputs& inputs, const TargetFile& target, Console& console,
+int listEditions(const PatchJobInputs& inputs, JobFiles& files, Console& console,
                  std::ostream& out) {
-    std::vector<JobCheck> checks;
-    if (!checkSections(inputs, target, console, checks)) return kExitJobFailed;
+    EditionDetection detection;
+    if (!checkSections(inputs, files, console, detection)) return kExitJobFailed;
     // The listing is what was asked for, so --quiet does not hold it back.
-    for (const JobCheck& check : checks) {
+    for (const JobCheck& check : detection.checks) {
         out << sectionLine(check) << std::endl;
     }
     return kExitSuccess;
@@ -84,45 +86,45 @@ int explainMismatch(const PatchJobInputs& inputs, Console& console,
     return sayFollowUp(afterFailedJob(inputs, failed, FrontEnd::commandLine), console);
 }
 
-// The target holds the main patch of `sections` already: said with the settings of each copy.
+// The target holds the main patch of `sections` already: said with the settings of each copy,
+// as the explanation finds them.
 int reportPatchedBefore(const PatchJobInputs& inputs, Console& console,
-                        const std::vector<const JobCheck*>& sections) {
-    const int status = explainMismatch(inputs, console, {});
-    if (status == kExitAlreadyPatched) return status;
-    // Should the patch file fail to read again, the sections alone.
-    console.failure(formatText(msg::kPatchedBeforeCommandLine, inputs.exeName,
-                               sectionList(sections).c_str()));
+                        const std::string& sections) {
+    PatchJobResult failed;
+    failed.failure = JobFailure::mainMismatch;
+    const FollowUp followUp = afterFailedJob(inputs, failed, FrontEnd::commandLine);
+    if (followUp.kind != FollowUp::Kind::nothing) return sayFollowUp(followUp, console);
+    // Memory ran out for the explanation: the sections alone.
+    console.failure(
+        formatText(msg::kPatchedBeforeCommandLine, inputs.exeName, sections.c_str()));
     return kExitAlreadyPatched;
 }
 
 // Finds the one section whose job would succeed and points `inputs` at it. Otherwise tells
 // why and returns the exit status.
-int detectEdition(PatchJobInputs& inputs, const TargetFile& target, Console& console,
-                  JobCheck& chosen) {
-    std::vector<JobCheck> checks;
-    if (!checkSections(inputs, target, console, checks)) return kExitJobFailed;
-    const Detection detection = decide(checks);
+int detectEdition(PatchJobInputs& inputs, JobFiles& files, Console& console, JobCheck& chosen) {
+    EditionDetection detection;
+    if (!checkSections(inputs, files, console, detection)) return kExitJobFailed;
     switch (detection.kind) {
-        case Detection::Kind::found: {
-            chosen = std::move(
-                checks[static_cast<std::size_t>(detection.sections.front() - checks.data())]);
+        case EditionDetection::Kind::found: {
+            chosen = std::move(detection.checks[detection.sections.front()]);
             const EditionChoice edition = editionOfSection(chosen.section);
             inputs.selections.version = edition.version;
             inputs.customSection = edition.customSection;
             console.note(formatText(cliMsg::kDetected, chosen.section.c_str()));
             return kExitSuccess;
         }
-        case Detection::Kind::severalMatch:
+        case EditionDetection::Kind::severalMatch:
             console.failure(formatText(cliMsg::kSeveralMatch, inputs.patchFilePath, inputs.exeName,
-                                       sectionList(detection.sections).c_str()));
+                                       sectionList(detection).c_str()));
             return kExitJobFailed;
-        case Detection::Kind::alreadyPatched:
-            return reportPatchedBefore(inputs, console, detection.sections);
-        case Detection::Kind::noneMatches:
+        case EditionDetection::Kind::alreadyPatched:
+            return reportPatchedBefore(inputs, console, sectionList(detection));
+        default:
             break;
     }
     console.failure(formatText(cliMsg::kNoneMatches, inputs.patchFilePath, inputs.exeName));
-    for (const JobCheck& check : checks) {
+    for (const JobCheck& check : detection.checks) {
         console.failure("  " + sectionLine(check));
     }
     return kExitJobFailed;
@@ -130,14 +132,14 @@ int detectEdition(PatchJobInputs& inputs, const TargetFile& target, Console& con
 
 // Checks the job of the edition given. Tells why and returns the exit status when it would
 // not succeed.
-int checkGivenEdition(const PatchJobInputs& inputs, const TargetFile& target, Console& console,
+int checkGivenEdition(const PatchJobInputs& inputs, JobFiles& files, Console& console,
                       JobCheck& chosen) {
-    chosen = checkJob(inputs, target);
+    chosen = checkJob(inputs, files);
     switch (chosen.outcome) {
         case JobCheck::Outcome::matches:
             return kExitSuccess;
         case JobCheck::Outcome::alreadyPatched:
-            return reportPatchedBefore(inputs, console, {&chosen});
+            return reportPatchedBefore(inputs, console, "[" + chosen.section + "]");
         case JobCheck::Outcome::mainMismatch:
             return explainMismatch(inputs, console, chosen.messages);
         default:
@@ -152,13 +154,13 @@ int checkGivenEdition(const PatchJobInputs& inputs, const TargetFile& target, Co
 int patch(const CliOptions& options, std::ostream& out, std::ostream& err) {
     Console console(out, err, options.quiet);
     PatchJobInputs inputs = jobInputs(options);
-    const TargetFile target(inputs.exeName);
-    if (options.listEditions) return listEditions(inputs, target, console, out);
+    JobFiles files(inputs.exeName, inputs.patchFilePath, inputs.offsetsPath);
+    if (options.listEditions) return listEditions(inputs, files, console, out);
 
     JobCheck chosen;
     const int status = options.edition.automatic
-                           ? detectEdition(inputs, target, console, chosen)
-                           : checkGivenEdition(inputs, target, console, chosen);
+                           ? detectEdition(inputs, files, console, chosen)
+                           : checkGivenEdition(inputs, files, console, chosen);
     if (status != kExitSuccess) return status;
 
     const std::string newExeName = firstFreeNewExeName(inputs.exeName);
@@ -177,10 +179,10 @@ int patch(const CliOptions& options, std::ostream& out, std::ostream& err) {
     }
     if (options.dryRun) {
         const std::size_t changed =
-            countChangedBytes(target, chosen.data.mainPatch, chosen.data.edits);
-        if (!target.status().ok()) {
-            console.failure(
-                formatText(msg::kReadError, inputs.exeName, target.status().reason().c_str()));
+            countChangedBytes(files.target(), chosen.data.mainPatch, chosen.data.edits);
+        const std::string readError = files.readError();
+        if (!readError.empty()) {
+            console.failure(readError);
             return kExitJobFailed;
         }
         console.note(formatText(cliMsg::kDryRun, chosen.section.c_str(), inputs.patchFilePath,

@@ -55,8 +55,10 @@ std::FILE* rejectFolder(std::FILE* file) {
     if (!file) return nullptr;
 #if !defined(_WIN32)
     struct stat info;
-    if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
+    const int code = fstat(fileno(file), &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    if (code != 0) {
         std::fclose(file);
+        errno = code;
         return nullptr;
     }
 #endif

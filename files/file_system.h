@@ -23,9 +23,11 @@ namespace fileSystem {
 // (`tempPath` empty); otherwise `tempPath` is `unfinishedPath` (which gets a new random part
 // for each try), and the file is held so that no other job's removeUnfinished() removes it
 // while it is open.
+// With `named`, the file always has its temporary name, so that it can be closed before it
+// takes another's place (replaceName).
 IoStatus createStaged(const std::string& exePath,
                       const std::function<std::string()>& unfinishedPath, std::FILE*& stream,
-                      std::string& tempPath, HeldFileWait& wait);
+                      std::string& tempPath, HeldFileWait& wait, bool named = false);
 
 enum class Naming { named, taken, failed };
 
@@ -33,6 +35,10 @@ enum class Naming { named, taken, failed };
 // something has that name already. On a failure `status` tells why.
 Naming giveName(std::FILE* stream, const std::string& tempPath, const std::string& name,
                 IoStatus& status, HeldFileWait& wait);
+
+// Gives the closed file at `tempPath` the name `name` in one step, in place of any file of that
+// name; on a failure `name` is as it was.
+IoStatus replaceName(const std::string& tempPath, const std::string& name, HeldFileWait& wait);
 
 // Writes out what the stream buffers and has the system put the file's data on stable storage.
 IoStatus syncFile(std::FILE* stream);

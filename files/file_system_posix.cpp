@@ -106,15 +106,16 @@ Naming nameByLink(const std::string& tempPath, const std::string& name, IoStatus
 
 IoStatus createStaged(const std::string& exePath,
                       const std::function<std::string()>& unfinishedPath, std::FILE*& stream,
-                      std::string& tempPath, HeldFileWait&) {
+                      std::string& tempPath, HeldFileWait&, bool named) {
     stream = nullptr;
     tempPath.clear();
 #if defined(__linux__) && defined(O_TMPFILE)
     // Refused by some file systems (and by kernels before 3.11): the named way then serves.
-    const int unnamed = createUnnamed(folderOf(exePath));
+    const int unnamed = named ? -1 : createUnnamed(folderOf(exePath));
     if (unnamed >= 0) return streamOver(unnamed, stream);
 #else
     (void)exePath;
+    (void)named;
 #endif
     for (int attempt = 0; attempt < kCreateTries; ++attempt) {
         // The name is kept before the file exists: memory that runs out later cannot leave a
@@ -178,6 +179,14 @@ Naming giveName(std::FILE* stream, const std::string& tempPath, const std::strin
     }
 #endif
     return nameByLink(tempPath, name, status);
+}
+
+IoStatus replaceName(const std::string& tempPath, const std::string& name, HeldFileWait&) {
+    if (unlessInjected(IoCall::name, [&] { return ::rename(tempPath.c_str(), name.c_str()); }) !=
+        0) {
+        return IoStatus::fromErrno(errno);
+    }
+    return IoStatus();
 }
 
 IoStatus syncFile(std::FILE* stream) {

@@ -94,7 +94,7 @@ DWORD untilNotHeld(const std::wstring& path, HeldFileWait& wait, Call call) {
 }  // namespace
 
 IoStatus createStaged(const std::string&, const std::function<std::string()>& unfinishedPath,
-                      std::FILE*& stream, std::string& tempPath, HeldFileWait& wait) {
+                      std::FILE*& stream, std::string& tempPath, HeldFileWait& wait, bool) {
     stream = nullptr;
     tempPath.clear();
     for (int attempt = 0; attempt < kCreateTries; ++attempt) {
@@ -152,6 +152,20 @@ Naming giveName(std::FILE*, const std::string& tempPath, const std::string& name
     if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) return Naming::taken;
     status = windowsFailure(code);
     return Naming::failed;
+}
+
+IoStatus replaceName(const std::string& tempPath, const std::string& name, HeldFileWait& wait) {
+    IoStatus status;
+    if (injected(IoCall::name, status)) return status;
+    const std::wstring from = widePath(tempPath);
+    const std::wstring to = widePath(name);
+    const DWORD code = untilNotHeld(from, wait, [&] {
+        return MoveFileExW(from.c_str(), to.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                   ? ERROR_SUCCESS
+                   : GetLastError();
+    });
+    return code == ERROR_SUCCESS ? IoStatus() : windowsFailure(code);
 }
 
 IoStatus syncFile(std::FILE* stream) {

@@ -3,5 +3,7 @@
 #include <cstring>
 
 IoStatus IoStatus::fromErrno(int code) {
-    return failure(std::strerror(code));
+    IoStatus status = failure(std::strerror(code));
+    status.code_ = code;
+    return status;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <string>
 #include <utility>
 
@@ -20,8 +21,12 @@ public:
 
     bool ok() const { return !failed_; }
     const std::string& reason() const { return reason_; }
+    // The file is not there at all (or a folder stands where it should be): not a failure of
+    // the disk or of a file that is there.
+    bool notThere() const { return code_ == ENOENT || code_ == ENOTDIR || code_ == EISDIR; }
 
 private:
     bool failed_ = false;
+    int code_ = 0;
     std::string reason_;
 };

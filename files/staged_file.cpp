@@ -38,6 +38,14 @@ bool StagedFile::isUnfinishedName(const std::string& name, const std::string& ex
 }
 
 IoStatus StagedFile::create(const std::string& exePath) {
+    return make(exePath, false);
+}
+
+IoStatus StagedFile::createToReplace(const std::string& path) {
+    return make(path, true);
+}
+
+IoStatus StagedFile::make(const std::string& exePath, bool named) {
     discard();
     wait_ = HeldFileWait();
     const std::string exeFileName = fileNameOf(exePath);
@@ -45,7 +53,8 @@ IoStatus StagedFile::create(const std::string& exePath) {
         return isUnfinishedName(name, exeFileName);
     });
     return fileSystem::createStaged(
-        exePath, [&exePath] { return unfinishedPath(exePath); }, stream_, tempPath_, wait_);
+        exePath, [&exePath] { return unfinishedPath(exePath); }, stream_, tempPath_, wait_,
+        named);
 }
 
 fileSystem::Naming StagedFile::publish(const std::string& name, IoStatus& status) {
@@ -69,6 +78,25 @@ fileSystem::Naming StagedFile::publish(const std::string& name, IoStatus& status
     // A file that the job reports as failed does not stay under a name that looks like a result.
     fileSystem::removeFile(name, wait_);
     return fileSystem::Naming::failed;
+}
+
+IoStatus StagedFile::replace(const std::string& name) {
+    IoStatus status = fileSystem::syncFile(stream_);
+    if (!status.ok()) {
+        discard();
+        return status;
+    }
+    std::FILE* stream = stream_;
+    stream_ = nullptr;
+    status = closeWritten(stream);
+    if (status.ok()) status = fileSystem::replaceName(tempPath_, name, wait_);
+    if (!status.ok()) {
+        fileSystem::removeFile(tempPath_, wait_);
+        tempPath_.clear();
+        return status;
+    }
+    tempPath_.clear();
+    return fileSystem::syncFolderOf(name);
 }
 
 void StagedFile::discard() {

@@ -23,6 +23,8 @@ public:
 
     // Makes the file, empty, beside `exePath`. On failure nothing is open.
     IoStatus create(const std::string& exePath);
+    // The same for a file that is to take the place of `path` (replace()).
+    IoStatus createToReplace(const std::string& path);
     bool isOpen() const { return stream_ != nullptr; }
     // For reading and writing while it is made.
     std::FILE* stream() const { return stream_; }
@@ -33,6 +35,12 @@ public:
     // is taken away again and the file is removed.
     fileSystem::Naming publish(const std::string& name, IoStatus& status);
 
+    // Puts the data on stable storage, closes the file and gives it `name` in one step, in place
+    // of the file of that name if there is one; then puts the folder's names on stable storage.
+    // On a failure before the name is given, `name` stays exactly as it was and the new file
+    // is removed. For a file made by createToReplace().
+    IoStatus replace(const std::string& name);
+
     // Closes and removes a file that was not published. Does nothing once it is.
     void discard();
 
@@ -41,6 +49,8 @@ public:
     static bool isUnfinishedName(const std::string& name, const std::string& exeFileName);
 
 private:
+    IoStatus make(const std::string& exePath, bool named);
+
     std::FILE* stream_ = nullptr;
     std::string tempPath_;  // empty while the file has no name
     // One wait for another program's hold for all the calls on this file: a hold that outlasts

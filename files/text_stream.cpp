@@ -1,30 +1,21 @@
 #include "files/text_stream.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "files/file_open.h"
-#include "files/huge_pages.h"
-#include "files/io_faults.h"
-
-namespace {
-
-// Read-only: nothing is lost when the close fails.
-struct CloseFile {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-}  // namespace
+#include "files/whole_file.h"
 
 bool TextStream::open(const char* path) {
     reset();
-    const std::unique_ptr<std::FILE, CloseFile> file(openForReading(path));
-    if (!file) return false;
-    open_ = true;
     path_ = path;
-    readAll(file.get());
+    WholeFile file;
+    const bool opened = readWholeFile(path, file);
+    readStatus_ = file.status;
+    if (!opened) return false;
+    open_ = true;
+    text_ = std::move(file.bytes);
+    size_ = file.size;
     decode();
     joinCrLf();
     pos_ = text_.get();
@@ -42,38 +33,6 @@ void TextStream::reset() {
     pos_ = end_ = nullptr;
     failed_ = false;
     readStatus_ = IoStatus();
-}
-
-void TextStream::readAll(std::FILE* file) {
-    std::uint64_t expected = 0;
-    std::size_t capacity = kReadSize;
-    // A file that grows meanwhile, or whose size the system does not know, is read all the same.
-    if (fileSize(file, expected) && expected < SIZE_MAX - kReadSize) {
-        capacity = static_cast<std::size_t>(expected) + kReadSize;
-    }
-    text_.reset(new char[capacity]);
-    preferHugePages(text_.get(), capacity);
-    for (;;) {
-        if (capacity - size_ < kReadSize) {
-            capacity = std::max(2 * capacity, size_ + kReadSize);
-            std::unique_ptr<char[]> larger(new char[capacity]);
-            preferHugePages(larger.get(), capacity);
-            std::memcpy(larger.get(), text_.get(), size_);
-            text_ = std::move(larger);
-        }
-        if (const int fault = injectedFault(IoCall::read)) {
-            readStatus_ = IoStatus::fromErrno(fault);
-            return;
-        }
-        const std::size_t got = std::fread(text_.get() + size_, 1, kReadSize, file);
-        size_ += got;
-        // What came before an error is good data; nothing after it is read.
-        if (std::ferror(file)) {
-            readStatus_ = IoStatus::fromErrno(errno);
-            return;
-        }
-        if (got < kReadSize) return;
-    }
 }
 
 void TextStream::decode() {

@@ -22,10 +22,12 @@ public:
     TextStream(const TextStream&) = delete;
     TextStream& operator=(const TextStream&) = delete;
 
-    // Opens `path` and reads all of it. False when it cannot be opened or is a folder; a file
-    // that fails partway opens, with the text before the failure and readStatus() set.
+    // Opens `path` and reads all of it. False when it cannot be opened or is a folder, with
+    // readStatus() saying why; a file that fails partway opens, with the text before the
+    // failure and readStatus() set.
     bool open(const char* path);
     bool isOpen() const { return open_; }
+    // The path last given to open(), whether or not it opened.
     const std::string& path() const { return path_; }
 
     // The next character (0 to 255), or EOF after which the stream has failed.
@@ -56,7 +58,7 @@ public:
     bool holdsUnwritable(std::size_t from, std::size_t to) const;
 
     bool failed() const { return failed_; }
-    // The read error that ended the text, if any; never cleared.
+    // The read error that ended the text, or why the file could not be opened; never cleared.
     const IoStatus& readStatus() const { return readStatus_; }
     void clear() { failed_ = false; }
     // Back to the first character. Nothing is read again after a read error, as nothing after
@@ -66,14 +68,11 @@ public:
 private:
     // Back to the state of a stream that was never opened.
     void reset();
-    // Reads the file into text_, `kReadSize` bytes a call, up to its end or a read error.
-    void readAll(std::FILE* file);
     // Decodes text_ when it begins with a byte-order mark.
     void decode();
     // Makes each CR LF of text_ one LF, keeping where, for position().
     void joinCrLf();
 
-    static constexpr std::size_t kReadSize = 64 * 1024;
     bool open_ = false;
     std::string path_;
     std::unique_ptr<char[]> text_;

@@ -101,6 +101,9 @@ FollowUp explainMismatch(const PatchJobInputs& inputs, const PatchJobResult& res
     switch (found.kind) {
         case TargetExplanation::Kind::none:
             return followUp;
+        case TargetExplanation::Kind::readError:
+            followUp.text = found.readError;
+            break;
         case TargetExplanation::Kind::patchedBefore: {
             const std::string copies = describeCopies(found.copies);
             followUp.text = form == FrontEnd::commandLine
@@ -116,7 +119,8 @@ FollowUp explainMismatch(const PatchJobInputs& inputs, const PatchJobResult& res
             followUp.text = closestSection(found.closest, inputs);
             break;
     }
-    followUp.kind = FollowUp::Kind::explanation;
+    followUp.kind = found.kind == TargetExplanation::Kind::readError ? FollowUp::Kind::readError
+                                                                     : FollowUp::Kind::explanation;
     if (!result.unchangedCopy.empty()) {
         followUp.text += form == FrontEnd::commandLine ? "\n" : "\n\n";
         followUp.text += formatText(msg::kUnchangedCopy, result.unchangedCopy.c_str(), exe);

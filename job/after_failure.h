@@ -11,7 +11,9 @@
 // - A main patch that did not match: the target is explained against every section of the
 //   patch file (job/target_explanation.h): a copy that a job made, and with which settings; or
 //   the section that fits, and how to choose it; or the closest section. The unchanged copy
-//   that the job left, if any, is named too, as one that can be deleted.
+//   that the job left, if any, is named too, as one that can be deleted. A file that fails to
+//   open or to read meanwhile is named instead, with the system's reason: no explanation is
+//   made of bytes that were not read.
 // - No new file could be made: when the target's folder takes no new files at all (checked on
 //   the folder itself), it is named, with what the player can do.
 // - Anything else: nothing; the job's messages say it all.
@@ -24,6 +26,7 @@ struct FollowUp {
     enum class Kind {
         nothing,
         explanation,    // of the target, after a main patch that did not match
+        readError,      // a file that the explanation read failed: which, and why
         folderRefuses,  // the target's folder takes no new files
     };
     Kind kind = Kind::nothing;

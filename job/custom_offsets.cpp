@@ -32,6 +32,14 @@ bool readCustomOffsets(Patch* records, const char* fileName, const char* section
         report(msg::kNoOffsetFile, fileName);
         return false;
     }
+    return readCustomOffsets(records, stream, section, maxCount, report);
+}
+
+bool readCustomOffsets(Patch* records, TextStream& stream, const char* section,
+                       std::int32_t maxCount, ReportFn report) {
+    const char* fileName = stream.path().c_str();
+    stream.clear();
+    stream.rewind();
     const std::int32_t count = countSectionLines(stream, section);
     const bool found = count >= 0 && findSection(stream, section);
     if (reportReadError(stream, report)) return false;

@@ -1,64 +1,78 @@
 #include "job/detection.h"
 
 #include "engine/messages.h"
-#include "engine/out_of_memory.h"
-#include "engine/patch_list.h"
+#include "engine/report.h"
 #include "engine/section_scanner.h"
-#include "files/text_stream.h"
 #include "job/edition.h"
 
-bool checkEverySection(const PatchJobInputs& inputs, const TargetFile& target,
-                       std::vector<JobCheck>& checks, ReportFn report) {
-    return whileMemoryLasts(
-        [&] {
-            // Read once, for every section.
-            TextStream patchFile;
-            return openPatchFile(patchFile, inputs.patchFilePath, report) &&
-                   checkEverySection(inputs, target, patchFile, checks, report);
-        },
-        [&] { report(msg::kNoMemory); });
+namespace {
+
+// Why nothing can be found before any section is tried: the target or the patch file cannot
+// be opened, or a file failed to read. Empty when the sections can be tried.
+std::string failureBeforeChecks(const PatchJobInputs& inputs, JobFiles& files) {
+    const std::string readError = files.readError();
+    if (!readError.empty()) return readError;
+    if (!files.target().readable()) return formatText(msg::kTargetNotFound, inputs.exeName);
+    if (!files.patchFile()) return formatText(msg::kPatchFileNotFound, inputs.patchFilePath);
+    return std::string();
 }
 
-bool checkEverySection(const PatchJobInputs& inputs, const TargetFile& target,
-                       TextStream& patchFile, std::vector<JobCheck>& checks, ReportFn report) {
+void decide(EditionDetection& detection) {
+    std::vector<std::size_t> held;
+    for (std::size_t i = 0; i < detection.checks.size(); ++i) {
+        const JobCheck::Outcome outcome = detection.checks[i].outcome;
+        if (outcome == JobCheck::Outcome::matches) detection.sections.push_back(i);
+        if (outcome == JobCheck::Outcome::alreadyPatched) held.push_back(i);
+    }
+    if (detection.sections.size() == 1) {
+        detection.kind = EditionDetection::Kind::found;
+    } else if (detection.sections.size() > 1) {
+        detection.kind = EditionDetection::Kind::severalMatch;
+    } else if (!held.empty()) {
+        detection.kind = EditionDetection::Kind::alreadyPatched;
+        detection.sections = held;
+    } else {
+        detection.kind = EditionDetection::Kind::noneMatches;
+    }
+}
+
+}  // namespace
+
+EditionDetection detectEdition(const PatchJobInputs& inputs, JobFiles& files) {
+    EditionDetection detection;
+    detection.failure = failureBeforeChecks(inputs, files);
+    if (!detection.failure.empty()) return detection;
+    TextStream& patchFile = *files.patchFile();
     patchFile.clear();
     patchFile.rewind();
-    const std::vector<std::string> sections = listSections(patchFile);
-    if (reportReadError(patchFile, report)) return false;
-    for (const std::string& section : sections) {
+    for (const std::string& section : listSections(patchFile)) {
         if (section.empty()) continue;
         const EditionChoice edition = editionOfSection(section);
         PatchJobInputs tried = inputs;
         tried.selections.version = edition.version;
         tried.customSection = edition.customSection;
-        checks.push_back(checkJob(tried, target, &patchFile));
+        detection.checks.push_back(checkJob(tried, files));
     }
-    return true;
+    // A read that failed in any check leaves the others without a say: a section that seems
+    // not to match may only not have been read.
+    detection.failure = files.readError();
+    if (!detection.failure.empty()) {
+        detection.checks.clear();
+        return detection;
+    }
+    if (detection.checks.empty()) {
+        detection.kind = EditionDetection::Kind::noSections;
+        return detection;
+    }
+    decide(detection);
+    return detection;
 }
 
-std::string sectionList(const std::vector<const JobCheck*>& checks) {
+std::string sectionList(const EditionDetection& detection) {
     std::string list;
-    for (const JobCheck* check : checks) {
+    for (const std::size_t i : detection.sections) {
         if (!list.empty()) list += ", ";
-        list += "[" + check->section + "]";
+        list += "[" + detection.checks[i].section + "]";
     }
     return list;
-}
-
-Detection decide(const std::vector<JobCheck>& checks) {
-    Detection detection;
-    std::vector<const JobCheck*> held;
-    for (const JobCheck& check : checks) {
-        if (check.outcome == JobCheck::Outcome::matches) detection.sections.push_back(&check);
-        if (check.outcome == JobCheck::Outcome::alreadyPatched) held.push_back(&check);
-    }
-    if (detection.sections.size() == 1) {
-        detection.kind = Detection::Kind::found;
-    } else if (detection.sections.size() > 1) {
-        detection.kind = Detection::Kind::severalMatch;
-    } else if (!held.empty()) {
-        detection.kind = Detection::Kind::alreadyPatched;
-        detection.sections = held;
-    }
-    return detection;
 }

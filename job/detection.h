@@ -1,36 +1,41 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
-#include "engine/patch.h"
-#include "files/text_stream.h"
 #include "job/job_check.h"
+#include "job/job_files.h"
 #include "job/patch_job.h"
 
-// Checks a job for every section of the patch file: a section named like one of the five
-// editions is tried as that edition (with its edit bytes), any other as a custom section.
-// Sections without a name are left out: the job cannot select them. The patch file is read
-// once for all of them. False, after reporting the engine's message through `report`, when
-// the patch file cannot be opened or read, or memory runs out.
-bool checkEverySection(const PatchJobInputs& inputs, const TargetFile& target,
-                       std::vector<JobCheck>& checks, ReportFn report);
-
-// The same on a patch file read already (openPatchFile), from its start: false, after
-// reporting it, when the file failed to read. Throws std::bad_alloc when memory runs out.
-bool checkEverySection(const PatchJobInputs& inputs, const TargetFile& target,
-                       TextStream& patchFile, std::vector<JobCheck>& checks, ReportFn report);
-
-// What detection makes of the checks. Exactly one match wins, even beside sections that the
-// target already holds; without a match, those make it "already patched".
-struct Detection {
-    enum class Kind { found, noneMatches, severalMatch, alreadyPatched };
-    Kind kind = Kind::noneMatches;
-    // The matching sections, or, when already patched, the sections the target holds.
-    std::vector<const JobCheck*> sections;
+// Which edition a target is: the one section of the patch file whose job would succeed, found
+// as the command line and the page find it. A section named like one of the five editions is
+// tried as that edition (with its edit bytes), any other as a custom section; sections without
+// a name are left out, as no job can select them. Exactly one match wins, even beside sections
+// that the target already holds; without a match, those make it "already patched".
+struct EditionDetection {
+    enum class Kind {
+        found,           // sections: the one that matches
+        severalMatch,    // sections: those that match
+        alreadyPatched,  // sections: those whose main patch the target holds
+        noneMatches,     // no section fits: each check says why
+        noSections,      // the patch file has no section that a job could select
+        failed,          // `failure` says why nothing could be found
+    };
+    Kind kind = Kind::failed;
+    // Every section's check, in file order.
+    std::vector<JobCheck> checks;
+    // Indexes into `checks`, as `kind` says.
+    std::vector<std::size_t> sections;
+    // With Kind::failed: the target or the patch file cannot be opened, or a file failed to
+    // read (JobFiles::readError); in the job's words.
+    std::string failure;
 };
 
-Detection decide(const std::vector<JobCheck>& checks);
+// Detects the edition of `files.target()` with the patch file and the custom offsets file of
+// `files`; the other inputs are those of every job tried. Throws std::bad_alloc when memory
+// runs out, for the front end to report.
+EditionDetection detectEdition(const PatchJobInputs& inputs, JobFiles& files);
 
-// The checks' sections in brackets, for messages: "[US 1.02D], [UK 1.02E]".
-std::string sectionList(const std::vector<const JobCheck*>& checks);
+// The sections in brackets, for messages: "[US 1.02D], [UK 1.02E]".
+std::string sectionList(const EditionDetection& detection);

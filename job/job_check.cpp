@@ -5,37 +5,25 @@
 #include "engine/patch_verify.h"
 #include "job/already_patched.h"
 #include "job/changed_bytes.h"
+#include "job/custom_offsets.h"
 #include "job/job_messages.h"
 #include "job/message_capture.h"
 
 namespace {
 
-// A read of the target that failed is no data: the check fails with the reason, and is never
-// taken for a mismatch. True after reporting it.
-bool readFailed(const TargetFile& target, const char* exeName, JobCheck& check) {
-    if (target.status().ok()) return false;
-    check.failingPatch = -1;
-    MessageCapture::report(msg::kReadError, exeName, target.status().reason().c_str());
-    return true;
-}
-
-JobCheck::Outcome verify(const TargetFile& target, const char* exeName, JobCheck& check) {
+JobCheck::Outcome verify(const TargetFile& target, JobCheck& check) {
     const PatchList& list = check.data.mainPatch;
     const EditRecords& edits = check.data.edits;
     const std::int32_t mainMismatch =
         firstMismatch(list.patches.data(), static_cast<std::int32_t>(list.patches.size()), target);
-    if (readFailed(target, exeName, check)) return JobCheck::Outcome::fails;
     if (mainMismatch >= 0) {
         check.failingPatch = mainMismatch;
-        const bool patchedBefore = holdsMainPatch(list, edits, readerOver(target));
-        if (readFailed(target, exeName, check)) return JobCheck::Outcome::fails;
-        if (patchedBefore) return JobCheck::Outcome::alreadyPatched;
+        if (holdsMainPatch(list, edits, readerOver(target))) return JobCheck::Outcome::alreadyPatched;
         reportMainPatchFailed(MessageCapture::report, mainMismatch);
         return JobCheck::Outcome::mainMismatch;
     }
     const std::int32_t editMismatch =
         firstMismatch(edits.records, kEditCount, readerAfter(target, list));
-    if (readFailed(target, exeName, check)) return JobCheck::Outcome::fails;
     if (editMismatch >= 0) {
         check.failingPatch = editMismatch;
         reportMismatch(MessageCapture::report, editMismatch);
@@ -44,32 +32,47 @@ JobCheck::Outcome verify(const TargetFile& target, const char* exeName, JobCheck
     return JobCheck::Outcome::matches;
 }
 
-JobCheck::Outcome runSteps(const PatchJobInputs& inputs, const TargetFile& target,
-                           TextStream* patchFile, JobCheck& check) {
+// The job's steps in the job's order, each file as the job would find it.
+JobCheck::Outcome runSteps(const PatchJobInputs& inputs, JobFiles& files, JobCheck& check) {
     const ReportFn report = MessageCapture::report;
-    if (!chooseSection(inputs, check.section, report) ||
-        !prepareEdits(check.data.edits, inputs.selections, check.section, inputs.offsetsPath,
-                      report)) {
+    if (!chooseSection(inputs, check.section, report)) return JobCheck::Outcome::fails;
+    TextStream* offsets = files.offsetsFile();
+    if (!offsets) {
+        report(msg::kNoOffsetFile, inputs.offsetsPath);
         return JobCheck::Outcome::fails;
     }
-    if (!target.readable()) {
+    if (!prepareEdits(check.data.edits, inputs.selections, check.section, *offsets, report)) {
+        return JobCheck::Outcome::fails;
+    }
+    if (!files.target().readable()) {
         report(msg::kTargetNotFound, inputs.exeName);
         return JobCheck::Outcome::fails;
     }
-    const bool read =
-        patchFile ? loadPatchList(*patchFile, check.section.c_str(), report, check.data.mainPatch)
-                  : loadPatchList(inputs.patchFilePath, check.section.c_str(), report,
-                                  check.data.mainPatch);
-    if (!read) return JobCheck::Outcome::fails;
-    return verify(target, inputs.exeName, check);
+    TextStream* patchFile = files.patchFile();
+    if (!patchFile) {
+        report(msg::kPatchFileNotFound, inputs.patchFilePath);
+        return JobCheck::Outcome::fails;
+    }
+    if (!loadPatchList(*patchFile, check.section.c_str(), report, check.data.mainPatch)) {
+        return JobCheck::Outcome::fails;
+    }
+    return verify(files.target(), check);
 }
 
 }  // namespace
 
-JobCheck checkJob(const PatchJobInputs& inputs, const TargetFile& target, TextStream* patchFile) {
+JobCheck checkJob(const PatchJobInputs& inputs, JobFiles& files) {
     JobCheck check;
     MessageCapture capture;
-    check.outcome = runSteps(inputs, target, patchFile, check);
+    check.outcome = runSteps(inputs, files, check);
     check.messages = capture.messages();
+    // Bytes that were not read tell nothing: whatever the steps made of them, the read error
+    // is the answer.
+    const std::string readError = files.readError();
+    if (!readError.empty()) {
+        check.outcome = JobCheck::Outcome::fails;
+        check.failingPatch = -1;
+        check.messages = {readError};
+    }
     return check;
 }

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "files/text_stream.h"
+#include "job/job_files.h"
 #include "job/patch_job.h"
-#include "job/target_file.h"
 
 // What a patch job would do, found on the target's bytes without creating or changing a file.
 struct JobCheck {
@@ -28,11 +27,10 @@ struct JobCheck {
 };
 
 // Runs the job's steps in the job's order (section name, edit records with their custom
-// offsets, target, patch file, main patch, edits) on `target`, with the same reading of the
-// data files and the same verification, and writes nothing. `inputs.report` is not used: the
-// job's messages are kept in the result instead. `patchFile`, when given, is the patch file
-// read already (openPatchFile), so that checking several sections reads it once. Throws
-// std::bad_alloc when memory runs out, for the operation that checks to report: a check that
-// could not finish says nothing about the job.
-JobCheck checkJob(const PatchJobInputs& inputs, const TargetFile& target,
-                  TextStream* patchFile = nullptr);
+// offsets, target, patch file, main patch, edits) on `files`, opened for `inputs`, with the
+// same reading of the data files and the same verification, and writes nothing.
+// `inputs.report` is not used: the job's messages are kept in the result instead. A file that
+// failed to open or to read (JobFiles::readError) makes the check fail with that error alone,
+// whatever the bytes that were read made of it. Throws std::bad_alloc when memory runs out, for
+// the operation that checks to report: a check that could not finish says nothing about the job.
+JobCheck checkJob(const PatchJobInputs& inputs, JobFiles& files);

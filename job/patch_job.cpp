@@ -35,8 +35,18 @@ bool chooseSection(const PatchJobInputs& inputs, std::string& section, ReportFn 
 
 bool prepareEdits(EditRecords& edits, const Selections& selections, const std::string& section,
                   const char* offsetsPath, ReportFn report) {
+    TextStream offsets;
+    if (!offsets.open(offsetsPath)) {
+        report(msg::kNoOffsetFile, offsetsPath);
+        return false;
+    }
+    return prepareEdits(edits, selections, section, offsets, report);
+}
+
+bool prepareEdits(EditRecords& edits, const Selections& selections, const std::string& section,
+                  TextStream& offsetsFile, ReportFn report) {
     buildDefaultEdits(edits, selections.version);
-    if (!readCustomOffsets(edits.records, offsetsPath, section.c_str(), kEditCount, report)) {
+    if (!readCustomOffsets(edits.records, offsetsFile, section.c_str(), kEditCount, report)) {
         return false;
     }
     applySelections(edits, selections);

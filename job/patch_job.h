@@ -4,6 +4,7 @@
 
 #include "engine/patch.h"
 #include "engine/patch_list.h"
+#include "files/text_stream.h"
 #include "job/default_files.h"
 #include "job/edit_table.h"
 #include "job/selections.h"
@@ -53,6 +54,9 @@ bool chooseSection(const PatchJobInputs& inputs, std::string& section, ReportFn 
 // custom offsets file, new bytes from the selections. False after `report` has told why.
 bool prepareEdits(EditRecords& edits, const Selections& selections, const std::string& section,
                   const char* offsetsPath, ReportFn report);
+// The same with the custom offsets file read already (TextStream::open).
+bool prepareEdits(EditRecords& edits, const Selections& selections, const std::string& section,
+                  TextStream& offsetsFile, ReportFn report);
 
 // Runs one whole job: section name, edit records, custom offsets, the main patch into a new
 // executable and the edits over it, each list verified in full before any byte of it is

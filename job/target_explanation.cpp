@@ -1,12 +1,10 @@
 #include "job/target_explanation.h"
 
 #include "engine/out_of_memory.h"
-#include "files/text_stream.h"
 #include "job/detection.h"
 #include "job/edition.h"
 #include "job/job_check.h"
-#include "job/message_capture.h"
-#include "job/target_file.h"
+#include "job/job_files.h"
 
 namespace {
 
@@ -72,20 +70,25 @@ TargetExplanation explainTarget(const PatchJobInputs& inputs) {
     TargetExplanation explanation;
     whileMemoryLasts(
         [&] {
-            const TargetFile target(inputs.exeName);
-            TextStream patchFile;
-            if (!target.readable() || !patchFile.open(inputs.patchFilePath)) return false;
-            // The checks' own messages are the facts here, not something to show.
-            MessageCapture checkMessages;
-            std::vector<JobCheck> checks;
-            if (!checkEverySection(inputs, target, patchFile, checks, MessageCapture::report)) {
-                return false;
+            JobFiles files(inputs.exeName, inputs.patchFilePath, inputs.offsetsPath);
+            const EditionDetection detection = detectEdition(inputs, files);
+            if (detection.kind == EditionDetection::Kind::failed) {
+                explanation.kind = TargetExplanation::Kind::readError;
+                explanation.readError = detection.failure;
+                return true;
             }
             const std::vector<KnownSection> sections =
-                readKnownSections(patchFile, inputs.offsetsPath);
-            const TargetExplanation found = explain(checks, sections, target);
-            // A read that failed is no data: better nothing than a wrong answer.
-            if (target.status().ok()) explanation = found;
+                readKnownSections(*files.patchFile(), files.offsetsFile(), inputs.offsetsPath);
+            const TargetExplanation found = explain(detection.checks, sections, files.target());
+            // A read that failed is no data: the error is the answer, never what was made of
+            // the bytes before it.
+            const std::string readError = files.readError();
+            if (readError.empty()) {
+                explanation = found;
+            } else {
+                explanation.kind = TargetExplanation::Kind::readError;
+                explanation.readError = readError;
+            }
             return true;
         },
         [] {});

@@ -12,12 +12,16 @@
 // (job/after_failure.h puts them into words).
 struct TargetExplanation {
     enum class Kind {
-        none,           // nothing can be said: the target or the patch file cannot be read
+        none,           // nothing can be said: memory ran out
+        readError,      // a file could not be opened or read: see `readError`
         patchedBefore,  // the target is a copy that a job made: see `copies`
         otherSection,   // a job with another section would succeed: see `section`
         noSection,      // no section fits: see `closest`
     };
     Kind kind = Kind::none;
+
+    // Which file, and the system's reason, in the job's words ("Error reading ...").
+    std::string readError;
 
     // A section whose main patch the target holds, with the edits' setting.
     struct Copy {
@@ -47,6 +51,8 @@ struct TargetExplanation {
 
 // Explains `inputs.exeName` against every section of `inputs.patchFilePath`, the edits moved by
 // `inputs.offsetsPath`, in this order: a copy that a job made, a section whose job would
-// succeed, the closest section. Reads the patch file once. Says nothing (Kind::none) when a
-// file cannot be read or memory runs out.
+// succeed, the closest section. Reads each file once. A file that cannot be opened or read
+// gives Kind::readError and no other answer (a custom offsets file that is not there at all
+// leaves the edits at their built-in offsets, as it leaves every job stopped); memory that runs
+// out, Kind::none.
 TargetExplanation explainTarget(const PatchJobInputs& inputs);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "engine/patch_verify.h"
 #include "files/read_window.h"
@@ -16,17 +17,20 @@ public:
     TargetFile(const TargetFile&) = delete;
     TargetFile& operator=(const TargetFile&) = delete;
 
+    const std::string& path() const { return path_; }
     bool readable() const { return file_ != nullptr; }
+    // Why it could not be opened, or the first read error; every read after one fails too.
+    const IoStatus& status() const { return file_ ? window_.status() : openStatus_; }
     // The file's size in bytes; false when it cannot be told.
     bool size(std::uint64_t& bytes) const;
     // `size` bytes at `offset`; false when fewer are there, or when the read failed.
     bool read(std::uint64_t offset, unsigned char* into, std::size_t size) const;
     // The same without a copy, as ReadWindow::view.
     const unsigned char* view(std::uint64_t offset, std::size_t size) const;
-    // The first read error; every read after it fails too.
-    const IoStatus& status() const { return window_.status(); }
 
 private:
+    std::string path_;
+    IoStatus openStatus_;
     std::FILE* file_;
     mutable ReadWindow window_;
 };

@@ -5,6 +5,7 @@
 #include "job/already_patched.h"
 #include "job/custom_offsets.h"
 #include "job/edition.h"
+#include "job/job_messages.h"
 #include "job/message_capture.h"
 
 namespace {
@@ -45,7 +46,8 @@ Nearness nearness(const KnownSection& section, bool mainPatch, const ByteReader&
 
 }  // namespace
 
-std::vector<KnownSection> readKnownSections(TextStream& patchFile, const char* offsetsPath) {
+std::vector<KnownSection> readKnownSections(TextStream& patchFile, TextStream* offsetsFile,
+                                            const char* offsetsPath) {
     std::vector<KnownSection> sections;
     patchFile.clear();
     patchFile.rewind();
@@ -62,8 +64,12 @@ std::vector<KnownSection> readKnownSections(TextStream& patchFile, const char* o
         for (const std::int32_t v : versions) {
             SectionEdits edits{v, {}};
             buildDefaultEdits(edits.records, v);
-            readCustomOffsets(edits.records.records, offsetsPath, name.c_str(), kEditCount,
-                              MessageCapture::report);
+            if (offsetsFile) {
+                readCustomOffsets(edits.records.records, *offsetsFile, name.c_str(), kEditCount,
+                                  MessageCapture::report);
+            } else {
+                MessageCapture::report(msg::kNoOffsetFile, offsetsPath);
+            }
             section.edits.push_back(edits);
         }
         section.offsetsMessages = capture.messages();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "files/file_open.h"
+#include "files/whole_file.h"
 
 namespace {
 
@@ -25,15 +25,11 @@ int nulByteOfEachPair(const std::string& bytes) {
 }  // namespace
 
 bool DataFileText::load(const std::string& path) {
-    std::FILE* file = openForReading(path.c_str());
-    if (!file) return false;
-    bytes_.clear();
-    char block[64 * 1024];
-    std::size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0)
-        bytes_.append(block, got);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
+    WholeFile file;
+    const bool opened = readWholeFile(path.c_str(), file);
+    status_ = file.status;
+    if (!opened) return false;
+    bytes_.assign(file.bytes.get(), file.size);
     std::string decoded;
     decoded_ = decodeDataFile(bytes_, decoded);
     if (decoded_.encoding != TextEncoding::singleBytes) bytes_.swap(decoded);
@@ -43,7 +39,7 @@ bool DataFileText::load(const std::string& path) {
     for (std::size_t i = 0; i < bytes_.size(); ++i) {
         if (bytes_[i] == '\n' && i + 1 < bytes_.size()) lineStarts_.push_back(i + 1);
     }
-    return ok;
+    return true;
 }
 
 unsigned DataFileText::lineOf(std::uint64_t position) const {

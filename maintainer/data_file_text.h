@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "files/io_status.h"
 #include "text/text_encoding.h"
 
 // A data file's text as the readers see it before they join CR LF (its bytes as they are on
@@ -11,8 +12,10 @@
 // readers report positions, and findings name lines.
 class DataFileText {
 public:
-    // False when the file cannot be opened or read.
+    // Reads the file whole. False when it cannot be opened; status() then says why, or what
+    // read failed in a file that opened.
     bool load(const std::string& path);
+    const IoStatus& status() const { return status_; }
 
     const std::string& bytes() const { return bytes_; }
     std::uint64_t size() const { return bytes_.size(); }
@@ -41,6 +44,7 @@ public:
     std::string textOf(const Line& line) const;
 
 private:
+    IoStatus status_;
     std::string bytes_;
     DecodedText decoded_;
     int utf16NulByte_ = -1;

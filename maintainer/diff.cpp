@@ -13,9 +13,12 @@
 #include "files/file_open.h"
 #include "files/file_system.h"
 #include "files/read_window.h"
+#include "files/staged_file.h"
+#include "files/text_stream.h"
 #include "job/custom_offsets.h"
 #include "job/edit_table.h"
 #include "job/edition.h"
+#include "job/job_messages.h"
 #include "job/message_capture.h"
 #include "maintainer/diff_plan.h"
 #include "maintainer/maintainer_messages.h"
@@ -36,6 +39,9 @@ class PatchedView {
 public:
     PatchedView(std::FILE* file, const EditRecords* edits) : window_(file), edits_(edits) {}
 
+    // The first read error, if any.
+    const IoStatus& status() const { return window_.status(); }
+
     bool read(std::uint64_t offset, unsigned char* into, std::size_t size) {
         if (!window_.read(offset, into, size)) return false;
         if (!edits_) return true;
@@ -53,16 +59,31 @@ private:
     const EditRecords* edits_;
 };
 
+// A read of `path` that failed, or found the file shorter than it was a moment before.
+std::string readFailure(const std::string& path, const IoStatus& status) {
+    return status.ok() ? formatText(maintainerMsg::kReadFailed, path.c_str())
+                       : formatText(msg::kReadError, path.c_str(), status.reason().c_str());
+}
+
 // The edit records whose sites --without-edits takes out, moved by the custom offsets file
 // when one is given. False after telling why.
 bool prepareSites(const DiffOptions& options, EditRecords& edits, std::ostream& err) {
     const EditionChoice edition = editionOfSection(options.section);
     buildDefaultEdits(edits, options.section.empty() ? 0 : edition.version);
     if (options.offsetsFile.empty()) return true;
+    const char* path = options.offsetsFile.c_str();
+    TextStream offsets;
     MessageCapture capture;
-    if (readCustomOffsets(edits.records, options.offsetsFile.c_str(), options.section.c_str(),
-                          kEditCount, MessageCapture::report)) {
-        return true;
+    if (offsets.open(path)) {
+        if (readCustomOffsets(edits.records, offsets, options.section.c_str(), kEditCount,
+                              MessageCapture::report)) {
+            return true;
+        }
+    } else if (offsets.readStatus().notThere()) {
+        MessageCapture::report(msg::kNoOffsetFile, path);
+    } else {
+        err << readFailure(options.offsetsFile, offsets.readStatus()) << '\n';
+        return false;
     }
     for (const std::string& message : capture.messages())
         err << message << '\n';
@@ -71,7 +92,13 @@ bool prepareSites(const DiffOptions& options, EditRecords& edits, std::ostream& 
 
 // Opens a file of the diff and tells its size. False after telling why.
 bool openInput(const std::string& path, File& file, std::uint64_t& size, std::ostream& err) {
+    errno = 0;
     file.reset(openForReading(path.c_str()));
+    const IoStatus status = IoStatus::fromErrno(errno != 0 ? errno : ENOENT);
+    if (!file && !status.notThere()) {
+        err << readFailure(path, status) << '\n';
+        return false;
+    }
     if (!file || !fileSize(file.get(), size)) {
         err << formatText(msg::kPatchFileNotFound, path.c_str()) << '\n';
         return false;
@@ -83,23 +110,24 @@ bool openInput(const std::string& path, File& file, std::uint64_t& size, std::os
     return true;
 }
 
-// The offsets at which the two differ, block by block. The file that could not be read, or
-// null.
-const std::string* changedOffsets(const DiffOptions& options, std::FILE* original,
-                                  PatchedView& patched, std::uint64_t size,
-                                  std::vector<std::uint32_t>& changed) {
+// The offsets at which the two differ, block by block. Why a file could not be read, or empty.
+std::string changedOffsets(const DiffOptions& options, std::FILE* original, PatchedView& patched,
+                           std::uint64_t size, std::vector<std::uint32_t>& changed) {
     constexpr std::size_t kBlock = 64 * 1024;
     std::vector<unsigned char> a(kBlock), b(kBlock);
     for (std::uint64_t offset = 0; offset < size; offset += kBlock) {
         const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, size - offset));
         std::size_t got = 0;
-        if (!readAt(original, offset, a.data(), n, got).ok() || got != n) return &options.original;
-        if (!patched.read(offset, b.data(), n)) return &options.patched;
+        const IoStatus status = readAt(original, offset, a.data(), n, got);
+        if (!status.ok() || got != n) return readFailure(options.original, status);
+        if (!patched.read(offset, b.data(), n)) {
+            return readFailure(options.patched, patched.status());
+        }
         for (std::size_t k = 0; k < n; ++k) {
             if (a[k] != b[k]) changed.push_back(static_cast<std::uint32_t>(offset + k));
         }
     }
-    return nullptr;
+    return std::string();
 }
 
 // The input that --output names too, or null. Writing there would replace the game's
@@ -113,19 +141,16 @@ const std::string* inputNamedAsOutput(const DiffOptions& options) {
     return nullptr;
 }
 
-// Writes `text` to the file at `path`, byte for byte. False after telling why.
+// Writes `text` to the file at `path`, byte for byte, in place of what it held: the lines go
+// into a new file beside it, which takes its place only once they are all on disk, so that a
+// failure leaves the old file as it was. False after telling why.
 bool writeOutput(const std::string& path, const std::string& text, std::ostream& err) {
-    errno = 0;
-    std::FILE* file = openForWriting(path.c_str());
-    bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    int reason = errno;
-    if (file && std::fclose(file) != 0 && written) {
-        written = false;
-        reason = errno;
-    }
-    if (written) return true;
-    err << formatText(maintainerMsg::kCannotWrite, path.c_str(), std::strerror(reason ? reason : EIO))
-        << '\n';
+    StagedFile file;
+    IoStatus status = file.createToReplace(path);
+    if (status.ok()) status = writeAt(file.stream(), 0, text.data(), text.size());
+    if (status.ok()) status = file.replace(path);
+    if (status.ok()) return true;
+    err << formatText(maintainerMsg::kCannotWrite, path.c_str(), status.reason().c_str()) << '\n';
     return false;
 }
 
@@ -155,9 +180,9 @@ bool runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
     PatchedView patched(patchedFile.get(), options.withoutEdits ? &edits : nullptr);
 
     std::vector<std::uint32_t> changed;
-    if (const std::string* failed =
-            changedOffsets(options, original.get(), patched, size, changed)) {
-        err << formatText(maintainerMsg::kReadFailed, failed->c_str()) << '\n';
+    const std::string unread = changedOffsets(options, original.get(), patched, size, changed);
+    if (!unread.empty()) {
+        err << unread << '\n';
         return false;
     }
     std::string text;
@@ -168,10 +193,14 @@ bool runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
          planPatchLines(changed, static_cast<std::uint32_t>(options.maxBytes))) {
         oldBytes.resize(line.size);
         newBytes.resize(line.size);
-        // Both were read in full just before, so only a file changed meanwhile fails here.
-        if (!originalWindow.read(line.offset, oldBytes.data(), line.size) ||
-            !patched.read(line.offset, newBytes.data(), line.size)) {
-            err << formatText(maintainerMsg::kReadFailed, options.original.c_str()) << '\n';
+        // Both were read in full just before: only a failing disk or a file changed meanwhile
+        // fails here.
+        if (!originalWindow.read(line.offset, oldBytes.data(), line.size)) {
+            err << readFailure(options.original, originalWindow.status()) << '\n';
+            return false;
+        }
+        if (!patched.read(line.offset, newBytes.data(), line.size)) {
+            err << readFailure(options.patched, patched.status()) << '\n';
             return false;
         }
         char head[32];

@@ -6,9 +6,8 @@
 
 #include "engine/messages.h"
 #include "engine/report.h"
-#include "files/text_stream.h"
+#include "job/job_files.h"
 #include "job/selections.h"
-#include "job/target_file.h"
 #include "job/target_identity.h"
 #include "maintainer/maintainer_messages.h"
 
@@ -69,18 +68,35 @@ std::string closest(const std::vector<KnownSection>& sections, const IdentifyOpt
 }  // namespace
 
 bool runIdentify(const IdentifyOptions& options, std::ostream& out, std::ostream& err) {
-    const TargetFile file(options.file.c_str());
-    if (!file.readable()) {
-        err << formatText(msg::kTargetNotFound, options.file.c_str()) << std::endl;
+    JobFiles files(options.file.c_str(), options.patchFile.c_str(), options.offsetsFile.c_str());
+    const TargetFile& file = files.target();
+    std::string failure = files.readError();
+    if (failure.empty() && !file.readable()) {
+        failure = formatText(msg::kTargetNotFound, options.file.c_str());
+    }
+    if (failure.empty() && !files.patchFile()) {
+        failure = formatText(msg::kPatchFileNotFound, options.patchFile.c_str());
+    }
+    std::vector<KnownSection> sections;
+    std::vector<std::string> answers;
+    bool identified = false;
+    if (failure.empty()) {
+        sections = readKnownSections(*files.patchFile(), files.offsetsFile(),
+                                     options.offsetsFile.c_str());
+        for (const KnownSection& section : sections) {
+            const std::string answer = identifyWith(section, options.file, file);
+            if (answer.empty()) continue;
+            answers.push_back(answer);
+            identified = true;
+        }
+        if (!identified) answers.push_back(closest(sections, options, file));
+        // Bytes that were not read tell nothing: no answer is given from what came before.
+        failure = files.readError();
+    }
+    if (!failure.empty()) {
+        err << failure << std::endl;
         return false;
     }
-    TextStream patchFile;
-    if (!patchFile.open(options.patchFile.c_str())) {
-        err << formatText(msg::kPatchFileNotFound, options.patchFile.c_str()) << '\n';
-        return false;
-    }
-    const std::vector<KnownSection> sections =
-        readKnownSections(patchFile, options.offsetsFile.c_str());
     // The custom offsets' messages once each; those edits stay at their built-in offsets.
     std::set<std::string> told;
     for (const KnownSection& section : sections) {
@@ -90,14 +106,8 @@ bool runIdentify(const IdentifyOptions& options, std::ostream& out, std::ostream
             }
         }
     }
-    bool identified = false;
-    for (const KnownSection& section : sections) {
-        const std::string answer = identifyWith(section, options.file, file);
-        if (answer.empty()) continue;
+    for (const std::string& answer : answers)
         out << answer << '\n';
-        identified = true;
-    }
-    if (!identified) out << closest(sections, options, file) << '\n';
     out.flush();
     return identified;
 }

@@ -1,6 +1,8 @@
 #include "maintainer/lint.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -67,7 +69,10 @@ bool runLint(const LintOptions& options, std::ostream& out) {
         if (targetFile->size(size)) {
             target.reset(new LintTarget{*targetFile, options.exeName, size});
         } else {
-            targetFindings.error(0, maintainerMsg::kCannotOpen);
+            const IoStatus& status = targetFile->status();
+            targetFindings.error(0, formatText(maintainerMsg::kCannotOpen,
+                                               status.ok() ? std::strerror(EIO)
+                                                           : status.reason().c_str()));
         }
     }
 
@@ -75,11 +80,12 @@ bool runLint(const LintOptions& options, std::ostream& out) {
     for (const std::string& path : paths) {
         files.push_back(LintedFile{DataFile{}, false, isOffsetsFile(path), Findings(path)});
         LintedFile& file = files.back();
-        file.read = readDataFile(path, file.data);
-        if (!file.read) {
-            file.findings.error(0, maintainerMsg::kCannotOpen);
+        const std::string unread = readDataFile(path, file.data);
+        if (!unread.empty()) {
+            file.findings.error(0, unread);
             continue;
         }
+        file.read = true;
         if (!lintEncoding(file.data, file.findings)) {
             file.read = false;
             continue;
@@ -99,6 +105,12 @@ bool runLint(const LintOptions& options, std::ostream& out) {
         }
     }
 
+    // A read of the executable that failed: the sections from there on are not held against it
+    // (lintAgainstTarget), and the error says why.
+    if (target && !targetFile->status().ok()) {
+        targetFindings.error(0, formatText(maintainerMsg::kCannotRead,
+                                           targetFile->status().reason().c_str()));
+    }
     std::size_t errors = targetFindings.count(Finding::Severity::error);
     std::size_t warnings = 0;
     targetFindings.print(out);

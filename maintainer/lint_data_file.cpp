@@ -106,10 +106,15 @@ void lintCarriageReturns(const DataFile& file, Findings& findings) {
 
 }  // namespace
 
-bool readDataFile(const std::string& path, DataFile& file) {
+std::string readDataFile(const std::string& path, DataFile& file) {
     file.path = path;
-    TextStream stream;
-    if (!file.text.load(path) || !stream.open(path.c_str())) return false;
+    file.stream = std::make_unique<TextStream>();
+    TextStream& stream = *file.stream;
+    const bool opened = file.text.load(path) && stream.open(path.c_str());
+    // The first of the two reads that failed.
+    const IoStatus& status = !file.text.status().ok() ? file.text.status() : stream.readStatus();
+    if (!opened) return formatText(maintainerMsg::kCannotOpen, status.reason().c_str());
+    if (!status.ok()) return formatText(maintainerMsg::kCannotRead, status.reason().c_str());
     file.headers = listHeaders(stream);
     std::set<std::string> names;
     for (const SectionHeader& header : file.headers) {
@@ -120,17 +125,22 @@ bool readDataFile(const std::string& path, DataFile& file) {
             continue;
         }
         // Where the job's own search and count put the body.
-        stream.clear();
-        if (!stream.rewind()) return false;
         SectionBody section{header.name, header.position, 0, 0, false, 0};
-        findSection(stream, header.name.c_str());
+        findSectionOf(file, section);
         section.start = stream.position();
         section.lineCount = countBodyLines(stream);
         section.endsAtBracket = !stream.failed();
         section.end = section.endsAtBracket ? stream.position() - 1 : file.text.size();
         file.sections.push_back(section);
     }
-    return true;
+    return std::string();
+}
+
+TextStream* findSectionOf(const DataFile& file, const SectionBody& section) {
+    TextStream& stream = *file.stream;
+    stream.clear();
+    stream.rewind();
+    return findSection(stream, section.name.c_str()) ? &stream : nullptr;
 }
 
 bool lintEncoding(const DataFile& file, Findings& findings) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/section_scanner.h"
+#include "files/text_stream.h"
 #include "maintainer/data_file_text.h"
 #include "maintainer/lint_findings.h"
 
@@ -24,14 +26,23 @@ struct SectionBody {
 struct DataFile {
     std::string path;
     DataFileText text;
+    // The text as the job's readers see it, read once for every section.
+    std::unique_ptr<TextStream> stream;
     std::vector<SectionHeader> headers;  // every header, in file order
     // The sections that the job can choose: one per name that is neither empty nor holds a
     // line end, at its first header, in file order.
     std::vector<SectionBody> sections;
 };
 
-// False when the file cannot be opened or read.
-bool readDataFile(const std::string& path, DataFile& file);
+// Reads the file twice over, as it is stored and as the job reads it. Why that failed, as a
+// finding of the whole file ("cannot be opened: <reason>", "cannot be read: <reason>"), or
+// empty when both reads succeeded.
+std::string readDataFile(const std::string& path, DataFile& file);
+
+// A section of `file` as the job finds it: the job's stream at the start of the section's
+// first line (or failed there, when the file ends on the header's line); null when the job
+// does not find the section.
+TextStream* findSectionOf(const DataFile& file, const SectionBody& section);
 
 // How the file is stored: a note for a file with a byte-order mark, which the readers decode,
 // and a warning for UTF-16 cut short. False, after a warning, for a file without a mark that

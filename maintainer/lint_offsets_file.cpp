@@ -32,8 +32,9 @@ void lintOffsetLine(const std::string& line, std::int32_t k, const std::string& 
 
 void lintOffsetsFile(const DataFile& file, Findings& findings) {
     for (const SectionBody& section : file.sections) {
-        TextStream stream;
-        if (!stream.open(file.path.c_str()) || !findSection(stream, section.name.c_str())) continue;
+        TextStream* found = findSectionOf(file, section);
+        if (!found) continue;
+        TextStream& stream = *found;
         const std::string name = escapedName(section.name);
         std::string line;
         for (std::int32_t k = 0; k < section.lineCount && readOffsetLine(stream, line); ++k) {

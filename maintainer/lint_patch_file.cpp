@@ -45,10 +45,9 @@ void lintEmptyLines(const DataFile& file, const SectionBody& section, Findings& 
 // so that one run shows every malformed line; false when there was one.
 bool readSection(const DataFile& file, const SectionBody& section, std::vector<ReadPatch>& read,
                  std::vector<unsigned char>& bytes, std::uint64_t& stop, Findings& findings) {
-    TextStream stream;
-    if (!stream.open(file.path.c_str()) || !findSection(stream, section.name.c_str())) {
-        return false;
-    }
+    TextStream* found = findSectionOf(file, section);
+    if (!found) return false;
+    TextStream& stream = *found;
     const std::string& raw = file.text.bytes();
     std::vector<std::size_t> at;  // where each patch's bytes start in `bytes`
     bool clean = true;
@@ -142,6 +141,8 @@ void lintAgainstTarget(const SectionBody& section, unsigned headerLine, bool cle
     const std::string name = escapedName(section.name);
     const std::int32_t mismatch = firstMismatch(
         patches.data(), static_cast<std::int32_t>(patches.size()), readerOver(target.file));
+    // A read that failed says nothing of whether the section matches; runLint names the error.
+    if (!target.file.status().ok()) return;
     findings.note(headerLine,
                   mismatch < 0
                       ? formatText(maintainerMsg::kSectionMatches, name.c_str(), target.name.c_str())

@@ -78,7 +78,8 @@ Exit status: 0 identified, 1 unknown or a file cannot be read, 2 usage error.
 // lint: one finding a line, "file:line: severity: text", or "file: severity: text".
 inline constexpr const char* kFindingAt = "%s:%u: %s: %s";   // file, line, severity, text
 inline constexpr const char* kFindingInFile = "%s: %s: %s";  // file, severity, text
-inline constexpr const char* kCannotOpen = "cannot be opened";
+inline constexpr const char* kCannotOpen = "cannot be opened: %s";  // system's reason
+inline constexpr const char* kCannotRead = "cannot be read: %s";    // system's reason
 inline constexpr const char* kInvalidPatchLine =
     "invalid patch line %i of section [%s]: %s";  // line in the section, section, reason
 inline constexpr const char* kTooManyOffsets =
@@ -159,7 +160,8 @@ inline constexpr const char* kSizesDiffer =
     "%s is %llu bytes and %s is %llu bytes: a patch cannot change a file's size";
 inline constexpr const char* kTooLarge =
     "%s is larger than 4 GiB, past what a patch line's offset can reach";  // file
-inline constexpr const char* kReadFailed = "Error reading %s";             // file
+// A file that is shorter than it was a moment before.
+inline constexpr const char* kReadFailed = "Error reading %s";  // file
 inline constexpr const char* kIdentical = "%s and %s are identical: there are no patch lines";
 
 // identify

@@ -19,6 +19,7 @@ void showFollowUp(const FollowUp& followUp) {
         case FollowUp::Kind::nothing:
             return;
         case FollowUp::Kind::explanation:
+        case FollowUp::Kind::readError:
             showMessageText(nullptr, followUp.text);
             return;
         case FollowUp::Kind::folderRefuses:

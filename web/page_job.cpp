@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/messages.h"
+#include "engine/out_of_memory.h"
 #include "engine/report.h"
 #include "job/after_failure.h"
 #include "job/detection.h"
 #include "job/edition.h"
+#include "job/job_files.h"
 #include "job/message_capture.h"
 #include "job/patch_job.h"
-#include "job/target_file.h"
 #include "job/world_map_scale.h"
 #include "web/page_messages.h"
 
@@ -66,37 +68,42 @@ EMSCRIPTEN_KEEPALIVE int pageDetect() {
     PageResults& page = results();
     page.detectedSection.clear();
     page.detectedVersion = 0;
-    PatchJobInputs inputs;
-    MessageCapture capture;
-    inputs.report = MessageCapture::report;
-    const TargetFile target(inputs.exeName);
-    std::vector<JobCheck> checks;
-    if (!target.readable() || !checkEverySection(inputs, target, checks, inputs.report)) {
-        page.detectionLine = capture.messages().empty() ? std::string() : capture.messages()[0];
-        return kNotFound;
-    }
-    const Detection detection = decide(checks);
-    switch (detection.kind) {
-        case Detection::Kind::found: {
-            const JobCheck& chosen = *detection.sections.front();
-            const EditionChoice edition = editionOfSection(chosen.section);
-            page.detectedSection = chosen.section;
-            page.detectedVersion = edition.version;
-            page.detectionLine = formatText(pageMsg::kFound, chosen.section.c_str());
-            return kFound;
-        }
-        case Detection::Kind::severalMatch:
-            page.detectionLine = formatText(pageMsg::kSeveralMatch, sectionList(detection.sections).c_str());
-            return kNotFound;
-        case Detection::Kind::alreadyPatched:
-            page.detectionLine =
-                formatText(pageMsg::kPatchedBefore, sectionList(detection.sections).c_str());
-            return kNotFound;
-        case Detection::Kind::noneMatches:
-            break;
-    }
-    page.detectionLine = pageMsg::kNoneMatches;
-    return kNotFound;
+    page.detectionLine.clear();
+    int found = kNotFound;
+    whileMemoryLasts(
+        [&] {
+            const PatchJobInputs inputs;
+            JobFiles files(inputs.exeName, inputs.patchFilePath, inputs.offsetsPath);
+            const EditionDetection detection = detectEdition(inputs, files);
+            switch (detection.kind) {
+                case EditionDetection::Kind::found: {
+                    const JobCheck& chosen = detection.checks[detection.sections.front()];
+                    page.detectedSection = chosen.section;
+                    page.detectedVersion = editionOfSection(chosen.section).version;
+                    page.detectionLine = formatText(pageMsg::kFound, chosen.section.c_str());
+                    found = kFound;
+                    break;
+                }
+                case EditionDetection::Kind::severalMatch:
+                    page.detectionLine =
+                        formatText(pageMsg::kSeveralMatch, sectionList(detection).c_str());
+                    break;
+                case EditionDetection::Kind::alreadyPatched:
+                    page.detectionLine =
+                        formatText(pageMsg::kPatchedBefore, sectionList(detection).c_str());
+                    break;
+                case EditionDetection::Kind::failed:
+                    page.detectionLine = detection.failure;
+                    break;
+                case EditionDetection::Kind::noneMatches:
+                case EditionDetection::Kind::noSections:
+                    page.detectionLine = pageMsg::kNoneMatches;
+                    break;
+            }
+            return true;
+        },
+        [&] { page.detectionLine = msg::kNoMemory; });
+    return found;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* pageDetectionLine() {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -99,7 +100,9 @@ TEST_F(AfterFailureTest, ACopyThatCouldNotBeNamedIsNotOfferedForDeletion) {
 
 // The disk or share fails while the explanation reads: a read that failed is no data, and an
 // explanation built on it would be a guess. Each read in turn fails, and every one after it.
-TEST_F(AfterFailureTest, AReadThatFailsPartwayLeavesNoExplanation) {
+// A read that fails, whichever it is and however far the explanation got: the failed read is
+// named with the system's reason, and nothing is made of the bytes read before it.
+TEST_F(AfterFailureTest, AReadThatFailsPartwayIsNamedInsteadOfAnExplanation) {
     struct Case {
         const char* what;
         std::function<void()> setUp;
@@ -148,24 +151,35 @@ TEST_F(AfterFailureTest, AReadThatFailsPartwayLeavesNoExplanation) {
             for (const FrontEnd form : {FrontEnd::dialog, FrontEnd::commandLine}) {
                 seen = 0;
                 const FollowUp followUp = afterFailedJob(inputs, failed, form);
-                EXPECT_EQ(followUp.kind, FollowUp::Kind::nothing);
-                EXPECT_EQ(followUp.text, "");
+                EXPECT_EQ(followUp.kind, FollowUp::Kind::readError);
+                const std::string reason = ": " + std::string(std::strerror(EIO));
+                const bool named = followUp.text == "Error reading Kesmora.exe" + reason ||
+                                   followUp.text == "Error reading patchData.ini" + reason ||
+                                   followUp.text == "Error reading customOffsets.ini" + reason;
+                EXPECT_TRUE(named) << followUp.text;
                 EXPECT_FALSE(followUp.patchedBefore);
             }
         }
     }
 }
 
-// A file that went missing since the job failed: nothing is better than a guess.
-TEST_F(AfterFailureTest, WithoutTheFilesThereIsNothingToSay) {
+// A file that went missing since the job failed: said in the job's words, never guessed at.
+TEST_F(AfterFailureTest, AFileGoneSinceTheJobIsNamed) {
     const PatchJobResult failed = failedWith(JobFailure::mainMismatch);
-    for (const char* file : {"patchData.ini", "Kesmora.exe"}) {
-        SCOPED_TRACE(file);
-        ASSERT_EQ(std::rename(file, "away"), 0);
+    const struct {
+        const char* file;
+        const char* said;
+    } cases[] = {
+        {"patchData.ini", "Could not find file: patchData.ini"},
+        {"Kesmora.exe", "Kesmora.exe not found."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(std::rename(c.file, "away"), 0);
         const FollowUp followUp = afterFailedJob(inputs, failed, FrontEnd::dialog);
-        EXPECT_EQ(followUp.kind, FollowUp::Kind::nothing);
-        EXPECT_EQ(followUp.text, "");
-        ASSERT_EQ(std::rename("away", file), 0);
+        EXPECT_EQ(followUp.kind, FollowUp::Kind::readError);
+        EXPECT_EQ(followUp.text, c.said);
+        ASSERT_EQ(std::rename("away", c.file), 0);
     }
 }
 

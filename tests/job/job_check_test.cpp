@@ -39,6 +39,11 @@ protected:
         writeFile("patchData.ini", "[S]\n" + fixture.mainPatchLine);
         writeFile("customOffsets.ini", "[S]\n" + fixture.offsetLines);
     }
+    // The check of a job on the files of `inputs`, each read afresh.
+    static JobCheck checkOf(const PatchJobInputs& inputs) {
+        JobFiles files(inputs.exeName, inputs.patchFilePath, inputs.offsetsPath);
+        return checkJob(inputs, files);
+    }
     static PatchJobInputs inputs(const std::string& section) {
         PatchJobInputs inputs;
         inputs.selections = Selections{kDefaultResolution, kCustomVersion, false, 0};
@@ -142,7 +147,7 @@ TEST_F(JobCheckTest, FindsWhatTheJobWouldDoWithTheJobsMessages) {
         SCOPED_TRACE(c.what);
         writeGame();
         c.change();
-        const JobCheck check = checkJob(inputs(c.section), TargetFile("Kesmora.exe"));
+        const JobCheck check = checkOf(inputs(c.section));
         EXPECT_EQ(check.outcome, c.outcome);
         EXPECT_EQ(check.section, c.section);
         EXPECT_EQ(check.failingPatch, c.failingPatch);
@@ -171,13 +176,13 @@ TEST_F(JobCheckTest, AFailedReadOfTheTargetIsNoData) {
     const auto countReads = [&reads](IoCall call) { return call == IoCall::read ? ++reads, 0 : 0; };
     {
         testing_support::ScopedIoFaultHook count(countReads);
-        ASSERT_EQ(checkJob(inputs("S"), TargetFile("Kesmora.exe")).outcome, Outcome::matches);
+        ASSERT_EQ(checkOf(inputs("S")).outcome, Outcome::matches);
     }
     const int last = reads;
     reads = 0;
     testing_support::ScopedIoFaultHook failLastRead(
         [&reads, last](IoCall call) { return call == IoCall::read && ++reads == last ? EIO : 0; });
-    const JobCheck check = checkJob(inputs("S"), TargetFile("Kesmora.exe"));
+    const JobCheck check = checkOf(inputs("S"));
     EXPECT_EQ(check.outcome, Outcome::fails);
     EXPECT_EQ(check.failingPatch, -1);
     EXPECT_EQ(check.messages,

@@ -1,6 +1,8 @@
 // kesmora-patch lint: every finding, each in a small data file that shows it.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "support/test_files.h"
 
 namespace {
+
+const std::string kNoSuchFile = std::strerror(ENOENT);
 
 using testing_support::runKesmoraPatch;
 using testing_support::writeFile;
@@ -67,7 +71,7 @@ TEST_F(LintTest, ReportsEachFindingOnItsLine) {
         {"a file that cannot be opened",
          {},
          {"missing.ini"},
-         "missing.ini: error: cannot be opened\n",
+         "missing.ini: error: cannot be opened: " + kNoSuchFile + "\n",
          1},
         {"a patch file's last line without a line end",
          {{"p.ini", "[S]\n10 1 00 01\n20 1 00 01"}},
@@ -205,7 +209,7 @@ TEST_F(LintTest, ReportsEachFindingOnItsLine) {
         {"--exe that cannot be opened",
          {{"p.ini", "[S]\n10 1 00 01\n"}},
          {"--exe", "k.exe"},
-         "k.exe: error: cannot be opened\n",
+         "k.exe: error: cannot be opened: " + kNoSuchFile + "\n",
          1},
     };
     for (const Case& c : cases) {

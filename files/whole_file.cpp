@@ -1,0 +1,65 @@
+#include "files/whole_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "files/file_open.h"
+#include "files/huge_pages.h"
+#include "files/io_faults.h"
+
+namespace {
+
+constexpr std::size_t kReadSize = 64 * 1024;
+
+// Read-only: nothing is lost when the close fails.
+struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+void readAll(std::FILE* stream, WholeFile& file) {
+    std::uint64_t expected = 0;
+    std::size_t capacity = kReadSize;
+    // A file that grows meanwhile, or whose size the system does not know, is read all the same.
+    if (fileSize(stream, expected) && expected < SIZE_MAX - kReadSize) {
+        capacity = static_cast<std::size_t>(expected) + kReadSize;
+    }
+    file.bytes.reset(new char[capacity]);
+    preferHugePages(file.bytes.get(), capacity);
+    for (;;) {
+        if (capacity - file.size < kReadSize) {
+            capacity = std::max(2 * capacity, file.size + kReadSize);
+            std::unique_ptr<char[]> larger(new char[capacity]);
+            preferHugePages(larger.get(), capacity);
+            std::memcpy(larger.get(), file.bytes.get(), file.size);
+            file.bytes = std::move(larger);
+        }
+        if (const int fault = injectedFault(IoCall::read)) {
+            file.status = IoStatus::fromErrno(fault);
+            return;
+        }
+        const std::size_t got = std::fread(file.bytes.get() + file.size, 1, kReadSize, stream);
+        file.size += got;
+        if (std::ferror(stream)) {
+            file.status = IoStatus::fromErrno(errno);
+            return;
+        }
+        if (got < kReadSize) return;
+    }
+}
+
+}  // namespace
+
+bool readWholeFile(const char* path, WholeFile& file) {
+    file = WholeFile();
+    errno = 0;
+    const std::unique_ptr<std::FILE, CloseFile> stream(openForReading(path));
+    if (!stream) {
+        file.status = IoStatus::fromErrno(errno != 0 ? errno : ENOENT);
+        return false;
+    }
+    readAll(stream.get(), file);
+    return true;
+}
