@@ -1,8 +1,10 @@
 #include "cli/missing_file_hints.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "cli/cli_messages.h"
+#include "engine/messages.h"
 #include "engine/report.h"
 #include "files/file_open.h"
 #include "files/path_parts.h"
@@ -14,10 +16,13 @@ struct JobFile {
     const char* option;
 };
 
-bool canBeOpened(const std::string& path) {
+// Why the file cannot be opened; ok when it can.
+IoStatus openStatus(const std::string& path) {
+    errno = 0;
     std::FILE* file = openForReading(path.c_str());
-    if (file) std::fclose(file);
-    return file != nullptr;
+    if (!file) return IoStatus::fromErrno(errno != 0 ? errno : ENOENT);
+    std::fclose(file);
+    return IoStatus();
 }
 
 // "a", "a or b", "a, b or c".
@@ -39,7 +44,14 @@ std::vector<std::string> missingFileHints(const CliOptions& options) {
     std::vector<std::string> hints;
     std::vector<const char*> missing;
     for (const JobFile& file : files) {
-        if (canBeOpened(file.path)) continue;
+        const IoStatus status = openStatus(file.path);
+        if (status.ok()) continue;
+        // A file that is there, but cannot be opened: where to look would be the wrong advice.
+        if (!status.notThere()) {
+            hints.push_back(
+                formatText(msg::kReadError, file.path.c_str(), status.reason().c_str()));
+            continue;
+        }
         hints.push_back(formatText(cliMsg::kLookedFor, fileNameOf(file.path).c_str(),
                                    fullFolderOf(file.path).c_str()));
         missing.push_back(file.option);

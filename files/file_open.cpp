@@ -66,8 +66,8 @@ std::FILE* rejectFolder(std::FILE* file) {
 }
 
 // The hook's failure of an open that is not made.
-bool openInjected() {
-    const int fault = injectedFault(IoCall::open);
+bool injected(IoCall call) {
+    const int fault = injectedFault(call);
     if (fault) errno = fault;
     return fault != 0;
 }
@@ -75,11 +75,7 @@ bool openInjected() {
 }  // namespace
 
 std::FILE* openForReading(const char* path) {
-    return openInjected() ? nullptr : rejectFolder(openStream(path, "rb"));
-}
-
-std::FILE* openForWriting(const char* path) {
-    return openInjected() ? nullptr : rejectFolder(openStream(path, "wb"));
+    return injected(IoCall::open) ? nullptr : rejectFolder(openStream(path, "rb"));
 }
 
 int newFileError(const char* path) {

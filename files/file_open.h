@@ -14,10 +14,6 @@
 // (a folder is not a readable file on any platform).
 std::FILE* openForReading(const char* path);
 
-// Creates a file for writing, or empties the one of that name, as a shell's ">" does: for
-// output that is not a patched executable. Null, with errno set, when it cannot.
-std::FILE* openForWriting(const char* path);
-
 // Whether a new file could be created at `path` now: 0 if so, else the errno value that says
 // why not (EEXIST when anything has that name, a file that cannot be read or a folder too;
 // EACCES or EROFS for a folder that takes no new files). Leaves nothing behind, even when

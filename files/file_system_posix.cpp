@@ -122,7 +122,7 @@ IoStatus createStaged(const std::string& exePath,
         // file that its owner does not know the name of.
         tempPath = unfinishedPath();
         const std::string& path = tempPath;
-        const int fd = unlessInjected(IoCall::open, [&] {
+        const int fd = unlessInjected(IoCall::create, [&] {
             return ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         });
         if (fd < 0) {

@@ -99,7 +99,7 @@ IoStatus createStaged(const std::string&, const std::function<std::string()>& un
     tempPath.clear();
     for (int attempt = 0; attempt < kCreateTries; ++attempt) {
         IoStatus status;
-        if (injected(IoCall::open, status)) return status;
+        if (injected(IoCall::create, status)) return status;
         // The names are made before the file exists: memory that runs out later cannot leave
         // a file that its owner does not know the name of.
         tempPath = unfinishedPath();

@@ -6,7 +6,8 @@
 // fail as a failing disk, a full disk or a vanished network share would make it fail. Nothing
 // fails unless a hook is set.
 enum class IoCall {
-    open,         // opening an existing file, or creating one under a name
+    open,         // opening an existing file or folder
+    create,       // creating a file under a name
     openUnnamed,  // creating a file that has no name yet
     read,
     write,

@@ -13,6 +13,8 @@ std::string nameOf(IoCall call) {
     switch (call) {
         case IoCall::open:
             return "open";
+        case IoCall::create:
+            return "create";
         case IoCall::openUnnamed:
             return "openUnnamed";
         case IoCall::read:
