@@ -7,6 +7,11 @@
 #include <cstring>
 #include <string>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "files/file_open.h"
 #include "support/io_fault_hook.h"
 #include "support/test_files.h"
@@ -72,5 +77,38 @@ TEST(ReadWindowTest, AFailedReadIsNoDataAndFailsEveryLaterRead) {
     }
     std::fclose(file);
 }
+
+#if defined(__linux__)
+// A read that fails partway, after the system has delivered part of the block: the part that
+// came is not served either, not even for bytes that lie inside it. The process's own memory
+// through /proc/self/mem gives such a read: a page that is mapped, and after it one that is not.
+TEST(ReadWindowTest, APartOfABlockThatCameBeforeAFailedReadIsNotServed) {
+    const long page = sysconf(_SC_PAGESIZE);
+    ASSERT_EQ(page, 4096) << "the window's blocks are two pages of 4 KiB";
+    // Opened first, so that nothing it allocates can be mapped where the second page was.
+    std::FILE* memory = std::fopen("/proc/self/mem", "rb");
+    ASSERT_NE(memory, nullptr);
+    void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                       -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    std::memset(pages, 'x', page);
+    ASSERT_EQ(munmap(static_cast<char*>(pages) + page, page), 0);
+    const std::uint64_t start = reinterpret_cast<std::uintptr_t>(pages);
+    {
+        // The read of the whole block gets the first page, then fails on the second.
+        std::size_t got = 0;
+        unsigned char block[8192];
+        EXPECT_FALSE(readAt(memory, start, block, sizeof block, got).ok());
+        ASSERT_EQ(got, static_cast<std::size_t>(page)) << "the read fails partway";
+    }
+    ReadWindow window(memory);
+    unsigned char into[16];
+    EXPECT_EQ(window.view(start + 100, sizeof into), nullptr);
+    EXPECT_FALSE(window.read(start + 100, into, sizeof into));
+    EXPECT_FALSE(window.status().ok());
+    std::fclose(memory);
+    munmap(pages, page);
+}
+#endif
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "support/cli_run.h"
 #include "support/marked_text.h"
 #include "support/test_files.h"
+#include "text/text_encoding.h"
 
 namespace {
 
@@ -308,6 +310,23 @@ TEST_F(LintTest, ReadsFilesWithAByteOrderMarkAsTheJobDoes) {
         {"a real header, then one of the same text with a surrogate without its partner",
          {{"p.ini", "\xFF\xFE" + utf16LEUnits(u"[?T]\n10 1 00 01\n[\xD800T]\n20 1 00 01\n")}},
          systemNote + "p.ini:3: " + unwritableT,
+         0});
+    // A name that no job can choose is said to be so once: that it holds bytes outside ASCII
+    // too would only add a remedy (typing it in the same code page) that cannot work.
+    std::string accent;
+    ASSERT_TRUE(toPlatformBytes("\xC3\xA9", accent));
+    std::string escapedAccent;
+    for (const char c : accent) {
+        char escape[5];
+        std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(c));
+        escapedAccent += escape;
+    }
+    cases.push_back(
+        {"a header with a surrogate without its partner and a letter outside ASCII",
+         {{"p.ini", "\xFF\xFE" + utf16LEUnits(u"[S]\n10 1 00 01\n[\xD800\u00E9]\n20 1 00 01\n")}},
+         systemNote + "p.ini:3: warning: section name [?" + escapedAccent +
+             "] holds characters that " + kSystemText +
+             " cannot write (read as '?'): no name typed can match it, so no job can choose it\n",
          0});
     for (const bool bigEndian : {false, true}) {
         std::string units = utf16LEUnits(u"[S]\r\n10 1 00 01\r\n");
