@@ -85,13 +85,18 @@ const Target kTargets[] = {
     {"an unpatched US target", [] { sampleGame(kUs); }},
     {"a GR copy patched before at 640x480",
      [] {
+         // Made by a job once, and then written as it came out.
+         static std::string copy;
          sampleGame(kGr);
-         PatchJobInputs inputs;
-         inputs.selections = Selections{0, kGr, false, 0};
-         inputs.report = testing_support::recordMessage;
-         ASSERT_TRUE(runPatchJob(inputs).succeeded);
-         ASSERT_EQ(std::remove("Kesmora.exe"), 0);
-         ASSERT_EQ(std::rename("Kesmora.exe.000.exe", "Kesmora.exe"), 0);
+         if (copy.empty()) {
+             PatchJobInputs inputs;
+             inputs.selections = Selections{0, kGr, false, 0};
+             inputs.report = testing_support::recordMessage;
+             ASSERT_TRUE(runPatchJob(inputs).succeeded);
+             copy = readFile("Kesmora.exe.000.exe");
+             ASSERT_EQ(std::remove("Kesmora.exe.000.exe"), 0);
+         }
+         writeFile("Kesmora.exe", copy);
      }},
     {"the UK edition", [] { sampleGame(kUk); }},
     {"an unknown build",
@@ -331,12 +336,17 @@ TEST_F(ReadFaultSweepTest, TheMaintainersTools) {
          [] { return command({"diff", "original.exe", "Kesmora.exe.000.exe", "-o", "out.ini"}); },
          true, outputKept},
     };
+    std::string copy;
     const auto withCopy = [&] {
         game();
-        PatchJobInputs inputs;
-        inputs.report = testing_support::recordMessage;
-        inputs.selections = Selections{3, kUs, true, 60000};
-        ASSERT_TRUE(runPatchJob(inputs).succeeded);
+        if (copy.empty()) {
+            PatchJobInputs inputs;
+            inputs.report = testing_support::recordMessage;
+            inputs.selections = Selections{3, kUs, true, 60000};
+            ASSERT_TRUE(runPatchJob(inputs).succeeded);
+            copy = readFile("Kesmora.exe.000.exe");
+        }
+        writeFile("Kesmora.exe.000.exe", copy);
     };
     withCopy();
     ASSERT_EQ(command({"diff", "original.exe", "Kesmora.exe.000.exe", "-o", "out.ini"}).status, 0);
