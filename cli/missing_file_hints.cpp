@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "cli/cli_messages.h"
-#include "engine/messages.h"
 #include "engine/report.h"
 #include "files/file_open.h"
 #include "files/path_parts.h"
@@ -44,14 +43,10 @@ std::vector<std::string> missingFileHints(const CliOptions& options) {
     std::vector<std::string> hints;
     std::vector<const char*> missing;
     for (const JobFile& file : files) {
+        // A file that is there but cannot be opened is named by the job's check, with the
+        // system's reason; where to look for it would be the wrong advice.
         const IoStatus status = openStatus(file.path);
-        if (status.ok()) continue;
-        // A file that is there, but cannot be opened: where to look would be the wrong advice.
-        if (!status.notThere()) {
-            hints.push_back(
-                formatText(msg::kReadError, file.path.c_str(), status.reason().c_str()));
-            continue;
-        }
+        if (status.ok() || !status.notThere()) continue;
         hints.push_back(formatText(cliMsg::kLookedFor, fileNameOf(file.path).c_str(),
                                    fullFolderOf(file.path).c_str()));
         missing.push_back(file.option);

@@ -34,7 +34,16 @@ std::FILE* openStream(const char* path, const char* mode) {
     std::wstring name;
     if (!wideName(path, name)) return nullptr;
     const std::string narrowMode = mode;
-    return _wfopen(name.c_str(), std::wstring(narrowMode.begin(), narrowMode.end()).c_str());
+    std::FILE* stream =
+        _wfopen(name.c_str(), std::wstring(narrowMode.begin(), narrowMode.end()).c_str());
+    // Windows refuses a folder as it refuses a file without access: said as POSIX says it, a
+    // folder is no file that is there.
+    struct _stat64 info;
+    if (!stream && errno == EACCES && _wstat64(name.c_str(), &info) == 0 &&
+        (info.st_mode & _S_IFDIR)) {
+        errno = EISDIR;
+    }
+    return stream;
 }
 
 int openDescriptor(const char* path, int flags) {

@@ -119,6 +119,7 @@ bool namesAFailure(const std::string& line, const std::string& reason) {
         if (line == "Error reading " + f + ": " + reason || line == "Error saving " + f + ": " +
             reason || line == "Error writing " + f + ": " + reason ||
             line == "Cannot write " + f + ": " + reason ||
+            line == "Error copying " + f + " to Kesmora.exe.000.exe: " + reason ||
             line == f + ": error: cannot be opened: " + reason ||
             line == f + ": error: cannot be read: " + reason || line == f + " not found." ||
             line == "Could not find file: " + f ||

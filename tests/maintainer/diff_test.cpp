@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/patcher.h"
+#include "files/staged_file.h"
 #include "job/patch_job.h"
 #include "maintainer/diff_plan.h"
 #include "sample/sample_game.h"
@@ -259,6 +260,9 @@ TEST_F(DiffTest, FilesThatCannotBeComparedFail) {
 // the file held; the messages stay on standard error. A diff that fails writes no file, and a
 // file that cannot be written fails with the reason.
 TEST_F(DiffTest, OutputGoesToAFileInSingleBytes) {
+    // The system's own words for a file made in a folder that is not there.
+    const std::string kNoFolder = StagedFile().createToReplace("missing/out.ini").reason();
+    ASSERT_NE(kNoFolder, "");
     writeFile("a.bin", std::string(0x20, '\x11'));
     writeFile("b.bin", std::string(0x10, '\x11') + "\x22" + std::string(0x0F, '\x11'));
     writeFile("c.bin", std::string(0x20, '\x11'));
@@ -277,7 +281,7 @@ TEST_F(DiffTest, OutputGoesToAFileInSingleBytes) {
          0},
         {{"diff", "a.bin", "b.bin", "-o", "missing/out.ini"},
          "",
-         "Cannot write missing/out.ini: " + std::string(std::strerror(ENOENT)) + "\n",
+         "Cannot write missing/out.ini: " + kNoFolder + "\n",
          1},
         {{"diff", "a.bin", "none.bin", "-o", "none.ini"}, "", "Could not find file: none.bin\n", 1},
     });
