@@ -131,11 +131,6 @@ bool reportMalformedLine(const TextStream& stream, const SectionLines& lines, co
     return false;
 }
 
-bool loadPatchList(const char* path, const char* section, ReportFn report, PatchList& list) {
-    TextStream stream;
-    return openPatchFile(stream, path, report) && loadPatchList(stream, section, report, list);
-}
-
 bool loadPatchList(TextStream& patchFile, const char* section, ReportFn report, PatchList& list) {
     patchFile.clear();
     patchFile.rewind();

@@ -61,11 +61,8 @@ bool reportMalformedLine(const TextStream& stream, const SectionLines& lines, co
 // data file that failed is never taken for one that ended there.
 bool reportReadError(const TextStream& stream, ReportFn report);
 
-// Reads the patch list of `section` from the patch file at `path` as the Patcher does, with
-// its messages, and opens no executable. False after reporting why; throws std::bad_alloc when
-// memory runs out.
-bool loadPatchList(const char* path, const char* section, ReportFn report, PatchList& list);
-
-// The same from a patch file read already (by openPatchFile), from its start: a file with
-// several sections to read is read once.
+// Reads the patch list of `section` as the Patcher does, with its messages, from a patch file
+// read already (by openPatchFile), from its start: a file with several sections to read is
+// read once. Opens no executable. False after reporting why; throws std::bad_alloc when memory
+// runs out.
 bool loadPatchList(TextStream& patchFile, const char* section, ReportFn report, PatchList& list);

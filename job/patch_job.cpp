@@ -24,6 +24,18 @@ PatchJobResult resultOf(const Patcher& patcher) {
     return result;
 }
 
+// The edit records from the custom offsets file at a path or read already.
+template <typename OffsetsFile>
+bool prepare(EditRecords& edits, const Selections& selections, const std::string& section,
+             OffsetsFile&& offsetsFile, ReportFn report) {
+    buildDefaultEdits(edits, selections.version);
+    if (!readCustomOffsets(edits.records, offsetsFile, section.c_str(), kEditCount, report)) {
+        return false;
+    }
+    applySelections(edits, selections);
+    return true;
+}
+
 }  // namespace
 
 bool chooseSection(const PatchJobInputs& inputs, std::string& section, ReportFn report) {
@@ -35,22 +47,12 @@ bool chooseSection(const PatchJobInputs& inputs, std::string& section, ReportFn 
 
 bool prepareEdits(EditRecords& edits, const Selections& selections, const std::string& section,
                   const char* offsetsPath, ReportFn report) {
-    TextStream offsets;
-    if (!offsets.open(offsetsPath)) {
-        report(msg::kNoOffsetFile, offsetsPath);
-        return false;
-    }
-    return prepareEdits(edits, selections, section, offsets, report);
+    return prepare(edits, selections, section, offsetsPath, report);
 }
 
 bool prepareEdits(EditRecords& edits, const Selections& selections, const std::string& section,
                   TextStream& offsetsFile, ReportFn report) {
-    buildDefaultEdits(edits, selections.version);
-    if (!readCustomOffsets(edits.records, offsetsFile, section.c_str(), kEditCount, report)) {
-        return false;
-    }
-    applySelections(edits, selections);
-    return true;
+    return prepare(edits, selections, section, offsetsFile, report);
 }
 
 PatchJobResult runPatchJob(const PatchJobInputs& inputs) {

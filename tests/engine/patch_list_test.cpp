@@ -13,6 +13,13 @@
 
 namespace {
 
+// The patch list of `section` of the patch file at `path`, as a job reads it.
+bool load(const std::string& path, const char* section, PatchList& list) {
+    TextStream file;
+    return openPatchFile(file, path.c_str(), testing_support::recordMessage) &&
+           loadPatchList(file, section, testing_support::recordMessage, list);
+}
+
 using testing_support::exists;
 using testing_support::recordedMessages;
 using testing_support::recordMessage;
@@ -24,7 +31,7 @@ TEST_F(PatchListTest, ReadsTheSectionLikeThePatcherWithoutTouchingAnExecutable) 
     const std::string path =
         patchFile("[T]\n0 1 00 01\n[S]\n" + lineAt(0x10, "\xEB\x1A") + "20 3 AABBCC 010203\n");
     PatchList list;
-    ASSERT_TRUE(loadPatchList(path.c_str(), "S", recordMessage, list));
+    ASSERT_TRUE(load(path, "S", list));
     EXPECT_TRUE(messages().empty());
     ASSERT_EQ(list.patches.size(), 2u);
     EXPECT_EQ(list.patches[1].offset, 0x20u);
@@ -45,7 +52,7 @@ TEST_F(PatchListTest, ReadsTheSectionLikeThePatcherWithoutTouchingAnExecutable) 
 TEST_F(PatchListTest, AnOffsetOf0xAndOneDigitReadsAsPercentXReadsIt) {
     const std::string path = patchFile("[S]\n0x5 1 00 01\n0X6 2 0000 0101\n7 1 00 01\n");
     PatchList list;
-    ASSERT_TRUE(loadPatchList(path.c_str(), "S", recordMessage, list));
+    ASSERT_TRUE(load(path, "S", list));
     ASSERT_EQ(list.patches.size(), 3u);
     EXPECT_EQ(list.patches[0].offset, 0x5u);
     EXPECT_EQ(list.patches[1].offset, 0x6u);
@@ -73,7 +80,7 @@ TEST_F(PatchListTest, FailsWithThePatchersMessages) {
 
         recordedMessages().clear();
         PatchList list;
-        EXPECT_FALSE(loadPatchList(path.c_str(), c.section, recordMessage, list));
+        EXPECT_FALSE(load(path, c.section, list));
         const Messages fromList = messages();
         EXPECT_FALSE(exists(newExe(0)));
 
