@@ -9,14 +9,29 @@ else()
   include(GoogleTest)
 endif()
 
+# The memory ceiling of every test program (tests/support/memory_guard.cpp), in MiB: a test that
+# allocates without end fails in seconds. Three times the largest peak of any test (264 MiB of
+# address space natively, the kill test's; 323 MiB resident under AddressSanitizer,
+# DataFileEncodingsTest's; under Wine none reaches 70 MiB). An object library, so that the
+# linker keeps the guard's start-up code, which nothing calls.
+set(KESMORA_TEST_MEMORY_LIMIT_MB 1024)
+add_library(kesmora_memory_guard OBJECT ${PROJECT_SOURCE_DIR}/tests/support/memory_guard.cpp)
+target_compile_definitions(kesmora_memory_guard PRIVATE
+  KESMORA_TEST_MEMORY_LIMIT_MB=${KESMORA_TEST_MEMORY_LIMIT_MB})
+math(EXPR KESMORA_TEST_MEMORY_LIMIT_BYTES "${KESMORA_TEST_MEMORY_LIMIT_MB} * 1024 * 1024")
+
 # kesmora_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [LABELS <labels...>])
 function(kesmora_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} kesmora_memory_guard GTest::gtest_main)
   if(CMAKE_CROSSCOMPILING)
-    # One Wine start per program: starting Wine once per test case would cost minutes.
-    add_test(NAME ${name} COMMAND ${name})
+    # One Wine start per program: starting Wine once per test case would cost minutes. The
+    # memory ceiling holds the Wine process's private writable memory: Wine reserves more
+    # address space than the ceiling as it starts, and commits little of it.
+    add_test(NAME ${name}
+      COMMAND prlimit --data=${KESMORA_TEST_MEMORY_LIMIT_BYTES} ${CMAKE_CROSSCOMPILING_EMULATOR}
+              $<TARGET_FILE:${name}>)
     if(ARG_LABELS)
       set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
     endif()

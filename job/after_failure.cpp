@@ -10,35 +10,18 @@
 #include "job/edition.h"
 #include "job/failure_messages.h"
 #include "job/target_explanation.h"
+#include "text/shell_word.h"
 
 namespace {
 
-// `text` as one word of a command line: quoted when it holds anything but letters, digits and
-// the characters of a plain path.
-std::string commandWord(const std::string& text) {
-    bool plain = !text.empty();
-    for (const char c : text) {
-        const bool letterOrDigit =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!letterOrDigit && std::string("._-/\\:").find(c) == std::string::npos) plain = false;
-    }
-    if (plain) return text;
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"') quoted += '\\';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
 // The command that tells a maintainer more about the target, for these files.
 std::string identifyCommand(const PatchJobInputs& inputs) {
-    std::string command = "kesmora-patch identify " + commandWord(inputs.exeName);
+    std::string command = "kesmora-patch identify " + shellWord(inputs.exeName, WordKind::path);
     if (std::string(inputs.patchFilePath) != kDefaultPatchFile) {
-        command += " -p " + commandWord(inputs.patchFilePath);
+        command += " -p " + shellWord(inputs.patchFilePath, WordKind::path);
     }
     if (std::string(inputs.offsetsPath) != kDefaultOffsetsFile) {
-        command += " -c " + commandWord(inputs.offsetsPath);
+        command += " -c " + shellWord(inputs.offsetsPath, WordKind::path);
     }
     return command;
 }
@@ -67,7 +50,7 @@ std::string howToChoose(const TargetExplanation& found, const char* exe, FrontEn
     const bool custom = isCustomVersion(found.version);
     if (form == FrontEnd::commandLine) {
         const std::string value =
-            custom ? commandWord(found.section) : editionShortName(found.version);
+            custom ? shellWord(found.section) : editionShortName(found.version);
         return custom ? formatText(msg::kOtherSectionCommandLine, exe, section, value.c_str())
                       : formatText(msg::kOtherEditionCommandLine, exe, section, value.c_str());
     }

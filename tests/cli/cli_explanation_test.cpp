@@ -23,6 +23,15 @@ const char* const kShortNames[] = {"us", "uk", "gr", "fr", "big5"};
 const std::string kMismatch1 =
     "Patch 1: patch did not match data from file\nFailed to apply patch\n";
 
+// A word with a space, quoted as this system's shells take it.
+std::string quoted(const std::string& word) {
+#if defined(_WIN32)
+    return "\"" + word + "\"";
+#else
+    return "'" + word + "'";
+#endif
+}
+
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
     const std::size_t at = text.find(from);
     EXPECT_NE(at, std::string::npos) << from;
@@ -164,8 +173,9 @@ TEST_F(CliExplanationTest, WithoutAFittingSectionTheClosestAndHowToLearnMore) {
     EXPECT_EQ(run.err, kMismatch1 +
                            "My Game.exe matches no section of my patches.ini. The closest is [UK "
                            "1.02E], where 10 of 11 patches match. It may be another build of the "
-                           "game, or modified: kesmora-patch identify \"My Game.exe\" -p \"my "
-                           "patches.ini\" tells more.\n");
+                           "game, or modified: kesmora-patch identify " +
+                           quoted("My Game.exe") + " -p " + quoted("my patches.ini") +
+                           " tells more.\n");
 }
 
 #if !defined(_WIN32)
@@ -191,7 +201,8 @@ std::vector<std::string> shellWords(const std::string& command) {
 #endif
 
 // The identify command names the files of the job, each one word however it is spelt: the
-// custom offsets file after -c, and paths with spaces or quotes in quotes.
+// custom offsets file after -c, paths with spaces, quotes or what a shell would run in quotes,
+// and a file whose name begins with a dash from the current folder, never as an option.
 TEST_F(CliExplanationTest, TheIdentifyCommandNamesTheJobsFilesAsOneWordEach) {
     struct Case {
         const char* what;
@@ -200,13 +211,22 @@ TEST_F(CliExplanationTest, TheIdentifyCommandNamesTheJobsFilesAsOneWordEach) {
     };
     const Case cases[] = {
         {"an offsets file of its own", "Kesmora.exe", "patchData.ini", "my offsets.ini",
-         "kesmora-patch identify Kesmora.exe -c \"my offsets.ini\""},
+         "kesmora-patch identify Kesmora.exe -c " + quoted("my offsets.ini")},
         {"all three of their own", "Game.exe", "p.ini", "o.ini",
          "kesmora-patch identify Game.exe -p p.ini -c o.ini"},
-#if !defined(_WIN32)
-        {"quotes in each path", "Say \"hi\".exe", "my \"patches\".ini", "odd\"offsets.ini",
-         "kesmora-patch identify \"Say \\\"hi\\\".exe\" -p \"my \\\"patches\\\".ini\" -c "
-         "\"odd\\\"offsets.ini\""},
+#if defined(_WIN32)
+        {"names that begin with a dash", "-x.exe", "-p.ini", "-c.ini",
+         "kesmora-patch identify .\\-x.exe -p .\\-p.ini -c .\\-c.ini"},
+#else
+        {"names that begin with a dash", "-x.exe", "-p.ini", "-c.ini",
+         "kesmora-patch identify ./-x.exe -p ./-p.ini -c ./-c.ini"},
+        {"quotes in each path", "Say \"hi\".exe", "it's \"patches\".ini", "odd\"offsets.ini",
+         "kesmora-patch identify 'Say \"hi\".exe' -p 'it'\\''s \"patches\".ini' -c "
+         "'odd\"offsets.ini'"},
+        {"what a shell would run", "Ke$HOME`touch pwned`.exe", "$(touch pwned).ini",
+         "a;touch pwned!.ini",
+         "kesmora-patch identify 'Ke$HOME`touch pwned`.exe' -p '$(touch pwned).ini' -c "
+         "'a;touch pwned!.ini'"},
 #endif
     };
     for (const Case& c : cases) {
@@ -226,14 +246,21 @@ TEST_F(CliExplanationTest, TheIdentifyCommandNamesTheJobsFilesAsOneWordEach) {
                                c.command + " tells more.\n");
 #if !defined(_WIN32)
         // Pasted into a shell, the command that was said gives each file as the word that the
-        // job was given, and identify reads them all.
+        // job was given (from the current folder if it begins with a dash), runs nothing of it,
+        // and identify reads them all.
         const std::size_t from = run.err.find("modified: ") + 10;
         const std::string said = run.err.substr(from, run.err.rfind(" tells more.") - from);
-        Args expected{"kesmora-patch", "identify", c.exe};
-        if (c.patches != "patchData.ini") expected.insert(expected.end(), {"-p", c.patches});
-        expected.insert(expected.end(), {"-c", c.offsets});
+        const auto asGiven = [](const std::string& path) {
+            return path[0] == '-' ? "./" + path : path;
+        };
+        Args expected{"kesmora-patch", "identify", asGiven(c.exe)};
+        if (c.patches != "patchData.ini") {
+            expected.insert(expected.end(), {"-p", asGiven(c.patches)});
+        }
+        expected.insert(expected.end(), {"-c", asGiven(c.offsets)});
         Args words = shellWords(said);
         EXPECT_EQ(words, expected) << said;
+        EXPECT_FALSE(testing_support::exists("pwned")) << said;
         if (words.empty()) continue;
         words.erase(words.begin());
         const CliRun identify = runKesmoraPatch(words);
@@ -245,17 +272,21 @@ TEST_F(CliExplanationTest, TheIdentifyCommandNamesTheJobsFilesAsOneWordEach) {
     }
 }
 
+// A section of the data files' own is given by its name, one word for the shell; -E takes the
+// next word whatever it is, so a name that begins with a dash is given as it is.
 TEST_F(CliExplanationTest, ASectionOfItsOwnIsGivenByItsName) {
-    useSample(3);
-    for (const char* file : {"patchData.ini", "customOffsets.ini"}) {
-        writeFile(file, replaced(readFile(file), "[FR 1.02D]", "[FR Gold]"));
+    for (const std::string section : {"FR Gold", "-FR"}) {
+        SCOPED_TRACE(section);
+        useSample(3);
+        for (const char* file : {"patchData.ini", "customOffsets.ini"}) {
+            writeFile(file, replaced(readFile(file), "[FR 1.02D]", "[" + section + "]"));
+        }
+        const CliRun run = runWritingNothing({"-E", "us"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, kMismatch1 + "Kesmora.exe fits section [" + section +
+                               "]: run kesmora-patch again with -E " + quoted(section) + ".\n");
+        EXPECT_EQ(runKesmoraPatch({"-n", "-E", section}).status, 0);
     }
-    const CliRun run = runWritingNothing({"-E", "us"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, kMismatch1 +
-                           "Kesmora.exe fits section [FR Gold]: run kesmora-patch again with -E "
-                           "\"FR Gold\".\n");
-    EXPECT_EQ(runKesmoraPatch({"-n", "-E", "FR Gold"}).status, 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "text/shell_word.h"
 #include "text/text_encoding.h"
 
 namespace {
@@ -96,6 +97,18 @@ TEST(WindowsTextTest, MarkedDataFilesAreReadInTheCodePageWithoutBestFit) {
     bytes.appendUtf8("[\xC3\x84rger]\xC3(\n", ansi, unwritable);
     EXPECT_EQ(ansi, "[\xC4rger]?(\n");
     EXPECT_EQ(unwritable, std::vector<std::size_t>{7});
+}
+
+// A word of a command that the programs suggest: a section name in the code page's bytes is
+// quoted as the screen shows it, in UTF-8 like the paths beside it, so that no byte of it is
+// taken for a character of its own (in Big5 the second byte of two may be a '`').
+TEST(WindowsTextTest, AWordOfACommandIsQuotedAsTheScreenShowsIt) {
+    if (GetACP() != 1252) GTEST_SKIP() << "cases for code page 1252, not " << GetACP();
+    EXPECT_EQ(shellWord("Caf\xE9 $x"), "\"Caf\xC3\xA9 `$x\"");
+    EXPECT_EQ(shellWord("Caf\xE9"), "\"Caf\xC3\xA9\"");
+    EXPECT_EQ(shellWord("C:\\Spiele \xC3\x84\\-x.exe", WordKind::path),
+              "\"C:\\Spiele \xC3\x84\\-x.exe\"");
+    EXPECT_EQ(shellWord("-x.exe", WordKind::path), ".\\-x.exe");
 }
 
 }  // namespace
