@@ -72,7 +72,7 @@ EMSCRIPTEN_KEEPALIVE int pageDetect() {
     int found = kNotFound;
     whileMemoryLasts(
         [&] {
-            const PatchJobInputs inputs;
+            const PatchJobInputs inputs{};
             JobFiles files(inputs.exeName, inputs.patchFilePath, inputs.offsetsPath);
             const EditionDetection detection = detectEdition(inputs, files);
             switch (detection.kind) {
