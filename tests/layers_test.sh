@@ -134,31 +134,38 @@ for room in "${order[@]}"; do
         --include='*.h' --include='*.hpp' --include='*.c' --include='*.cpp')
 done
 
-# windows.h only in the thin Windows seams, ui/win32/ and the files named for Windows, so that
-# the logic of every room builds and runs its tests natively.
-for room in "${order[@]}"; do
-    [ "${uses[$room]}" = "*" ] && continue
+# The sources of `room` that match the pattern `$2` outside the Windows seams: ui/win32/ and
+# the files named for Windows.
+outside_windows_seams() {
+    local room=$1 pattern=$2 file
     while IFS= read -r file; do
         case $file in
             ui/win32/* | *windows*) ;;
-            *) fail "$file includes windows.h: only ui/win32/ and the files named for Windows may" ;;
+            *) echo "$file" ;;
         esac
-    done < <(grep -rlE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<windows\.h>' "$room" \
-        --include='*.h' --include='*.hpp' --include='*.c' --include='*.cpp')
+    done < <(grep -rlE "$pattern" "$room" --include='*.h' --include='*.hpp' --include='*.c' \
+        --include='*.cpp')
+}
+
+# windows.h only in the thin Windows seams, ui/win32/ and the files named for Windows, so that
+# the logic of every room builds and runs its tests natively.
+includes_windows='^[[:space:]]*#[[:space:]]*include[[:space:]]*<windows\.h>'
+for room in "${order[@]}"; do
+    [ "${uses[$room]}" = "*" ] && continue
+    while IFS= read -r file; do
+        fail "$file includes windows.h: only ui/win32/ and the files named for Windows may"
+    done < <(outside_windows_seams "$room" "$includes_windows")
 done
 
 # Above the platform's rooms, text/ and files/, a branch for Windows stands only in the files
 # named for it: the others ask files/platform.h, or call a seam that differs by system.
+branches_on_windows='^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif).*_WIN32'
 for room in "${order[@]}"; do
     [ "${uses[$room]}" = "*" ] && continue
     case $room in text | files) continue ;; esac
     while IFS= read -r file; do
-        case $file in
-            ui/win32/* | *windows*) ;;
-            *) fail "$file branches on _WIN32: above text/ and files/ only the files named for Windows may" ;;
-        esac
-    done < <(grep -rlE '^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif).*_WIN32' "$room" \
-        --include='*.h' --include='*.hpp' --include='*.c' --include='*.cpp')
+        fail "$file branches on _WIN32: above text/ and files/ only the files named for Windows may"
+    done < <(outside_windows_seams "$room" "$branches_on_windows")
 done
 
 # docs/architecture.md: a row "| `ROOM/` | what it holds | `OTHER/` ... |" for each room, the
