@@ -1,6 +1,5 @@
 #include "cli/missing_file_hints.h"
 
-#include <cerrno>
 #include <cstdio>
 
 #include "cli/cli_messages.h"
@@ -17,11 +16,9 @@ struct JobFile {
 
 // Why the file cannot be opened; ok when it can.
 IoStatus openStatus(const std::string& path) {
-    errno = 0;
-    std::FILE* file = openForReading(path.c_str());
-    if (!file) return IoStatus::fromErrno(errno != 0 ? errno : ENOENT);
-    std::fclose(file);
-    return IoStatus();
+    IoStatus status;
+    if (std::FILE* file = openForReading(path.c_str(), status)) std::fclose(file);
+    return status;
 }
 
 // "a", "a or b", "a, b or c".

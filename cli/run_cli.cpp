@@ -95,8 +95,7 @@ int reportPatchedBefore(const PatchJobInputs& inputs, Console& console,
     const FollowUp followUp = afterFailedJob(inputs, failed, FrontEnd::commandLine);
     if (followUp.kind != FollowUp::Kind::nothing) return sayFollowUp(followUp, console);
     // Memory ran out for the explanation: the sections alone.
-    console.failure(
-        formatText(msg::kPatchedBeforeCommandLine, inputs.exeName, sections.c_str()));
+    console.failure(formatText(msg::kPatchedBeforeCommandLine, inputs.exeName, sections.c_str()));
     return kExitAlreadyPatched;
 }
 

@@ -30,4 +30,3 @@ std::string firstFreeNewExeName(const char* exeName) {
     int serial = 0;
     return firstFreeNewExeName(exeName, serial);
 }
-

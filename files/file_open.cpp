@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "files/path_parts.h"
 #include "files/io_faults.h"
+#include "files/path_parts.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -85,6 +85,14 @@ bool injected(IoCall call) {
 
 std::FILE* openForReading(const char* path) {
     return injected(IoCall::open) ? nullptr : rejectFolder(openStream(path, "rb"));
+}
+
+std::FILE* openForReading(const char* path, IoStatus& status) {
+    errno = 0;
+    std::FILE* file = openForReading(path);
+    // A name that the system cannot even take names no file that is there.
+    status = file ? IoStatus() : IoStatus::fromErrno(errno != 0 ? errno : ENOENT);
+    return file;
 }
 
 int newFileError(const char* path) {

@@ -13,6 +13,9 @@
 // Opens an existing file for reading. Null when it is missing, unreadable or a folder
 // (a folder is not a readable file on any platform).
 std::FILE* openForReading(const char* path);
+// The same, with why it could not be opened in `status`: the system's reason, which tells a
+// file that is not there (IoStatus::notThere) from one that is.
+std::FILE* openForReading(const char* path, IoStatus& status);
 
 // Whether a new file could be created at `path` now: 0 if so, else the errno value that says
 // why not (EEXIST when anything has that name, a file that cannot be read or a folder too;

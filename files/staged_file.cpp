@@ -53,8 +53,7 @@ IoStatus StagedFile::make(const std::string& exePath, bool named) {
         return isUnfinishedName(name, exeFileName);
     });
     return fileSystem::createStaged(
-        exePath, [&exePath] { return unfinishedPath(exePath); }, stream_, tempPath_, wait_,
-        named);
+        exePath, [&exePath] { return unfinishedPath(exePath); }, stream_, tempPath_, wait_, named);
 }
 
 fileSystem::Naming StagedFile::publish(const std::string& name, IoStatus& status) {

@@ -54,12 +54,8 @@ void readAll(std::FILE* stream, WholeFile& file) {
 
 bool readWholeFile(const char* path, WholeFile& file) {
     file = WholeFile();
-    errno = 0;
-    const std::unique_ptr<std::FILE, CloseFile> stream(openForReading(path));
-    if (!stream) {
-        file.status = IoStatus::fromErrno(errno != 0 ? errno : ENOENT);
-        return false;
-    }
+    const std::unique_ptr<std::FILE, CloseFile> stream(openForReading(path, file.status));
+    if (!stream) return false;
     readAll(stream.get(), file);
     return true;
 }

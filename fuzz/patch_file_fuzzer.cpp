@@ -43,7 +43,8 @@ std::vector<std::string> runOne(const Job& job, const char* section) {
     bool failed;
     std::string newExe;
     {
-        Patcher patcher(job.exe.c_str(), job.patchFile.c_str(), section, recordFuzzMessage, nullptr, 0);
+        Patcher patcher(job.exe.c_str(), job.patchFile.c_str(), section, recordFuzzMessage, nullptr,
+                        0);
         failed = patcher.hasError();
         if (const char* name = patcher.newExecutableName()) newExe = name;
     }

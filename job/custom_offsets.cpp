@@ -28,16 +28,17 @@ bool parseOffsetLine(const std::string& line, std::uint32_t& offset) {
 bool readCustomOffsets(Patch* records, const char* fileName, const char* section,
                        std::int32_t maxCount, ReportFn report) {
     TextStream stream;
-    if (!stream.open(fileName)) {
-        report(msg::kNoOffsetFile, fileName);
-        return false;
-    }
+    stream.open(fileName);
     return readCustomOffsets(records, stream, section, maxCount, report);
 }
 
 bool readCustomOffsets(Patch* records, TextStream& stream, const char* section,
                        std::int32_t maxCount, ReportFn report) {
     const char* fileName = stream.path().c_str();
+    if (!stream.isOpen()) {
+        report(msg::kNoOffsetFile, fileName);
+        return false;
+    }
     stream.clear();
     stream.rewind();
     const std::int32_t count = countSectionLines(stream, section);

@@ -19,9 +19,10 @@ bool readCustomOffsets(Patch* records, const char* fileName, const char* section
                        std::int32_t maxCount, ReportFn report);
 
 // The same from the custom offsets file read already (TextStream::open), from its start: a
-// file that several jobs or checks read is read once.
-bool readCustomOffsets(Patch* records, TextStream& file, const char* section,
-                       std::int32_t maxCount, ReportFn report);
+// file that several jobs or checks read is read once. A stream that did not open is reported
+// by the path it was given.
+bool readCustomOffsets(Patch* records, TextStream& file, const char* section, std::int32_t maxCount,
+                       ReportFn report);
 
 // An offset line's offset field: its first characters, this many.
 inline constexpr std::size_t kOffsetFieldWidth = 8;

@@ -1,21 +1,9 @@
 #include "job/detection.h"
 
-#include "engine/messages.h"
-#include "engine/report.h"
 #include "engine/section_scanner.h"
 #include "job/edition.h"
 
 namespace {
-
-// Why nothing can be found before any section is tried: the target or the patch file cannot
-// be opened, or a file failed to read. Empty when the sections can be tried.
-std::string failureBeforeChecks(const PatchJobInputs& inputs, JobFiles& files) {
-    const std::string readError = files.readError();
-    if (!readError.empty()) return readError;
-    if (!files.target().readable()) return formatText(msg::kTargetNotFound, inputs.exeName);
-    if (!files.patchFile()) return formatText(msg::kPatchFileNotFound, inputs.patchFilePath);
-    return std::string();
-}
 
 void decide(EditionDetection& detection) {
     std::vector<std::size_t> held;
@@ -40,7 +28,7 @@ void decide(EditionDetection& detection) {
 
 EditionDetection detectEdition(const PatchJobInputs& inputs, JobFiles& files) {
     EditionDetection detection;
-    detection.failure = failureBeforeChecks(inputs, files);
+    detection.failure = files.failureBeforeChecks();
     if (!detection.failure.empty()) return detection;
     TextStream& patchFile = *files.patchFile();
     patchFile.clear();

@@ -5,8 +5,6 @@
 #include "engine/patch_verify.h"
 #include "job/already_patched.h"
 #include "job/changed_bytes.h"
-#include "job/custom_offsets.h"
-#include "job/job_messages.h"
 #include "job/message_capture.h"
 
 namespace {
@@ -18,7 +16,8 @@ JobCheck::Outcome verify(const TargetFile& target, JobCheck& check) {
         firstMismatch(list.patches.data(), static_cast<std::int32_t>(list.patches.size()), target);
     if (mainMismatch >= 0) {
         check.failingPatch = mainMismatch;
-        if (holdsMainPatch(list, edits, readerOver(target))) return JobCheck::Outcome::alreadyPatched;
+        if (holdsMainPatch(list, edits, readerOver(target)))
+            return JobCheck::Outcome::alreadyPatched;
         reportMainPatchFailed(MessageCapture::report, mainMismatch);
         return JobCheck::Outcome::mainMismatch;
     }
@@ -36,12 +35,8 @@ JobCheck::Outcome verify(const TargetFile& target, JobCheck& check) {
 JobCheck::Outcome runSteps(const PatchJobInputs& inputs, JobFiles& files, JobCheck& check) {
     const ReportFn report = MessageCapture::report;
     if (!chooseSection(inputs, check.section, report)) return JobCheck::Outcome::fails;
-    TextStream* offsets = files.offsetsFile();
-    if (!offsets) {
-        report(msg::kNoOffsetFile, inputs.offsetsPath);
-        return JobCheck::Outcome::fails;
-    }
-    if (!prepareEdits(check.data.edits, inputs.selections, check.section, *offsets, report)) {
+    if (!prepareEdits(check.data.edits, inputs.selections, check.section, files.offsetsFile(),
+                      report)) {
         return JobCheck::Outcome::fails;
     }
     if (!files.target().readable()) {

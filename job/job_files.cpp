@@ -4,9 +4,9 @@
 #include "engine/report.h"
 
 JobFiles::JobFiles(const char* exeName, const char* patchFilePath, const char* offsetsPath)
-    : target_(exeName),
-      patchOpened_(patchFile_.open(patchFilePath)),
-      offsetsOpened_(offsetsFile_.open(offsetsPath)) {}
+    : target_(exeName), patchOpened_(patchFile_.open(patchFilePath)) {
+    offsetsFile_.open(offsetsPath);
+}
 
 std::string readErrorText(const std::string& file, const IoStatus& status) {
     return formatText(msg::kReadError, file.c_str(), status.reason().c_str());
@@ -20,5 +20,13 @@ std::string JobFiles::readError() const {
         const IoStatus& status = file->readStatus();
         if (!status.ok() && !status.notThere()) return readErrorText(file->path(), status);
     }
+    return std::string();
+}
+
+std::string JobFiles::failureBeforeChecks() const {
+    const std::string readFailure = readError();
+    if (!readFailure.empty()) return readFailure;
+    if (!target_.readable()) return formatText(msg::kTargetNotFound, target_.path().c_str());
+    if (!patchOpened_) return formatText(msg::kPatchFileNotFound, patchFile_.path().c_str());
     return std::string();
 }

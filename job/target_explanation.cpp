@@ -78,7 +78,7 @@ TargetExplanation explainTarget(const PatchJobInputs& inputs) {
                 return true;
             }
             const std::vector<KnownSection> sections =
-                readKnownSections(*files.patchFile(), files.offsetsFile(), inputs.offsetsPath);
+                readKnownSections(*files.patchFile(), files.offsetsFile());
             const TargetExplanation found = explain(detection.checks, sections, files.target());
             // A read that failed is no data: the error is the answer, never what was made of
             // the bytes before it.

@@ -1,15 +1,9 @@
 #include "job/target_file.h"
 
-#include <cerrno>
-
 #include "files/file_open.h"
 
-TargetFile::TargetFile(const char* path) : path_(path), file_(nullptr), window_(nullptr) {
-    errno = 0;
-    file_ = openForReading(path);
-    if (!file_) openStatus_ = IoStatus::fromErrno(errno != 0 ? errno : ENOENT);
-    window_ = ReadWindow(file_);
-}
+TargetFile::TargetFile(const char* path)
+    : path_(path), file_(openForReading(path, openStatus_)), window_(file_) {}
 
 TargetFile::~TargetFile() {
     if (file_) std::fclose(file_);

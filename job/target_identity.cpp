@@ -5,7 +5,6 @@
 #include "job/already_patched.h"
 #include "job/custom_offsets.h"
 #include "job/edition.h"
-#include "job/job_messages.h"
 #include "job/message_capture.h"
 
 namespace {
@@ -46,8 +45,7 @@ Nearness nearness(const KnownSection& section, bool mainPatch, const ByteReader&
 
 }  // namespace
 
-std::vector<KnownSection> readKnownSections(TextStream& patchFile, TextStream* offsetsFile,
-                                            const char* offsetsPath) {
+std::vector<KnownSection> readKnownSections(TextStream& patchFile, TextStream& offsetsFile) {
     std::vector<KnownSection> sections;
     patchFile.clear();
     patchFile.rewind();
@@ -64,12 +62,8 @@ std::vector<KnownSection> readKnownSections(TextStream& patchFile, TextStream* o
         for (const std::int32_t v : versions) {
             SectionEdits edits{v, {}};
             buildDefaultEdits(edits.records, v);
-            if (offsetsFile) {
-                readCustomOffsets(edits.records.records, *offsetsFile, name.c_str(), kEditCount,
-                                  MessageCapture::report);
-            } else {
-                MessageCapture::report(msg::kNoOffsetFile, offsetsPath);
-            }
+            readCustomOffsets(edits.records.records, offsetsFile, name.c_str(), kEditCount,
+                              MessageCapture::report);
             section.edits.push_back(edits);
         }
         section.offsetsMessages = capture.messages();

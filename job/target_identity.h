@@ -33,11 +33,10 @@ struct KnownSection {
 };
 
 // Every named section of `patchFile` (read already, by openPatchFile) whose patch lines can be
-// read, in file order, with its edits as the custom offsets file `offsetsFile` (read already;
-// null when it could not be opened, at `offsetsPath`) moves them. Sections that a job cannot
-// read are left out. Throws std::bad_alloc when memory runs out.
-std::vector<KnownSection> readKnownSections(TextStream& patchFile, TextStream* offsetsFile,
-                                            const char* offsetsPath);
+// read, in file order, with its edits as the custom offsets file `offsetsFile` (opened
+// already, or not: readCustomOffsets) moves them. Sections that a job cannot read are left out.
+// Throws std::bad_alloc when memory runs out.
+std::vector<KnownSection> readKnownSections(TextStream& patchFile, TextStream& offsetsFile);
 
 // The selections whose edits a file holds, mapped back through the job's own tables.
 struct EditSetting {

@@ -1,9 +1,7 @@
 #include "maintainer/diff.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,17 +71,14 @@ bool prepareSites(const DiffOptions& options, EditRecords& edits, std::ostream& 
     if (options.offsetsFile.empty()) return true;
     const char* path = options.offsetsFile.c_str();
     TextStream offsets;
-    MessageCapture capture;
-    if (offsets.open(path)) {
-        if (readCustomOffsets(edits.records, offsets, options.section.c_str(), kEditCount,
-                              MessageCapture::report)) {
-            return true;
-        }
-    } else if (offsets.readStatus().notThere()) {
-        MessageCapture::report(msg::kNoOffsetFile, path);
-    } else {
+    if (!offsets.open(path) && !offsets.readStatus().notThere()) {
         err << readFailure(options.offsetsFile, offsets.readStatus()) << '\n';
         return false;
+    }
+    MessageCapture capture;
+    if (readCustomOffsets(edits.records, offsets, options.section.c_str(), kEditCount,
+                          MessageCapture::report)) {
+        return true;
     }
     for (const std::string& message : capture.messages())
         err << message << '\n';
@@ -92,9 +87,8 @@ bool prepareSites(const DiffOptions& options, EditRecords& edits, std::ostream& 
 
 // Opens a file of the diff and tells its size. False after telling why.
 bool openInput(const std::string& path, File& file, std::uint64_t& size, std::ostream& err) {
-    errno = 0;
-    file.reset(openForReading(path.c_str()));
-    const IoStatus status = IoStatus::fromErrno(errno != 0 ? errno : ENOENT);
+    IoStatus status;
+    file.reset(openForReading(path.c_str(), status));
     if (!file && !status.notThere()) {
         err << readFailure(path, status) << '\n';
         return false;
@@ -215,7 +209,8 @@ bool runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
         return false;
     }
     if (changed.empty()) {
-        err << formatText(maintainerMsg::kIdentical, options.original.c_str(), options.patched.c_str())
+        err << formatText(maintainerMsg::kIdentical, options.original.c_str(),
+                          options.patched.c_str())
             << '\n';
     }
     return true;

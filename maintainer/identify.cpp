@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/messages.h"
 #include "engine/report.h"
 #include "job/job_files.h"
 #include "job/selections.h"
@@ -15,7 +14,8 @@ namespace {
 
 // Why the edits hold no known setting, in the maintainers' words.
 std::string whyUnknown(const EditSetting& setting) {
-    if (setting.editPastEnd >= 0) return formatText(maintainerMsg::kEditPastEnd, setting.editPastEnd + 1);
+    if (setting.editPastEnd >= 0)
+        return formatText(maintainerMsg::kEditPastEnd, setting.editPastEnd + 1);
     std::string why;
     if (setting.resolution < 0) why = maintainerMsg::kNoResolution;
     if (!setting.worldMapKnown) {
@@ -70,19 +70,12 @@ std::string closest(const std::vector<KnownSection>& sections, const IdentifyOpt
 bool runIdentify(const IdentifyOptions& options, std::ostream& out, std::ostream& err) {
     JobFiles files(options.file.c_str(), options.patchFile.c_str(), options.offsetsFile.c_str());
     const TargetFile& file = files.target();
-    std::string failure = files.readError();
-    if (failure.empty() && !file.readable()) {
-        failure = formatText(msg::kTargetNotFound, options.file.c_str());
-    }
-    if (failure.empty() && !files.patchFile()) {
-        failure = formatText(msg::kPatchFileNotFound, options.patchFile.c_str());
-    }
+    std::string failure = files.failureBeforeChecks();
     std::vector<KnownSection> sections;
     std::vector<std::string> answers;
     bool identified = false;
     if (failure.empty()) {
-        sections = readKnownSections(*files.patchFile(), files.offsetsFile(),
-                                     options.offsetsFile.c_str());
+        sections = readKnownSections(*files.patchFile(), files.offsetsFile());
         for (const KnownSection& section : sections) {
             const std::string answer = identifyWith(section, options.file, file);
             if (answer.empty()) continue;

@@ -70,9 +70,9 @@ bool runLint(const LintOptions& options, std::ostream& out) {
             target.reset(new LintTarget{*targetFile, options.exeName, size});
         } else {
             const IoStatus& status = targetFile->status();
-            targetFindings.error(0, formatText(maintainerMsg::kCannotOpen,
-                                               status.ok() ? std::strerror(EIO)
-                                                           : status.reason().c_str()));
+            targetFindings.error(
+                0, formatText(maintainerMsg::kCannotOpen,
+                              status.ok() ? std::strerror(EIO) : status.reason().c_str()));
         }
     }
 
@@ -108,8 +108,8 @@ bool runLint(const LintOptions& options, std::ostream& out) {
     // A read of the executable that failed: the sections from there on are not held against it
     // (lintAgainstTarget), and the error says why.
     if (target && !targetFile->status().ok()) {
-        targetFindings.error(0, formatText(maintainerMsg::kCannotRead,
-                                           targetFile->status().reason().c_str()));
+        targetFindings.error(
+            0, formatText(maintainerMsg::kCannotRead, targetFile->status().reason().c_str()));
     }
     std::size_t errors = targetFindings.count(Finding::Severity::error);
     std::size_t warnings = 0;

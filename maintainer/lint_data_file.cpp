@@ -52,21 +52,22 @@ void lintHeaders(const DataFile& file, Findings& findings) {
         if (!closed) {
             findings.warning(line, formatText(maintainerMsg::kNameUnclosed, name.c_str()));
         } else if (header.cut) {
-            findings.warning(
-                line, formatText(maintainerMsg::kNameTooLong, escapedName(written).c_str(), name.c_str()));
+            findings.warning(line, formatText(maintainerMsg::kNameTooLong,
+                                              escapedName(written).c_str(), name.c_str()));
         }
         if (header.unwritable) {
-            findings.warning(
-                line, formatText(maintainerMsg::kUnwritableName, name.c_str(), maintainerMsg::kSystemText));
+            findings.warning(line, formatText(maintainerMsg::kUnwritableName, name.c_str(),
+                                              maintainerMsg::kSystemText));
         } else if (holdsNonAscii(header.name)) {
             findings.warning(line, formatText(maintainerMsg::kNonAsciiName, name.c_str()));
         }
         if (!file.text.startsLine(header.position)) {
             const auto cut = cutAt.find(header.position);
-            findings.warning(line, cut == cutAt.end()
-                                       ? formatText(maintainerMsg::kBracketMidLine, name.c_str())
-                                       : formatText(maintainerMsg::kBracketCutsSection, name.c_str(),
-                                                    escapedName(cut->second->name).c_str()));
+            findings.warning(line,
+                             cut == cutAt.end()
+                                 ? formatText(maintainerMsg::kBracketMidLine, name.c_str())
+                                 : formatText(maintainerMsg::kBracketCutsSection, name.c_str(),
+                                              escapedName(cut->second->name).c_str()));
         }
         // A name that matches none neither is reached nor keeps another from being reached.
         if (header.name.empty() || header.unwritable) continue;
@@ -76,8 +77,9 @@ void lintHeaders(const DataFile& file, Findings& findings) {
         std::string reachedName;
         const bool sameName =
             closed && writtenName(file, reached, reachedName) && reachedName == written;
-        findings.warning(line, formatText(sameName ? maintainerMsg::kSameName : maintainerMsg::kSameFirstNine,
-                                          name.c_str(), file.text.lineOf(reached.position)));
+        findings.warning(
+            line, formatText(sameName ? maintainerMsg::kSameName : maintainerMsg::kSameFirstNine,
+                             name.c_str(), file.text.lineOf(reached.position)));
     }
 }
 
@@ -160,7 +162,8 @@ bool lintEncoding(const DataFile& file, Findings& findings) {
             break;
     }
     if (encoding) {
-        findings.note(0, formatText(maintainerMsg::kReadWithMark, encoding, maintainerMsg::kSystemText));
+        findings.note(
+            0, formatText(maintainerMsg::kReadWithMark, encoding, maintainerMsg::kSystemText));
     }
     if (decoded.oddByteCount) {
         findings.warning(file.text.lineOf(file.text.size() - 1), maintainerMsg::kOddByteCount);

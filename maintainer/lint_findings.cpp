@@ -37,10 +37,10 @@ void Findings::print(std::ostream& out) const {
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     for (const Finding& f : sorted) {
         const char* severity = severityName(f.severity);
-        out << (f.line > 0
-                    ? formatText(maintainerMsg::kFindingAt, file_.c_str(), f.line, severity,
-                                 f.text.c_str())
-                    : formatText(maintainerMsg::kFindingInFile, file_.c_str(), severity, f.text.c_str()))
+        out << (f.line > 0 ? formatText(maintainerMsg::kFindingAt, file_.c_str(), f.line, severity,
+                                        f.text.c_str())
+                           : formatText(maintainerMsg::kFindingInFile, file_.c_str(), severity,
+                                        f.text.c_str()))
             << '\n';
     }
 }

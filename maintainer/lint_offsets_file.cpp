@@ -44,8 +44,8 @@ void lintOffsetsFile(const DataFile& file, Findings& findings) {
             } else if (k == kEditCount) {
                 const std::string job =
                     formatText(msg::kTooManyOffsets, section.lineCount, kEditCount);
-                findings.error(lineNumber,
-                               formatText(maintainerMsg::kTooManyOffsets, name.c_str(), job.c_str()));
+                findings.error(lineNumber, formatText(maintainerMsg::kTooManyOffsets, name.c_str(),
+                                                      job.c_str()));
             }
         }
     }

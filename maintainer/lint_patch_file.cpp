@@ -34,9 +34,9 @@ void lintEmptyLines(const DataFile& file, const SectionBody& section, Findings& 
     }
     for (std::size_t i = 0; i + 1 < counted; ++i) {
         if (lines[i].ended && file.text.textOf(lines[i]).empty()) {
-            findings.warning(
-                file.text.lineOf(lines[i].begin),
-                formatText(maintainerMsg::kEmptyLineBeforePatch, escapedName(section.name).c_str()));
+            findings.warning(file.text.lineOf(lines[i].begin),
+                             formatText(maintainerMsg::kEmptyLineBeforePatch,
+                                        escapedName(section.name).c_str()));
         }
     }
 }
@@ -133,8 +133,9 @@ void lintAgainstTarget(const SectionBody& section, unsigned headerLine, bool cle
     for (const ReadPatch& r : read) {
         patches.push_back(r.patch);
         if (std::uint64_t(r.patch.offset) + r.patch.size > target.size) {
-            findings.warning(r.line, formatText(maintainerMsg::kPastEnd, r.number, target.name.c_str(),
-                                                static_cast<unsigned long long>(target.size)));
+            findings.warning(r.line,
+                             formatText(maintainerMsg::kPastEnd, r.number, target.name.c_str(),
+                                        static_cast<unsigned long long>(target.size)));
         }
     }
     if (!clean) return;
@@ -143,11 +144,11 @@ void lintAgainstTarget(const SectionBody& section, unsigned headerLine, bool cle
         patches.data(), static_cast<std::int32_t>(patches.size()), readerOver(target.file));
     // A read that failed says nothing of whether the section matches; runLint names the error.
     if (!target.file.status().ok()) return;
-    findings.note(headerLine,
-                  mismatch < 0
-                      ? formatText(maintainerMsg::kSectionMatches, name.c_str(), target.name.c_str())
-                      : formatText(maintainerMsg::kSectionDiffers, name.c_str(), target.name.c_str(),
-                                   read[mismatch].number, read[mismatch].line));
+    findings.note(
+        headerLine,
+        mismatch < 0 ? formatText(maintainerMsg::kSectionMatches, name.c_str(), target.name.c_str())
+                     : formatText(maintainerMsg::kSectionDiffers, name.c_str(), target.name.c_str(),
+                                  read[mismatch].number, read[mismatch].line));
 }
 
 }  // namespace

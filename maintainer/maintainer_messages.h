@@ -76,8 +76,8 @@ Exit status: 0 identified, 1 unknown or a file cannot be read, 2 usage error.
 )";
 
 // lint: one finding a line, "file:line: severity: text", or "file: severity: text".
-inline constexpr const char* kFindingAt = "%s:%u: %s: %s";   // file, line, severity, text
-inline constexpr const char* kFindingInFile = "%s: %s: %s";  // file, severity, text
+inline constexpr const char* kFindingAt = "%s:%u: %s: %s";          // file, line, severity, text
+inline constexpr const char* kFindingInFile = "%s: %s: %s";         // file, severity, text
 inline constexpr const char* kCannotOpen = "cannot be opened: %s";  // system's reason
 inline constexpr const char* kCannotRead = "cannot be read: %s";    // system's reason
 inline constexpr const char* kInvalidPatchLine =

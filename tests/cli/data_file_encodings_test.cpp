@@ -17,7 +17,6 @@
 #include "ui/do_patch.h"
 #include "ui/window_system.h"
 
-
 namespace {
 
 using testing_support::CliRun;

@@ -48,7 +48,8 @@ struct Outcome {
     std::vector<std::string> lines;
     std::string joined() const {
         std::string text;
-        for (const std::string& line : lines) text += line + "\n";
+        for (const std::string& line : lines)
+            text += line + "\n";
         return text;
     }
 };
@@ -56,7 +57,8 @@ struct Outcome {
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -77,7 +79,8 @@ struct Target {
 };
 
 void sampleGame(int edition) {
-    for (const std::string& name : testing_support::namesIn(".")) std::remove(name.c_str());
+    for (const std::string& name : testing_support::namesIn("."))
+        std::remove(name.c_str());
     ASSERT_TRUE(sample::writeSampleGame(".", edition));
 }
 
@@ -103,7 +106,8 @@ const Target kTargets[] = {
      [] {
          sampleGame(kUk);
          std::string bytes = sample::targetBytes(kUk);
-         for (std::size_t at = 0x2000; at < bytes.size(); at += 0x40) bytes[at] ^= 0x5A;
+         for (std::size_t at = 0x2000; at < bytes.size(); at += 0x40)
+             bytes[at] ^= 0x5A;
          writeFile("Kesmora.exe", bytes);
      }},
 };
@@ -112,12 +116,14 @@ const Target kTargets[] = {
 // words for a file that it could not open (which are the player's words for it, and say no
 // reason).
 bool namesAFailure(const std::string& line, const std::string& reason) {
-    static const char* const kFiles[] = {"Kesmora.exe", "patchData.ini", "customOffsets.ini",
-                                         "Kesmora.exe.000.exe", "original.exe", "out.ini"};
+    static const char* const kFiles[] = {"Kesmora.exe",       "patchData.ini",
+                                         "customOffsets.ini", "Kesmora.exe.000.exe",
+                                         "original.exe",      "out.ini"};
     for (const char* file : kFiles) {
         const std::string f = file;
-        if (line == "Error reading " + f + ": " + reason || line == "Error saving " + f + ": " +
-            reason || line == "Error writing " + f + ": " + reason ||
+        if (line == "Error reading " + f + ": " + reason ||
+            line == "Error saving " + f + ": " + reason ||
+            line == "Error writing " + f + ": " + reason ||
             line == "Cannot write " + f + ": " + reason ||
             line == "Error copying " + f + " to Kesmora.exe.000.exe: " + reason ||
             line == f + ": error: cannot be opened: " + reason ||
@@ -202,7 +208,8 @@ protected:
     static Outcome command(const Args& args) {
         const testing_support::CliRun run = testing_support::runKesmoraPatch(args);
         Outcome outcome{run.status, linesOf(run.out)};
-        for (const std::string& line : linesOf(run.err)) outcome.lines.push_back(line);
+        for (const std::string& line : linesOf(run.err))
+            outcome.lines.push_back(line);
         return outcome;
     }
 
@@ -213,15 +220,18 @@ protected:
 // The command line's check of the job (given an edition, and the dry run), detection,
 // --list-editions and the explanations after a check that fails; then identify.
 TEST_F(ReadFaultSweepTest, ThePlayersCommandAndIdentify) {
-    const Args commands[] = {
-        {"-n", "-E", "us"}, {"-n", "-E", "gr"}, {"-n"}, {"--list-editions"},
-        {"identify", "Kesmora.exe"}};
+    const Args commands[] = {{"-n", "-E", "us"},
+                             {"-n", "-E", "gr"},
+                             {"-n"},
+                             {"--list-editions"},
+                             {"identify", "Kesmora.exe"}};
     int failed = 0;
     for (const Target& target : kTargets) {
         SCOPED_TRACE(target.what);
         for (const Args& args : commands) {
             std::string what;
-            for (const std::string& arg : args) what += arg + " ";
+            for (const std::string& arg : args)
+                what += arg + " ";
             failed += sweep(Row{what, [args] { return command(args); }, false, {}}, target.make);
         }
     }
@@ -234,9 +244,7 @@ TEST_F(ReadFaultSweepTest, TheDialogAndThePage) {
     int failed = 0;
     for (const Target& target : kTargets) {
         SCOPED_TRACE(target.what);
-        const auto clearResults = [&target] {
-            target.make();
-        };
+        const auto clearResults = [&target] { target.make(); };
         Row dialog{"the dialog's job at 1024x768 with US 1.02D",
                    [] {
                        fakeWindowSystem::reset();
@@ -255,9 +263,8 @@ TEST_F(ReadFaultSweepTest, TheDialogAndThePage) {
                            for (const std::string& paragraph : paragraphsOf(box))
                                outcome.lines.push_back(paragraph);
                        }
-                       const bool succeeded =
-                           boxes.size() == 1 &&
-                           boxes[0].rfind("Patch successfully applied!", 0) == 0;
+                       const bool succeeded = boxes.size() == 1 &&
+                                              boxes[0].rfind("Patch successfully applied!", 0) == 0;
                        outcome.status = succeeded ? 0 : 1;
                        return outcome;
                    },
@@ -285,10 +292,9 @@ TEST_F(ReadFaultSweepTest, TheDialogAndThePage) {
                      outcome.lines.push_back(detection.kind == EditionDetection::Kind::failed
                                                  ? detection.failure
                                                  : "detected: " + sectionList(detection));
-                     outcome.status = result.succeeded &&
-                                              detection.kind != EditionDetection::Kind::failed
-                                          ? 0
-                                          : 1;
+                     outcome.status =
+                         result.succeeded && detection.kind != EditionDetection::Kind::failed ? 0
+                                                                                              : 1;
                      return outcome;
                  },
                  false,
@@ -324,17 +330,29 @@ TEST_F(ReadFaultSweepTest, TheMaintainersTools) {
     };
     const Row rows[] = {
         {"lint", [] { return command({"lint"}); }, false, {}},
-        {"lint --exe", [] { return command({"lint", "--exe", "Kesmora.exe"}); }, false, {}},
+        {"lint --exe",
+         [] {
+             return command({"lint", "--exe", "Kesmora.exe"});
+         },
+         false,
+         {}},
         {"diff to standard output",
-         [] { return command({"diff", "original.exe", "Kesmora.exe.000.exe"}); }, false, {}},
+         [] {
+             return command({"diff", "original.exe", "Kesmora.exe.000.exe"});
+         },
+         false,
+         {}},
         {"diff --without-edits --offsets",
          [] {
-             return command({"diff", "original.exe", "Kesmora.exe.000.exe", "--without-edits",
-                             "-s", "US 1.02D", "-c", "customOffsets.ini"});
+             return command({"diff", "original.exe", "Kesmora.exe.000.exe", "--without-edits", "-s",
+                             "US 1.02D", "-c", "customOffsets.ini"});
          },
-         false, {}},
+         false,
+         {}},
         {"diff --output over an existing file",
-         [] { return command({"diff", "original.exe", "Kesmora.exe.000.exe", "-o", "out.ini"}); },
+         [] {
+             return command({"diff", "original.exe", "Kesmora.exe.000.exe", "-o", "out.ini"});
+         },
          true, outputKept},
     };
     std::string copy;
@@ -354,7 +372,8 @@ TEST_F(ReadFaultSweepTest, TheMaintainersTools) {
     lines = readFile("out.ini");
     ASSERT_NE(lines, oldOutput);
     int failed = 0;
-    for (const Row& row : rows) failed += sweep(row, withCopy);
+    for (const Row& row : rows)
+        failed += sweep(row, withCopy);
     EXPECT_GT(failed, 20);
 }
 

@@ -88,8 +88,8 @@ TEST(ReadWindowTest, APartOfABlockThatCameBeforeAFailedReadIsNotServed) {
     // Opened first, so that nothing it allocates can be mapped where the second page was.
     std::FILE* memory = std::fopen("/proc/self/mem", "rb");
     ASSERT_NE(memory, nullptr);
-    void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                       -1, 0);
+    void* pages =
+        mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(pages, MAP_FAILED);
     std::memset(pages, 'x', page);
     ASSERT_EQ(munmap(static_cast<char*>(pages) + page, page), 0);

@@ -19,7 +19,6 @@
 #include "text/hex_number.h"
 #include "text/text_encoding.h"
 
-
 // Found by argument-dependent lookup, so beside PlannedLine, in the global namespace.
 static bool operator==(const PlannedLine& a, const PlannedLine& b) {
     return a.offset == b.offset && a.size == b.size;
@@ -136,7 +135,8 @@ protected:
                         const char* section) {
         writeFile("Target.exe", original);
         writeFile("section.ini", patchText);
-        Patcher patcher("Target.exe", "section.ini", section, testing_support::recordMessage, nullptr, 0);
+        Patcher patcher("Target.exe", "section.ini", section, testing_support::recordMessage,
+                        nullptr, 0);
         if (patcher.hasError())
             return ::testing::PrintToString(testing_support::recordedMessages());
         const std::string made = readFile(patcher.newExecutableName());
