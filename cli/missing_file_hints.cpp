@@ -1,10 +1,7 @@
 #include "cli/missing_file_hints.h"
 
-#include <cstdio>
-
 #include "cli/cli_messages.h"
 #include "engine/report.h"
-#include "files/file_open.h"
 #include "files/path_parts.h"
 
 namespace {
@@ -12,13 +9,11 @@ namespace {
 struct JobFile {
     const std::string& path;
     const char* option;
+    bool notThere;
 };
 
-// Why the file cannot be opened; ok when it can.
-IoStatus openStatus(const std::string& path) {
-    IoStatus status;
-    if (std::FILE* file = openForReading(path.c_str(), status)) std::fclose(file);
-    return status;
+bool notThere(const TextStream& file) {
+    return !file.isOpen() && file.readStatus().notThere();
 }
 
 // "a", "a or b", "a, b or c".
@@ -33,17 +28,18 @@ std::string alternatives(const std::vector<const char*>& options) {
 
 }  // namespace
 
-std::vector<std::string> missingFileHints(const CliOptions& options) {
-    const JobFile files[] = {{options.exeName, "--exe"},
-                             {options.patchFile, "--patch-file"},
-                             {options.offsetsFile, "--offsets"}};
+std::vector<std::string> missingFileHints(const CliOptions& options, JobFiles& files) {
+    const TargetFile& target = files.target();
+    const JobFile jobFiles[] = {
+        {options.exeName, "--exe", !target.readable() && target.status().notThere()},
+        {options.patchFile, "--patch-file", notThere(files.patchFile())},
+        {options.offsetsFile, "--offsets", notThere(files.offsetsFile())}};
     std::vector<std::string> hints;
     std::vector<const char*> missing;
-    for (const JobFile& file : files) {
+    for (const JobFile& file : jobFiles) {
         // A file that is there but cannot be opened is named by the job's check, with the
         // system's reason; where to look for it would be the wrong advice.
-        const IoStatus status = openStatus(file.path);
-        if (status.ok() || !status.notThere()) continue;
+        if (!file.notThere) continue;
         hints.push_back(formatText(cliMsg::kLookedFor, fileNameOf(file.path).c_str(),
                                    fullFolderOf(file.path).c_str()));
         missing.push_back(file.option);

@@ -41,13 +41,19 @@ std::string sectionLine(const JobCheck& check) {
     return formatText(cliMsg::kSectionLine, check.section.c_str(), describeOutcome(check).c_str());
 }
 
+// A file that failed, in the job's words.
+void sayFileFailure(const JobOutcome& failure, Console& console) {
+    for (const std::string& line : fileFailureLines(failure))
+        console.failure(line);
+}
+
 // The checks of every section, or why there are none. False after telling why.
 bool checkSections(const PatchJobInputs& inputs, JobFiles& files, Console& console,
                    EditionDetection& detection) {
     detection = detectEdition(inputs, files);
     switch (detection.kind) {
         case EditionDetection::Kind::failed:
-            console.failure(detection.failure);
+            sayFileFailure(detection.failure, console);
             return false;
         case EditionDetection::Kind::noSections:
             console.failure(formatText(cliMsg::kNoSections, inputs.patchFilePath));
@@ -76,23 +82,19 @@ int sayFollowUp(const FollowUp& followUp, Console& console) {
 
 // A main patch that does not match: the job's messages, then what the target is, with the
 // --edition to choose where another section fits. Returns the exit status.
-int explainMismatch(const PatchJobInputs& inputs, Console& console,
-                    const std::vector<std::string>& messages) {
+int sayMismatch(const PatchJobInputs& inputs, JobFiles& files, Console& console,
+                const std::vector<std::string>& messages) {
     for (const std::string& message : messages) {
         console.failure(message);
     }
-    PatchJobResult failed;
-    failed.failure = JobFailure::mainMismatch;
-    return sayFollowUp(afterFailedJob(inputs, failed, FrontEnd::commandLine), console);
+    return sayFollowUp(explainMismatch(inputs, files, FrontEnd::commandLine), console);
 }
 
 // The target holds the main patch of `sections` already: said with the settings of each copy,
 // as the explanation finds them.
-int reportPatchedBefore(const PatchJobInputs& inputs, Console& console,
-                        const std::string& sections) {
-    PatchJobResult failed;
-    failed.failure = JobFailure::mainMismatch;
-    const FollowUp followUp = afterFailedJob(inputs, failed, FrontEnd::commandLine);
+int sayPatchedBefore(const PatchJobInputs& inputs, JobFiles& files, Console& console,
+                     const std::string& sections) {
+    const FollowUp followUp = explainMismatch(inputs, files, FrontEnd::commandLine);
     if (followUp.kind != FollowUp::Kind::nothing) return sayFollowUp(followUp, console);
     // Memory ran out for the explanation: the sections alone.
     console.failure(formatText(msg::kPatchedBeforeCommandLine, inputs.exeName, sections.c_str()));
@@ -101,7 +103,8 @@ int reportPatchedBefore(const PatchJobInputs& inputs, Console& console,
 
 // Finds the one section whose job would succeed and points `inputs` at it. Otherwise tells
 // why and returns the exit status.
-int detectEdition(PatchJobInputs& inputs, JobFiles& files, Console& console, JobCheck& chosen) {
+int chooseDetectedEdition(PatchJobInputs& inputs, JobFiles& files, Console& console,
+                          JobCheck& chosen) {
     EditionDetection detection;
     if (!checkSections(inputs, files, console, detection)) return kExitJobFailed;
     switch (detection.kind) {
@@ -118,7 +121,7 @@ int detectEdition(PatchJobInputs& inputs, JobFiles& files, Console& console, Job
                                        sectionList(detection).c_str()));
             return kExitJobFailed;
         case EditionDetection::Kind::alreadyPatched:
-            return reportPatchedBefore(inputs, console, sectionList(detection));
+            return sayPatchedBefore(inputs, files, console, sectionList(detection));
         default:
             break;
     }
@@ -138,9 +141,9 @@ int checkGivenEdition(const PatchJobInputs& inputs, JobFiles& files, Console& co
         case JobCheck::Outcome::matches:
             return kExitSuccess;
         case JobCheck::Outcome::alreadyPatched:
-            return reportPatchedBefore(inputs, console, "[" + chosen.section + "]");
+            return sayPatchedBefore(inputs, files, console, "[" + chosen.section + "]");
         case JobCheck::Outcome::mainMismatch:
-            return explainMismatch(inputs, console, chosen.messages);
+            return sayMismatch(inputs, files, console, chosen.messages);
         default:
             break;
     }
@@ -150,18 +153,9 @@ int checkGivenEdition(const PatchJobInputs& inputs, JobFiles& files, Console& co
     return kExitJobFailed;
 }
 
-int patch(const CliOptions& options, std::ostream& out, std::ostream& err) {
-    Console console(out, err, options.quiet);
-    PatchJobInputs inputs = jobInputs(options);
-    JobFiles files(inputs.exeName, inputs.patchFilePath, inputs.offsetsPath);
-    if (options.listEditions) return listEditions(inputs, files, console, out);
-
-    JobCheck chosen;
-    const int status = options.edition.automatic
-                           ? detectEdition(inputs, files, console, chosen)
-                           : checkGivenEdition(inputs, files, console, chosen);
-    if (status != kExitSuccess) return status;
-
+// The job, once its check found nothing wrong: the dry run's promise, or the job itself.
+int patchChecked(const CliOptions& options, PatchJobInputs& inputs, JobFiles& files,
+                 Console& console, JobCheck& chosen) {
     const std::string newExeName = firstFreeNewExeName(inputs.exeName);
     if (newExeName.empty()) {
         console.failure(msg::kNoFreeName);
@@ -171,32 +165,51 @@ int patch(const CliOptions& options, std::ostream& out, std::ostream& err) {
     // halfway, with a message that cannot say what is wrong.
     if (const int why = newFileError(newExeName.c_str())) {
         console.failure(formatText(cliMsg::kCannotCreate, newExeName.c_str(), std::strerror(why)));
-        PatchJobResult failed;
-        failed.failure = JobFailure::newExeNotMade;
-        sayFollowUp(afterFailedJob(inputs, failed, FrontEnd::commandLine), console);
+        sayFollowUp(explainRefusal(inputs, FrontEnd::commandLine), console);
         return kExitJobFailed;
     }
     if (options.dryRun) {
-        const std::size_t changed =
-            countChangedBytes(files.target(), chosen.data.mainPatch, chosen.data.edits);
-        const std::string readError = files.readError();
-        if (!readError.empty()) {
-            console.failure(readError);
+        const ChangedBytes changed =
+            countChangedBytes(files, chosen.data.mainPatch, chosen.data.edits);
+        if (changed.failure) {
+            sayFileFailure(*changed.failure, console);
             return kExitJobFailed;
         }
         console.note(formatText(cliMsg::kDryRun, chosen.section.c_str(), inputs.patchFilePath,
                                 newExeName.c_str(), inputs.exeName,
-                                static_cast<unsigned long long>(changed)));
+                                static_cast<unsigned long long>(changed.count)));
         return kExitSuccess;
     }
-    // The job goes on with what the check read: the data files are read once.
-    const PatchJobResult result = runPatchJob(inputs, std::move(chosen.data));
-    if (!result.succeeded) {
+    // The job goes on with what the check read: the data files are read once, and the target
+    // is copied through the check's own opening of it.
+    const JobOutcome outcome = runPatchJob(inputs, files, std::move(chosen.data));
+    if (!outcome.succeeded()) {
         // The check found nothing wrong, but something may have changed since.
-        return sayFollowUp(afterFailedJob(inputs, result, FrontEnd::commandLine), console);
+        return sayFollowUp(afterFailedJob(inputs, files, outcome, FrontEnd::commandLine), console);
     }
-    console.note(result.newExeName);
+    console.note(outcome.newFile);
     return kExitSuccess;
+}
+
+int patch(const CliOptions& options, std::ostream& out, std::ostream& err) {
+    Console console(out, err, options.quiet);
+    PatchJobInputs inputs = jobInputs(options);
+    JobFiles files = jobFilesFor(inputs);
+    int status;
+    JobCheck chosen;
+    if (options.listEditions) {
+        status = listEditions(inputs, files, console, out);
+    } else {
+        status = options.edition.automatic ? chooseDetectedEdition(inputs, files, console, chosen)
+                                           : checkGivenEdition(inputs, files, console, chosen);
+        if (status == kExitSuccess) status = patchChecked(options, inputs, files, console, chosen);
+    }
+    // After the job's own messages: where a file that is not there was looked for.
+    if (status == kExitJobFailed) {
+        for (const std::string& hint : missingFileHints(options, files))
+            console.failure(hint);
+    }
+    return status;
 }
 
 int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
@@ -219,13 +232,7 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         out << formatText(cliMsg::kVersion, KESMORA_VERSION) << std::endl;
         return kExitSuccess;
     }
-    const int status = patch(options, out, err);
-    // After the job's own messages: where a file that is not there was looked for.
-    if (status == kExitJobFailed) {
-        for (const std::string& hint : missingFileHints(options))
-            err << hint << std::endl;
-    }
-    return status;
+    return patch(options, out, err);
 }
 
 }  // namespace

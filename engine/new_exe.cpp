@@ -1,5 +1,6 @@
 // Making the new executable: a byte-for-byte copy of the target, made out of sight and named
 // the first free "<exe>.NNN.exe" once it is complete.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,22 +17,22 @@ bool Patcher::createNewExe() {
     newExeName = name;
     // A name that exists but cannot be read (a folder, say) counts as free, yet the new file
     // could never have it: as when the folder cannot be written, no file is made.
-    if (!fileSystem::pathExists(name)) newExeFile.create(exeName);
+    newExeStatus = fileSystem::pathExists(name) ? IoStatus::fromErrno(EEXIST)
+                                                : newExeFile.create(exeName);
     return true;
 }
 
 bool Patcher::copyExe() {
-    if (!exeFile || !newExeFile.isOpen()) {
-        cause.newExeNotMade = exeFile != nullptr;
+    if (!newExeFile.isOpen()) {
         report(msg::kCopyFailed);
-        error = true;
+        failOnNewFile(JobOutcome::Fault::cannotOpen, newExeStatus);
         return false;
     }
     const IoStatus status = copyFileData(exeFile, newExeFile.stream());
     if (!status.ok()) {
         report(msg::kCopyError, exeName.c_str(), newExeName.c_str(), status.reason().c_str());
         report(msg::kCopyFailed);
-        error = true;
+        failOnNewFile(JobOutcome::Fault::ioError, status);
         return false;
     }
     return true;
@@ -40,15 +41,11 @@ bool Patcher::copyExe() {
 void Patcher::prepareNewExe() {
     if (!createNewExe()) {
         report(msg::kNoFreeName);
-        error = true;
+        fail(JobOutcome::stoppedAt(JobOutcome::Step::newFile));
         return;
     }
     // An incomplete copy is of no use to anyone and may hold much of a full disk.
     if (!copyExe()) newExeFile.discard();
-    // Every pass works on the new file from here on. Nothing was written through this
-    // stream, so its close cannot lose anything.
-    if (exeFile) std::fclose(exeFile);
-    exeFile = nullptr;
 }
 
 bool Patcher::publishNewExe() {
@@ -60,10 +57,11 @@ bool Patcher::publishNewExe() {
         switch (newExeFile.publish(name, status)) {
             case fileSystem::Naming::named:
                 newExeName = name;
+                published_ = true;
                 return true;
             case fileSystem::Naming::failed:
                 report(msg::kSaveError, name.c_str(), status.reason().c_str());
-                error = true;
+                failOnNewFile(JobOutcome::Fault::ioError, status);
                 return false;
             case fileSystem::Naming::taken:
                 break;
@@ -73,7 +71,7 @@ bool Patcher::publishNewExe() {
         if (name.empty()) {
             newExeFile.discard();
             report(msg::kNoFreeName);
-            error = true;
+            fail(JobOutcome::stoppedAt(JobOutcome::Step::newFile));
             return false;
         }
     }

@@ -9,19 +9,32 @@
 #include "files/block_writer.h"
 #include "files/read_window.h"
 
+namespace {
+
+JobOutcome mismatchAt(JobOutcome::Step step, std::int32_t patch) {
+    JobOutcome outcome = JobOutcome::stoppedAt(step);
+    outcome.fault = JobOutcome::Fault::mismatch;
+    outcome.patch = patch;
+    return outcome;
+}
+
+}  // namespace
+
 void Patcher::applyPatch() {
     prepareNewExe();
     if (!newExeFile.isOpen()) return;
-    if (error) {
-        // The patch file failed after the count: the unpatched copy stays, as it always has.
-        publishNewExe();
+    if (!mainPatches.complete) {
+        // The patch file failed once its section was found: the unpatched copy stays, as it
+        // always has.
+        fail(JobOutcome::stoppedAt(JobOutcome::Step::patchFile));
+        outcome_.copyLeft = publishNewExe();
         return;
     }
     if (!processPatches(false)) {
         // A copy that does not match stays, unpatched, as it always has.
         if (failingPatch >= 0) {
-            cause.mainMismatch = failingPatch;
-            cause.copyLeft = publishNewExe();
+            fail(mismatchAt(JobOutcome::Step::mainPatch, failingPatch));
+            outcome_.copyLeft = publishNewExe();
         }
         failApply(failingPatch);
         return;
@@ -50,18 +63,22 @@ void Patcher::applyPatch() {
         return;
     }
     report(msg::kSuccess, newExeName.c_str(), newExeName.c_str());
-    if (editMismatch >= 0) reportMismatch(report, editMismatch);
+    if (editMismatch >= 0) {
+        reportMismatch(report, editMismatch);
+        fail(mismatchAt(JobOutcome::Step::edits, editMismatch));
+    }
 }
 
 void Patcher::failApply(std::int32_t failing) {
     reportMainPatchFailed(report, failing);
-    error = true;
+    // Every failure without an outcome of its own reported a failed file operation already.
+    fail(JobOutcome::stoppedAt(JobOutcome::Step::newFile));
     newExeFile.discard();
 }
 
 void Patcher::useEdits() {
     // The main patch's records and bytes are of no further use: the memory goes back first.
-    mainPatches = PatchList();
+    mainPatches.list = PatchList();
     patches = pendingEdits;
     patchCount = pendingEditCount;
 }
@@ -80,12 +97,11 @@ bool Patcher::verifyPatches(std::FILE* file) {
     if (!window.status().ok()) {
         // A read that failed is no data: it says nothing about whether the patch matches.
         report(msg::kReadError, newExeName.c_str(), window.status().reason().c_str());
-        error = true;
+        failOnNewFile(JobOutcome::Fault::ioError, window.status());
         return false;
     }
     if (failing < 0) return true;
     failingPatch = failing;
-    error = true;
     return false;
 }
 
@@ -99,6 +115,6 @@ bool Patcher::writePatches(std::FILE* file) {
     }
     if (writer.flush()) return true;
     report(msg::kWriteError, newExeName.c_str(), writer.status().reason().c_str());
-    error = true;
+    failOnNewFile(JobOutcome::Fault::ioError, writer.status());
     return false;
 }

@@ -117,6 +117,8 @@ IoStatus copyInFileSystem(std::FILE* from, std::FILE* to) {
 }  // namespace
 
 IoStatus copyFileData(std::FILE* from, std::FILE* to) {
+    // A stream that cannot seek (a pipe) is read from where it stands: it has never been read.
+    if (std::fseek(from, 0, SEEK_SET) != 0 && errno != ESPIPE) return IoStatus::fromErrno(errno);
 #if defined(__linux__)
     // Some files report no data to the kernel copy (an empty file, or one whose size is not
     // known in advance); the block copy then decides.

@@ -7,10 +7,14 @@
 #include "files/whole_file.h"
 
 bool TextStream::open(const char* path) {
-    reset();
-    path_ = path;
     WholeFile file;
     const bool opened = readWholeFile(path, file);
+    return open(path, opened, std::move(file));
+}
+
+bool TextStream::open(const char* path, bool opened, WholeFile file) {
+    reset();
+    path_ = path;
     readStatus_ = file.status;
     if (!opened) return false;
     open_ = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/io_status.h"
+#include "files/whole_file.h"
 #include "text/text_cursor.h"
 #include "text/text_encoding.h"
 
@@ -26,6 +27,9 @@ public:
     // readStatus() saying why; a file that fails partway opens, with the text before the
     // failure and readStatus() set.
     bool open(const char* path);
+    // The same for a file that readWholeFile() has read already (`opened` being its result):
+    // its bytes are taken, not read again.
+    bool open(const char* path, bool opened, WholeFile file);
     bool isOpen() const { return open_; }
     // The path last given to open(), whether or not it opened.
     const std::string& path() const { return path_; }

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/patcher.h"
+#include "job/patch_job.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
@@ -43,10 +43,14 @@ std::vector<std::string> runOne(const Job& job, const char* section) {
     bool failed;
     std::string newExe;
     {
-        Patcher patcher(job.exe.c_str(), job.patchFile.c_str(), section, recordFuzzMessage, nullptr,
-                        0);
-        failed = patcher.hasError();
-        if (const char* name = patcher.newExecutableName()) newExe = name;
+        PatchJobInputs inputs;
+        inputs.exeName = job.exe.c_str();
+        inputs.patchFilePath = job.patchFile.c_str();
+        inputs.report = recordFuzzMessage;
+        JobFiles files = jobFilesFor(inputs);
+        const JobOutcome outcome = patchFromFiles(inputs, files, section, nullptr, 0);
+        failed = !outcome.succeeded();
+        newExe = outcome.newFile;
     }
     const std::vector<std::string>& messages = fuzzMessages();
     require(!messages.empty());

@@ -26,6 +26,16 @@ std::string identifyCommand(const PatchJobInputs& inputs) {
     return command;
 }
 
+// Lines in the front end's form: one per line on the command line, paragraphs in a box.
+std::string joinedLines(const std::vector<std::string>& lines, FrontEnd form) {
+    std::string text;
+    for (const std::string& line : lines) {
+        if (!text.empty()) text += form == FrontEnd::commandLine ? "\n" : "\n\n";
+        text += line;
+    }
+    return text;
+}
+
 std::string describeCopy(const TargetExplanation::Copy& copy) {
     const EditSetting& setting = copy.setting;
     const char* section = copy.section.c_str();
@@ -76,17 +86,17 @@ std::string closestSection(const TargetExplanation::Closest& closest,
     return text + " " + formatText(msg::kOtherBuild, identifyCommand(inputs).c_str());
 }
 
-FollowUp explainMismatch(const PatchJobInputs& inputs, const PatchJobResult& result,
-                         FrontEnd form) {
+FollowUp explanationOf(const PatchJobInputs& inputs, JobFiles& files, FrontEnd form) {
     FollowUp followUp;
-    const TargetExplanation found = explainTarget(inputs);
+    const TargetExplanation found = explainTarget(inputs, files);
     const char* exe = inputs.exeName;
     switch (found.kind) {
         case TargetExplanation::Kind::none:
             return followUp;
         case TargetExplanation::Kind::readError:
-            followUp.text = found.readError;
-            break;
+            followUp.kind = FollowUp::Kind::readError;
+            followUp.text = joinedLines(fileFailureLines(found.readError), form);
+            return followUp;
         case TargetExplanation::Kind::patchedBefore: {
             const std::string copies = describeCopies(found.copies);
             followUp.text = form == FrontEnd::commandLine
@@ -102,17 +112,14 @@ FollowUp explainMismatch(const PatchJobInputs& inputs, const PatchJobResult& res
             followUp.text = closestSection(found.closest, inputs);
             break;
     }
-    followUp.kind = found.kind == TargetExplanation::Kind::readError ? FollowUp::Kind::readError
-                                                                     : FollowUp::Kind::explanation;
-    if (!result.unchangedCopy.empty()) {
-        followUp.text += form == FrontEnd::commandLine ? "\n" : "\n\n";
-        followUp.text += formatText(msg::kUnchangedCopy, result.unchangedCopy.c_str(), exe);
-    }
+    followUp.kind = FollowUp::Kind::explanation;
     return followUp;
 }
 
-FollowUp explainRefusal(const PatchJobInputs& inputs, FrontEnd form) {
+FollowUp refusalOf(const PatchJobInputs& inputs, FrontEnd form) {
     FollowUp followUp;
+    // The page's files live in memory, which takes any file.
+    if (form == FrontEnd::page) return followUp;
     // Something else holds the free name, or the file failed for a reason of its own: the
     // job's messages say what there is to say.
     const int why = folderNewFileError(folderOf(inputs.exeName));
@@ -127,26 +134,58 @@ FollowUp explainRefusal(const PatchJobInputs& inputs, FrontEnd form) {
     return followUp;
 }
 
-}  // namespace
+// The copy that a failed job left, after whatever else follows.
+void nameCopy(FollowUp& followUp, const PatchJobInputs& inputs, const JobOutcome& outcome,
+              FrontEnd form) {
+    if (!outcome.copyLeft || form == FrontEnd::page) return;
+    if (followUp.kind == FollowUp::Kind::nothing) {
+        followUp.kind = FollowUp::Kind::copyLeft;
+    } else {
+        followUp.text += form == FrontEnd::commandLine ? "\n" : "\n\n";
+    }
+    followUp.text += formatText(msg::kUnchangedCopy, outcome.newFile.c_str(), inputs.exeName);
+}
 
-FollowUp afterFailedJob(const PatchJobInputs& inputs, const PatchJobResult& result, FrontEnd form) {
+// Memory that runs out while a follow-up is made leaves nothing to add.
+template <typename Make>
+FollowUp whileMemoryLastsFor(Make&& make) {
     FollowUp followUp;
     whileMemoryLasts(
         [&] {
-            switch (result.failure) {
-                case JobFailure::mainMismatch:
-                    followUp = explainMismatch(inputs, result, form);
-                    return true;
-                case JobFailure::newExeNotMade:
-                    // The page's files live in memory, which takes any file.
-                    if (form != FrontEnd::page) followUp = explainRefusal(inputs, form);
-                    return true;
-                case JobFailure::none:
-                case JobFailure::other:
-                    break;
-            }
+            followUp = make();
             return true;
         },
         [&] { followUp = FollowUp(); });
     return followUp;
+}
+
+}  // namespace
+
+FollowUp explainMismatch(const PatchJobInputs& inputs, JobFiles& files, FrontEnd form) {
+    return whileMemoryLastsFor([&] { return explanationOf(inputs, files, form); });
+}
+
+FollowUp explainRefusal(const PatchJobInputs& inputs, FrontEnd form) {
+    return whileMemoryLastsFor([&] { return refusalOf(inputs, form); });
+}
+
+FollowUp afterFailedJob(const PatchJobInputs& inputs, JobFiles& files, const JobOutcome& outcome,
+                        FrontEnd form) {
+    return whileMemoryLastsFor([&] {
+        FollowUp followUp;
+        if (outcome.step == JobOutcome::Step::mainPatch) {
+            followUp = explanationOf(inputs, files, form);
+            // Memory ran out for the explanation: nothing more is said.
+            if (followUp.kind == FollowUp::Kind::nothing) return followUp;
+        } else if (outcome.step == JobOutcome::Step::newFile &&
+                   outcome.fault == JobOutcome::Fault::cannotOpen) {
+            followUp = refusalOf(inputs, form);
+        } else if (outcome.fault == JobOutcome::Fault::cannotOpen) {
+            // The job said only that it did not find the file.
+            followUp.kind = FollowUp::Kind::readError;
+            followUp.text = fileFailureReason(outcome);
+        }
+        nameCopy(followUp, inputs, outcome, form);
+        return followUp;
+    });
 }

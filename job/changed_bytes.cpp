@@ -118,3 +118,11 @@ std::size_t countChangedBytes(const TargetFile& target, const PatchList& main,
     }
     return changed;
 }
+
+ChangedBytes countChangedBytes(JobFiles& files, const PatchList& main, const EditRecords& edits) {
+    ChangedBytes changed;
+    changed.count = countChangedBytes(files.target(), main, edits);
+    changed.failure = files.readFailure();
+    if (changed.failure) changed.count = 0;
+    return changed;
+}

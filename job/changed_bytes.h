@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 #include "engine/patch_list.h"
 #include "engine/patch_verify.h"
+#include "engine/job_outcome.h"
 #include "job/edit_table.h"
+#include "job/job_files.h"
 #include "job/target_file.h"
 
 // The bytes of the target as a job leaves them, found without writing anything: what the check
@@ -20,3 +23,11 @@ ByteReader readerAfter(const TargetFile& target, const PatchList& main);
 // error makes the count of no use, and the target's status then tells.
 std::size_t countChangedBytes(const TargetFile& target, const PatchList& main,
                               const EditRecords& edits);
+
+// What a dry run says it would change: the count over the target of `files`, unless a read of
+// it failed (JobFiles::readFailure), which is then the answer.
+struct ChangedBytes {
+    std::size_t count = 0;
+    std::optional<JobOutcome> failure;
+};
+ChangedBytes countChangedBytes(JobFiles& files, const PatchList& main, const EditRecords& edits);

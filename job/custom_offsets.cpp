@@ -52,14 +52,13 @@ bool readCustomOffsets(Patch* records, TextStream& stream, const char* section,
         report(msg::kTooManyOffsets, count, maxCount);
         return false;
     }
-    // Moved only once the whole section has been read: a file that fails partway moves none.
+    // The file was read whole when it was opened, so a read error is known by now.
     std::vector<std::uint32_t> offsets;
     for (std::int32_t k = 0; k < count; ++k) offsets.push_back(records[k].offset);
     std::string line;
     for (std::int32_t k = 0; k < count && readOffsetLine(stream, line); ++k) {
         parseOffsetLine(line, offsets[static_cast<std::size_t>(k)]);
     }
-    if (reportReadError(stream, report)) return false;
     for (std::int32_t k = 0; k < count; ++k) records[k].offset = offsets[static_cast<std::size_t>(k)];
     return true;
 }

@@ -28,9 +28,11 @@ void decide(EditionDetection& detection) {
 
 EditionDetection detectEdition(const PatchJobInputs& inputs, JobFiles& files) {
     EditionDetection detection;
-    detection.failure = files.failureBeforeChecks();
-    if (!detection.failure.empty()) return detection;
-    TextStream& patchFile = *files.patchFile();
+    if (const std::optional<JobOutcome> failure = files.failureBeforeChecks()) {
+        detection.failure = *failure;
+        return detection;
+    }
+    TextStream& patchFile = files.patchFile();
     patchFile.clear();
     patchFile.rewind();
     for (const std::string& section : listSections(patchFile)) {
@@ -43,8 +45,9 @@ EditionDetection detectEdition(const PatchJobInputs& inputs, JobFiles& files) {
     }
     // A read that failed in any check leaves the others without a say: a section that seems
     // not to match may only not have been read.
-    detection.failure = files.readError();
-    if (!detection.failure.empty()) {
+    for (const JobCheck& check : detection.checks) {
+        if (!check.failure) continue;
+        detection.failure = *check.failure;
         detection.checks.clear();
         return detection;
     }

@@ -27,9 +27,9 @@ struct EditionDetection {
     std::vector<JobCheck> checks;
     // Indexes into `checks`, as `kind` says.
     std::vector<std::size_t> sections;
-    // With Kind::failed: the target or the patch file cannot be opened, or a file failed to
-    // read (JobFiles::readError); in the job's words.
-    std::string failure;
+    // With Kind::failed: the target or the patch file that cannot be opened, or the file that
+    // failed to read (JobFiles::readFailure).
+    JobOutcome failure;
 };
 
 // Detects the edition of `files.target()` with the patch file and the custom offsets file of

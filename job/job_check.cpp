@@ -43,12 +43,12 @@ JobCheck::Outcome runSteps(const PatchJobInputs& inputs, JobFiles& files, JobChe
         report(msg::kTargetNotFound, inputs.exeName);
         return JobCheck::Outcome::fails;
     }
-    TextStream* patchFile = files.patchFile();
-    if (!patchFile) {
+    TextStream& patchFile = files.patchFile();
+    if (!patchFile.isOpen()) {
         report(msg::kPatchFileNotFound, inputs.patchFilePath);
         return JobCheck::Outcome::fails;
     }
-    if (!loadPatchList(*patchFile, check.section.c_str(), report, check.data.mainPatch)) {
+    if (!loadPatchList(patchFile, check.section.c_str(), report, check.data.mainPatch)) {
         return JobCheck::Outcome::fails;
     }
     return verify(files.target(), check);
@@ -62,12 +62,14 @@ JobCheck checkJob(const PatchJobInputs& inputs, JobFiles& files) {
     check.outcome = runSteps(inputs, files, check);
     check.messages = capture.messages();
     // Bytes that were not read tell nothing: whatever the steps made of them, the read error
-    // is the answer.
-    const std::string readError = files.readError();
-    if (!readError.empty()) {
+    // is the answer. A file that could not be opened stopped the steps with the job's own
+    // message, which its reason follows.
+    if (const std::optional<JobOutcome> failure = files.readFailure()) {
         check.outcome = JobCheck::Outcome::fails;
         check.failingPatch = -1;
-        check.messages = {readError};
+        if (failure->fault != JobOutcome::Fault::cannotOpen) check.messages.clear();
+        check.messages.push_back(fileFailureReason(*failure));
+        check.failure = *failure;
     }
     return check;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct JobCheck {
     std::string section;
     std::int32_t failingPatch = -1;     // the mismatching record's index, from 0
     std::vector<std::string> messages;  // what the job would report, in order, when it fails
+    // A file that failed to open or to read, which overrules any other outcome (`fails`).
+    std::optional<JobOutcome> failure;
     // What the job read, for runPatchJob to go on with: complete when the outcome is not
     // `fails`.
     JobData data;
@@ -30,7 +33,8 @@ struct JobCheck {
 // offsets, target, patch file, main patch, edits) on `files`, opened for `inputs`, with the
 // same reading of the data files and the same verification, and writes nothing.
 // `inputs.report` is not used: the job's messages are kept in the result instead. A file that
-// failed to open or to read (JobFiles::readError) makes the check fail with that error alone,
-// whatever the bytes that were read made of it. Throws std::bad_alloc when memory runs out, for
+// failed to read (JobFiles::readFailure) makes the check fail with that error alone, whatever
+// the bytes that were read made of it; one that could not be opened, with the job's message
+// and then the system's reason. Throws std::bad_alloc when memory runs out, for
 // the operation that checks to report: a check that could not finish says nothing about the job.
 JobCheck checkJob(const PatchJobInputs& inputs, JobFiles& files);

@@ -2,31 +2,91 @@
 
 #include "engine/messages.h"
 #include "engine/report.h"
+#include "job/job_messages.h"
+
+namespace {
+
+// The outcome of `step` whose file `stream` failed to open or to read, if it did.
+std::optional<JobOutcome> streamFailure(JobOutcome::Step step,
+                                        const std::optional<TextStream>& stream) {
+    if (!stream || stream->readStatus().ok()) return std::nullopt;
+    if (!stream->isOpen() && stream->readStatus().notThere()) return std::nullopt;
+    return JobOutcome::fileFailed(step, stream->path(), stream->readStatus(), stream->isOpen());
+}
+
+}  // namespace
 
 JobFiles::JobFiles(const char* exeName, const char* patchFilePath, const char* offsetsPath)
-    : target_(exeName), patchOpened_(patchFile_.open(patchFilePath)) {
-    offsetsFile_.open(offsetsPath);
+    : exeName_(exeName), patchFilePath_(patchFilePath), offsetsPath_(offsetsPath) {}
+
+TargetFile& JobFiles::target() {
+    if (!target_) target_.emplace(exeName_);
+    return *target_;
 }
 
-std::string readErrorText(const std::string& file, const IoStatus& status) {
-    return formatText(msg::kReadError, file.c_str(), status.reason().c_str());
+TextStream& JobFiles::patchFile() {
+    if (!patchFile_) patchFile_.emplace().open(patchFilePath_);
+    return *patchFile_;
 }
 
-std::string JobFiles::readError() const {
-    if (target_.readable() ? !target_.status().ok() : !target_.status().notThere()) {
-        return readErrorText(target_.path(), target_.status());
+TextStream& JobFiles::offsetsFile() {
+    if (!offsetsFile_) offsetsFile_.emplace().open(offsetsPath_);
+    return *offsetsFile_;
+}
+
+std::optional<JobOutcome> JobFiles::readFailure() const {
+    if (target_ && !target_->status().ok() &&
+        (target_->readable() || !target_->status().notThere())) {
+        return JobOutcome::fileFailed(JobOutcome::Step::target, target_->path(),
+                                      target_->status(), target_->readable());
     }
-    for (const TextStream* file : {&patchFile_, &offsetsFile_}) {
-        const IoStatus& status = file->readStatus();
-        if (!status.ok() && !status.notThere()) return readErrorText(file->path(), status);
-    }
-    return std::string();
+    if (auto failure = streamFailure(JobOutcome::Step::patchFile, patchFile_)) return failure;
+    return streamFailure(JobOutcome::Step::customOffsets, offsetsFile_);
 }
 
-std::string JobFiles::failureBeforeChecks() const {
-    const std::string readFailure = readError();
-    if (!readFailure.empty()) return readFailure;
-    if (!target_.readable()) return formatText(msg::kTargetNotFound, target_.path().c_str());
-    if (!patchOpened_) return formatText(msg::kPatchFileNotFound, patchFile_.path().c_str());
-    return std::string();
+std::optional<JobOutcome> JobFiles::failureBeforeChecks() {
+    const TargetFile& exe = target();
+    const TextStream& patches = patchFile();
+    offsetsFile();
+    if (auto failure = readFailure()) return failure;
+    if (!exe.readable()) {
+        return JobOutcome::fileFailed(JobOutcome::Step::target, exe.path(), exe.status(), false);
+    }
+    if (!patches.isOpen()) {
+        return JobOutcome::fileFailed(JobOutcome::Step::patchFile, patches.path(),
+                                      patches.readStatus(), false);
+    }
+    return std::nullopt;
+}
+
+std::string fileFailureReason(const JobOutcome& outcome) {
+    if (outcome.fault != JobOutcome::Fault::cannotOpen &&
+        outcome.fault != JobOutcome::Fault::ioError) {
+        return std::string();
+    }
+    return formatText(msg::kReadError, outcome.file.c_str(), outcome.status.reason().c_str());
+}
+
+std::vector<std::string> fileFailureLines(const JobOutcome& outcome) {
+    std::vector<std::string> lines;
+    if (outcome.fault == JobOutcome::Fault::notThere ||
+        outcome.fault == JobOutcome::Fault::cannotOpen) {
+        const char* file = outcome.file.c_str();
+        switch (outcome.step) {
+            case JobOutcome::Step::target:
+                lines.push_back(formatText(msg::kTargetNotFound, file));
+                break;
+            case JobOutcome::Step::patchFile:
+                lines.push_back(formatText(msg::kPatchFileNotFound, file));
+                break;
+            case JobOutcome::Step::customOffsets:
+                lines.push_back(formatText(msg::kNoOffsetFile, file));
+                break;
+            default:
+                break;
+        }
+    }
+    const std::string reason = fileFailureReason(outcome);
+    if (!reason.empty()) lines.push_back(reason);
+    return lines;
 }

@@ -8,35 +8,76 @@
 
 namespace {
 
-PatchJobResult resultOf(const Patcher& patcher) {
-    PatchJobResult result;
-    if (const char* name = patcher.newExecutableName()) result.newExeName = name;
-    result.succeeded = !patcher.hasError();
-    const Patcher::FailureCause& cause = patcher.failureCause();
-    if (result.succeeded) {
-        result.failure = JobFailure::none;
-    } else if (cause.mainMismatch >= 0) {
-        result.failure = JobFailure::mainMismatch;
-        if (cause.copyLeft) result.unchangedCopy = result.newExeName;
-    } else if (cause.newExeNotMade) {
-        result.failure = JobFailure::newExeNotMade;
-    }
-    return result;
+// What stopped a step whose file is `stream`: the file itself when it failed, else the
+// step's own message alone.
+JobOutcome stepOutcome(JobOutcome::Step step, const TextStream& stream) {
+    const IoStatus& status = stream.readStatus();
+    if (status.ok()) return JobOutcome::stoppedAt(step);
+    return JobOutcome::fileFailed(step, stream.path(), status, stream.isOpen());
 }
 
-// The edit records from the custom offsets file at a path or read already.
-template <typename OffsetsFile>
-bool prepare(EditRecords& edits, const Selections& selections, const std::string& section,
-             OffsetsFile&& offsetsFile, ReportFn report) {
-    buildDefaultEdits(edits, selections.version);
-    if (!readCustomOffsets(edits.records, offsetsFile, section.c_str(), kEditCount, report)) {
+// Reads the main patch of `section` from the patch file, with the job's messages. False when
+// the job stops here, with `outcome` set; a patch file whose lines fail once the section is
+// found gives a main patch that is not complete, as the job has always gone on to copy.
+bool readMainPatch(const PatchJobInputs& inputs, JobFiles& files, const std::string& section,
+                   MainPatch& main, JobOutcome& outcome) {
+    const ReportFn report = inputs.report;
+    if (!inputs.patchFilePath) {
+        report(msg::kNoPatchFile);
+        outcome = JobOutcome::stoppedAt(JobOutcome::Step::patchFile);
         return false;
     }
-    applySelections(edits, selections);
-    return true;
+    TextStream& patchFile = files.patchFile();
+    if (!patchFile.isOpen()) {
+        report(msg::kPatchFileNotFound, inputs.patchFilePath);
+        outcome = stepOutcome(JobOutcome::Step::patchFile, patchFile);
+        return false;
+    }
+    bool found = false;
+    const bool read = whileMemoryLasts(
+        [&] {
+            patchFile.clear();
+            patchFile.rewind();
+            const SectionLines lines = readSection(patchFile, section.c_str(), main.list);
+            found = reportSectionFound(patchFile, section.c_str(), lines.count, report);
+            if (found) {
+                main.complete = reportMalformedLine(patchFile, lines, section.c_str(), report);
+            }
+            return true;
+        },
+        [&] { report(msg::kOutOfMemory, section.c_str(), inputs.patchFilePath); });
+    if (!read) {
+        outcome = JobOutcome::stoppedAt(JobOutcome::Step::memory);
+    } else if (!found) {
+        outcome = stepOutcome(JobOutcome::Step::patchFile, patchFile);
+    }
+    return read && found;
+}
+
+// The engine's part: the new executable from the target, the main patch and the edits.
+JobOutcome patchTarget(const PatchJobInputs& inputs, JobFiles& files, MainPatch main,
+                       const Patch* edits, std::int32_t editCount) {
+    const Patcher patcher(inputs.exeName, files.target().stream(), std::move(main),
+                          inputs.report, edits, editCount);
+    return patcher.outcome();
+}
+
+// The target, opened for the job: false after the job's message when it cannot be.
+bool openTarget(const PatchJobInputs& inputs, JobFiles& files, JobOutcome& outcome) {
+    const TargetFile& target = files.target();
+    if (target.readable()) return true;
+    inputs.report(msg::kTargetNotFound, inputs.exeName);
+    outcome =
+        JobOutcome::fileFailed(JobOutcome::Step::target, target.path(), target.status(), false);
+    return false;
 }
 
 }  // namespace
+
+JobFiles jobFilesFor(const PatchJobInputs& inputs) {
+    return JobFiles(inputs.exeName, inputs.patchFilePath ? inputs.patchFilePath : "",
+                    inputs.offsetsPath);
+}
 
 bool chooseSection(const PatchJobInputs& inputs, std::string& section, ReportFn report) {
     section = sectionNameFor(inputs.selections.version, inputs.customSection);
@@ -46,48 +87,74 @@ bool chooseSection(const PatchJobInputs& inputs, std::string& section, ReportFn 
 }
 
 bool prepareEdits(EditRecords& edits, const Selections& selections, const std::string& section,
-                  const char* offsetsPath, ReportFn report) {
-    return prepare(edits, selections, section, offsetsPath, report);
-}
-
-bool prepareEdits(EditRecords& edits, const Selections& selections, const std::string& section,
                   TextStream& offsetsFile, ReportFn report) {
-    return prepare(edits, selections, section, offsetsFile, report);
+    buildDefaultEdits(edits, selections.version);
+    if (!readCustomOffsets(edits.records, offsetsFile, section.c_str(), kEditCount, report)) {
+        return false;
+    }
+    applySelections(edits, selections);
+    return true;
 }
 
-PatchJobResult runPatchJob(const PatchJobInputs& inputs) {
-    PatchJobResult result;
+JobOutcome patchFromFiles(const PatchJobInputs& inputs, JobFiles& files, const std::string& section,
+                          const Patch* edits, std::int32_t editCount) {
+    JobOutcome outcome;
+    whileMemoryLasts(
+        [&] {
+            MainPatch main;
+            if (!openTarget(inputs, files, outcome) ||
+                !readMainPatch(inputs, files, section, main, outcome)) {
+                return false;
+            }
+            outcome = patchTarget(inputs, files, std::move(main), edits, editCount);
+            return true;
+        },
+        [&] {
+            outcome = JobOutcome::stoppedAt(JobOutcome::Step::memory);
+            inputs.report(msg::kNoMemory);
+        });
+    return outcome;
+}
+
+JobOutcome runPatchJob(const PatchJobInputs& inputs, JobFiles& files) {
+    JobOutcome outcome;
     whileMemoryLasts(
         [&] {
             std::string section;
+            if (!chooseSection(inputs, section, inputs.report)) {
+                outcome = JobOutcome::stoppedAt(JobOutcome::Step::section);
+                return false;
+            }
             EditRecords edits;
-            if (!chooseSection(inputs, section, inputs.report) ||
-                !prepareEdits(edits, inputs.selections, section, inputs.offsetsPath,
+            if (!prepareEdits(edits, inputs.selections, section, files.offsetsFile(),
                               inputs.report)) {
+                outcome = stepOutcome(JobOutcome::Step::customOffsets, files.offsetsFile());
                 return false;
             }
             // The edits go in before the new file is named, so that its one success message
             // stands for the whole job; a mismatch among them still follows that message.
-            const Patcher patcher(inputs.exeName, inputs.patchFilePath, section.c_str(),
-                                  inputs.report, edits.records, kEditCount);
-            result = resultOf(patcher);
+            outcome = patchFromFiles(inputs, files, section, edits.records, kEditCount);
             return true;
         },
-        [&] { inputs.report(msg::kNoMemory); });
-    return result;
+        [&] {
+            outcome = JobOutcome::stoppedAt(JobOutcome::Step::memory);
+            inputs.report(msg::kNoMemory);
+        });
+    return outcome;
 }
 
-PatchJobResult runPatchJob(const PatchJobInputs& inputs, JobData data) {
-    PatchJobResult result;
+JobOutcome runPatchJob(const PatchJobInputs& inputs, JobFiles& files, JobData data) {
+    JobOutcome outcome;
     whileMemoryLasts(
         [&] {
-            std::string section;
-            if (!chooseSection(inputs, section, inputs.report)) return false;
-            const Patcher patcher(inputs.exeName, std::move(data.mainPatch), section.c_str(),
-                                  inputs.report, data.edits.records, kEditCount);
-            result = resultOf(patcher);
+            if (!openTarget(inputs, files, outcome)) return false;
+            outcome = patchTarget(inputs, files, MainPatch{std::move(data.mainPatch), true},
+                                  data.edits.records, kEditCount);
             return true;
         },
-        [&] { inputs.report(msg::kNoMemory); });
-    return result;
+        [&] {
+            outcome = JobOutcome::stoppedAt(JobOutcome::Step::memory);
+            inputs.report(msg::kNoMemory);
+        });
+    return outcome;
 }

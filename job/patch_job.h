@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "engine/job_outcome.h"
 #include "engine/patch.h"
 #include "engine/patch_list.h"
 #include "files/text_stream.h"
 #include "job/default_files.h"
 #include "job/edit_table.h"
+#include "job/job_files.h"
 #include "job/selections.h"
 
 // Everything one patch job needs, given explicitly, so that the dialog, the command line and
@@ -21,21 +23,8 @@ struct PatchJobInputs {
     ReportFn report = nullptr;
 };
 
-// Why a job failed, as far as a front end says more about it afterwards (job/after_failure.h).
-enum class JobFailure {
-    none,           // the job succeeded
-    mainMismatch,   // a record of the main patch did not match the target
-    newExeNotMade,  // no new file could be made beside the target
-    other,          // anything else: the job's own messages say what there is to say
-};
-
-struct PatchJobResult {
-    bool succeeded = false;   // main patch and edits on disk
-    std::string newExeName;   // empty when no new executable was chosen
-    JobFailure failure = JobFailure::other;
-    // After a main patch that did not match: the unchanged copy that the job left, else empty.
-    std::string unchangedCopy;
-};
+// The job's three files for `inputs`, none opened yet.
+JobFiles jobFilesFor(const PatchJobInputs& inputs);
 
 // What a job reads from the data files before it makes a file: its edit records, moved by the
 // custom offsets, and the main patch. A check keeps it, so that the job that follows reads
@@ -51,20 +40,27 @@ struct JobData {
 bool chooseSection(const PatchJobInputs& inputs, std::string& section, ReportFn report);
 
 // The edit records of a job: built-in defaults for the edition, moved by the section of the
-// custom offsets file, new bytes from the selections. False after `report` has told why.
-bool prepareEdits(EditRecords& edits, const Selections& selections, const std::string& section,
-                  const char* offsetsPath, ReportFn report);
-// The same with the custom offsets file read already (TextStream::open).
+// custom offsets file (read already, or not: readCustomOffsets), new bytes from the
+// selections. False after `report` has told why.
 bool prepareEdits(EditRecords& edits, const Selections& selections, const std::string& section,
                   TextStream& offsetsFile, ReportFn report);
 
-// Runs one whole job: section name, edit records, custom offsets, the main patch into a new
-// executable and the edits over it, each list verified in full before any byte of it is
-// written, and the file named only then. Every outcome goes through `report`: on full success
-// exactly one message, the main patch's, once the file is complete and synced under its name.
-PatchJobResult runPatchJob(const PatchJobInputs& inputs);
+// The job's steps once its edits are ready, as runPatchJob takes them: the target, the main
+// patch of `section` from the patch file, each read when its step comes, then the new
+// executable with the main patch and `edits` (`editCount` records) over it.
+JobOutcome patchFromFiles(const PatchJobInputs& inputs, JobFiles& files, const std::string& section,
+                          const Patch* edits, std::int32_t editCount);
 
-// The same job on what a check has read already (checkJob): the data files are not read again,
-// and `data.mainPatch` holds at least one patch. Memory that runs out is reported, and the job
-// has failed.
-PatchJobResult runPatchJob(const PatchJobInputs& inputs, JobData data);
+// Runs one whole job as the dialog does, reading each file of `files` when its step comes:
+// section name, edit records moved by the custom offsets, the target, the main patch from the
+// patch file, then the new executable with the main patch and the edits over it, each list
+// verified in full before any byte of it is written, and the file named only then. Every
+// message goes through `inputs.report`: on full success exactly one, the main patch's, once
+// the file is complete and synced under its name. `files` are those of `inputs`; they stay
+// open for what follows a failure (job/after_failure.h).
+JobOutcome runPatchJob(const PatchJobInputs& inputs, JobFiles& files);
+
+// The same job on what a check has read already (checkJob on the same `files`): the data files
+// are not read again, the target is copied through the check's own opening of it, and
+// `data.mainPatch` holds at least one patch.
+JobOutcome runPatchJob(const PatchJobInputs& inputs, JobFiles& files, JobData data);

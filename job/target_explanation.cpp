@@ -66,11 +66,10 @@ TargetExplanation explain(const std::vector<JobCheck>& checks,
 
 }  // namespace
 
-TargetExplanation explainTarget(const PatchJobInputs& inputs) {
+TargetExplanation explainTarget(const PatchJobInputs& inputs, JobFiles& files) {
     TargetExplanation explanation;
     whileMemoryLasts(
         [&] {
-            JobFiles files(inputs.exeName, inputs.patchFilePath, inputs.offsetsPath);
             const EditionDetection detection = detectEdition(inputs, files);
             if (detection.kind == EditionDetection::Kind::failed) {
                 explanation.kind = TargetExplanation::Kind::readError;
@@ -78,16 +77,14 @@ TargetExplanation explainTarget(const PatchJobInputs& inputs) {
                 return true;
             }
             const std::vector<KnownSection> sections =
-                readKnownSections(*files.patchFile(), files.offsetsFile());
-            const TargetExplanation found = explain(detection.checks, sections, files.target());
-            // A read that failed is no data: the error is the answer, never what was made of
-            // the bytes before it.
-            const std::string readError = files.readError();
-            if (readError.empty()) {
-                explanation = found;
-            } else {
+                readKnownSections(files.patchFile(), files.offsetsFile());
+            explanation = explain(detection.checks, sections, files.target());
+            // What the sections made of the target's bytes stands only if every read of them
+            // succeeded.
+            if (const std::optional<JobOutcome> failure = files.readFailure()) {
+                explanation = TargetExplanation();
                 explanation.kind = TargetExplanation::Kind::readError;
-                explanation.readError = readError;
+                explanation.readError = *failure;
             }
             return true;
         },

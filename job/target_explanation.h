@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "job/job_files.h"
 #include "job/patch_job.h"
 #include "job/target_identity.h"
 
@@ -20,8 +21,8 @@ struct TargetExplanation {
     };
     Kind kind = Kind::none;
 
-    // Which file, and the system's reason, in the job's words ("Error reading ...").
-    std::string readError;
+    // Which file, and the system's reason.
+    JobOutcome readError;
 
     // A section whose main patch the target holds, with the edits' setting.
     struct Copy {
@@ -49,10 +50,11 @@ struct TargetExplanation {
     Closest closest;
 };
 
-// Explains `inputs.exeName` against every section of `inputs.patchFilePath`, the edits moved by
-// `inputs.offsetsPath`, in this order: a copy that a job made, a section whose job would
-// succeed, the closest section. Reads each file once. A file that cannot be opened or read
+// Explains the target of `files` against every section of its patch file, the edits moved by
+// its custom offsets file, in this order: a copy that a job made, a section whose job would
+// succeed, the closest section; the other inputs are those of every job tried. Reads what the
+// job read, and opens only the files that it did not. A file that cannot be opened or read
 // gives Kind::readError and no other answer (a custom offsets file that is not there at all
 // leaves the edits at their built-in offsets, as it leaves every job stopped); memory that runs
 // out, Kind::none.
-TargetExplanation explainTarget(const PatchJobInputs& inputs);
+TargetExplanation explainTarget(const PatchJobInputs& inputs, JobFiles& files);

@@ -19,6 +19,8 @@ public:
 
     const std::string& path() const { return path_; }
     bool readable() const { return file_ != nullptr; }
+    // The open file, for the job's copy of it; null when it could not be opened.
+    std::FILE* stream() const { return file_; }
     // Why it could not be opened, or the first read error; every read after one fails too.
     const IoStatus& status() const { return file_ ? window_.status() : openStatus_; }
     // The file's size in bytes; false when it cannot be told.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "files/whole_file.h"
 
 namespace {
 
@@ -24,9 +23,7 @@ int nulByteOfEachPair(const std::string& bytes) {
 
 }  // namespace
 
-bool DataFileText::load(const std::string& path) {
-    WholeFile file;
-    const bool opened = readWholeFile(path.c_str(), file);
+bool DataFileText::load(const WholeFile& file, bool opened) {
     status_ = file.status;
     if (!opened) return false;
     bytes_.assign(file.bytes.get(), file.size);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "files/io_status.h"
+#include "files/whole_file.h"
 #include "text/text_encoding.h"
 
 // A data file's text as the readers see it before they join CR LF (its bytes as they are on
@@ -12,9 +13,10 @@
 // readers report positions, and findings name lines.
 class DataFileText {
 public:
-    // Reads the file whole. False when it cannot be opened; status() then says why, or what
-    // read failed in a file that opened.
-    bool load(const std::string& path);
+    // Takes the text of a file read whole (readWholeFile, whose result is `opened`). False
+    // when it could not be opened; status() then says why, or what read failed in a file that
+    // opened.
+    bool load(const WholeFile& file, bool opened);
     const IoStatus& status() const { return status_; }
 
     const std::string& bytes() const { return bytes_; }

@@ -1,5 +1,6 @@
 #include "maintainer/identify.h"
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,8 +25,9 @@ std::string whyUnknown(const EditSetting& setting) {
     return why;
 }
 
-// What `section` makes of the file, or nothing when it explains nothing.
-std::string identifyWith(const KnownSection& section, const std::string& fileName,
+// What `section` makes of the file, in the maintainers' words, or nothing when it explains
+// nothing.
+std::string sayIdentity(const KnownSection& section, const std::string& fileName,
                          const TargetFile& file) {
     const SectionIdentity identity = identifyWith(section, file);
     const char* name = section.name.c_str();
@@ -69,25 +71,27 @@ std::string closest(const std::vector<KnownSection>& sections, const IdentifyOpt
 
 bool runIdentify(const IdentifyOptions& options, std::ostream& out, std::ostream& err) {
     JobFiles files(options.file.c_str(), options.patchFile.c_str(), options.offsetsFile.c_str());
-    const TargetFile& file = files.target();
-    std::string failure = files.failureBeforeChecks();
+    std::optional<JobOutcome> failure = files.failureBeforeChecks();
     std::vector<KnownSection> sections;
     std::vector<std::string> answers;
     bool identified = false;
-    if (failure.empty()) {
-        sections = readKnownSections(*files.patchFile(), files.offsetsFile());
+    if (!failure) {
+        const TargetFile& file = files.target();
+        sections = readKnownSections(files.patchFile(), files.offsetsFile());
         for (const KnownSection& section : sections) {
-            const std::string answer = identifyWith(section, options.file, file);
+            const std::string answer = sayIdentity(section, options.file, file);
             if (answer.empty()) continue;
             answers.push_back(answer);
             identified = true;
         }
         if (!identified) answers.push_back(closest(sections, options, file));
         // Bytes that were not read tell nothing: no answer is given from what came before.
-        failure = files.readError();
+        failure = files.readFailure();
     }
-    if (!failure.empty()) {
-        err << failure << std::endl;
+    if (failure) {
+        for (const std::string& line : fileFailureLines(*failure))
+            err << line << '\n';
+        err.flush();
         return false;
     }
     // The custom offsets' messages once each; those edits stay at their built-in offsets.

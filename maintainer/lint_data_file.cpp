@@ -112,9 +112,12 @@ std::string readDataFile(const std::string& path, DataFile& file) {
     file.path = path;
     file.stream = std::make_unique<TextStream>();
     TextStream& stream = *file.stream;
-    const bool opened = file.text.load(path) && stream.open(path.c_str());
-    // The first of the two reads that failed.
-    const IoStatus& status = !file.text.status().ok() ? file.text.status() : stream.readStatus();
+    // One reading for both views of the file.
+    WholeFile whole;
+    const bool opened = readWholeFile(path.c_str(), whole);
+    file.text.load(whole, opened);
+    stream.open(path.c_str(), opened, std::move(whole));
+    const IoStatus& status = file.text.status();
     if (!opened) return formatText(maintainerMsg::kCannotOpen, status.reason().c_str());
     if (!status.ok()) return formatText(maintainerMsg::kCannotRead, status.reason().c_str());
     file.headers = listHeaders(stream);

@@ -20,6 +20,7 @@ void showFollowUp(const FollowUp& followUp) {
             return;
         case FollowUp::Kind::explanation:
         case FollowUp::Kind::readError:
+        case FollowUp::Kind::copyLeft:
             showMessageText(nullptr, followUp.text);
             return;
         case FollowUp::Kind::folderRefuses:
@@ -42,6 +43,7 @@ void doPatch(const char* patchFilePath) {
     }
     inputs.patchFilePath = patchFilePath;
     inputs.report = showMessage;
-    const PatchJobResult result = runPatchJob(inputs);
-    if (!result.succeeded) showFollowUp(afterFailedJob(inputs, result, FrontEnd::dialog));
+    JobFiles files = jobFilesFor(inputs);
+    const JobOutcome outcome = runPatchJob(inputs, files);
+    if (!outcome.succeeded()) showFollowUp(afterFailedJob(inputs, files, outcome, FrontEnd::dialog));
 }

@@ -30,6 +30,13 @@ struct PageResults {
     std::int32_t detectedVersion = 0;
 };
 
+// Lines as one line of the page.
+std::string lineOf(const std::vector<std::string>& lines) {
+    std::string line;
+    for (const std::string& part : lines) line += (line.empty() ? "" : " ") + part;
+    return line;
+}
+
 PageResults& results() {
     static PageResults pageResults;
     return pageResults;
@@ -73,7 +80,7 @@ EMSCRIPTEN_KEEPALIVE int pageDetect() {
     whileMemoryLasts(
         [&] {
             const PatchJobInputs inputs{};
-            JobFiles files(inputs.exeName, inputs.patchFilePath, inputs.offsetsPath);
+            JobFiles files = jobFilesFor(inputs);
             const EditionDetection detection = detectEdition(inputs, files);
             switch (detection.kind) {
                 case EditionDetection::Kind::found: {
@@ -93,7 +100,7 @@ EMSCRIPTEN_KEEPALIVE int pageDetect() {
                         formatText(pageMsg::kPatchedBefore, sectionList(detection).c_str());
                     break;
                 case EditionDetection::Kind::failed:
-                    page.detectionLine = detection.failure;
+                    page.detectionLine = lineOf(fileFailureLines(detection.failure));
                     break;
                 case EditionDetection::Kind::noneMatches:
                 case EditionDetection::Kind::noSections:
@@ -129,16 +136,15 @@ EMSCRIPTEN_KEEPALIVE int pagePatch(int resolution, int version, const char* cust
     inputs.customSection = customSection;
     MessageCapture capture;
     inputs.report = MessageCapture::report;
-    PatchJobResult result = runPatchJob(inputs);
+    JobFiles files = jobFilesFor(inputs);
+    const JobOutcome outcome = runPatchJob(inputs, files);
     page.messages = capture.messages();
-    page.newExeName = result.newExeName;
-    if (!result.succeeded) {
-        // The page drops a failed job's file and never offers it: no copy to tell of.
-        result.unchangedCopy.clear();
-        const FollowUp followUp = afterFailedJob(inputs, result, FrontEnd::page);
+    page.newExeName = outcome.newFile;
+    if (!outcome.succeeded()) {
+        const FollowUp followUp = afterFailedJob(inputs, files, outcome, FrontEnd::page);
         if (!followUp.text.empty()) page.messages.push_back(followUp.text);
     }
-    return result.succeeded ? 1 : 0;
+    return outcome.succeeded() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int pageMessageCount() {

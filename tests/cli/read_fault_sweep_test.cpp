@@ -20,6 +20,7 @@
 #include "job/job_files.h"
 #include "job/patch_job.h"
 #include "sample/sample_game.h"
+#include "support/patcher_fixture.h"
 #include "support/cli_run.h"
 #include "support/fake_window_system.h"
 #include "support/io_fault_hook.h"
@@ -95,7 +96,7 @@ const Target kTargets[] = {
              PatchJobInputs inputs;
              inputs.selections = Selections{0, kGr, false, 0};
              inputs.report = testing_support::recordMessage;
-             ASSERT_TRUE(runPatchJob(inputs).succeeded);
+             ASSERT_TRUE(testing_support::runJob(inputs).succeeded());
              copy = readFile("Kesmora.exe.000.exe");
              ASSERT_EQ(std::remove("Kesmora.exe.000.exe"), 0);
          }
@@ -112,9 +113,7 @@ const Target kTargets[] = {
      }},
 };
 
-// Whether a line names a failed call: the file and the system's reason, or the job's own
-// words for a file that it could not open (which are the player's words for it, and say no
-// reason).
+// Whether a line names a failed call: the file and the system's reason.
 bool namesAFailure(const std::string& line, const std::string& reason) {
     static const char* const kFiles[] = {"Kesmora.exe",       "patchData.ini",
                                          "customOffsets.ini", "Kesmora.exe.000.exe",
@@ -127,17 +126,24 @@ bool namesAFailure(const std::string& line, const std::string& reason) {
             line == "Cannot write " + f + ": " + reason ||
             line == "Error copying " + f + " to Kesmora.exe.000.exe: " + reason ||
             line == f + ": error: cannot be opened: " + reason ||
-            line == f + ": error: cannot be read: " + reason || line == f + " not found." ||
-            line == "Could not find file: " + f ||
-            line == "Could not find offset file data \"" + f + "\"") {
+            line == f + ": error: cannot be read: " + reason) {
             return true;
         }
     }
     return false;
 }
 
-// The job's own verdict after the step that failed, which a failed call may add.
+// The job's own words after the step that failed, which a failed call may add: its verdict,
+// or what it says of a file that it could not open, which the file and the reason follow.
 bool isJobVerdict(const std::string& line) {
+    static const char* const kFiles[] = {"Kesmora.exe", "patchData.ini", "customOffsets.ini"};
+    for (const char* file : kFiles) {
+        const std::string f = file;
+        if (line == f + " not found." || line == "Could not find file: " + f ||
+            line == "Could not find offset file data \"" + f + "\"") {
+            return true;
+        }
+    }
     return line == "Failed to apply patch" || line == "Error copying data to new executable";
 }
 
@@ -278,23 +284,27 @@ TEST_F(ReadFaultSweepTest, TheDialogAndThePage) {
                      PatchJobInputs inputs;
                      inputs.selections = Selections{2, kUs, false, kDefaultWorldMapValue};
                      inputs.report = testing_support::recordMessage;
-                     PatchJobResult result = runPatchJob(inputs);
+                     JobFiles files = jobFilesFor(inputs);
+                     const JobOutcome result = runPatchJob(inputs, files);
                      outcome.lines = testing_support::recordedMessages();
-                     if (!result.succeeded) {
-                         result.unchangedCopy.clear();
-                         const FollowUp followUp = afterFailedJob(inputs, result, FrontEnd::page);
+                     if (!result.succeeded()) {
+                         const FollowUp followUp =
+                             afterFailedJob(inputs, files, result, FrontEnd::page);
                          for (const std::string& paragraph : paragraphsOf(followUp.text)) {
                              if (!paragraph.empty()) outcome.lines.push_back(paragraph);
                          }
                      }
-                     JobFiles files(inputs.exeName, inputs.patchFilePath, inputs.offsetsPath);
-                     const EditionDetection detection = detectEdition(inputs, files);
-                     outcome.lines.push_back(detection.kind == EditionDetection::Kind::failed
-                                                 ? detection.failure
-                                                 : "detected: " + sectionList(detection));
-                     outcome.status =
-                         result.succeeded && detection.kind != EditionDetection::Kind::failed ? 0
-                                                                                              : 1;
+                     // The page detects when the files are picked, on files of its own.
+                     JobFiles picked = jobFilesFor(inputs);
+                     const EditionDetection detection = detectEdition(inputs, picked);
+                     const bool detected = detection.kind != EditionDetection::Kind::failed;
+                     if (detected) {
+                         outcome.lines.push_back("detected: " + sectionList(detection));
+                     } else {
+                         for (const std::string& line : fileFailureLines(detection.failure))
+                             outcome.lines.push_back(line);
+                     }
+                     outcome.status = result.succeeded() && detected ? 0 : 1;
                      return outcome;
                  },
                  false,
@@ -362,7 +372,7 @@ TEST_F(ReadFaultSweepTest, TheMaintainersTools) {
             PatchJobInputs inputs;
             inputs.report = testing_support::recordMessage;
             inputs.selections = Selections{3, kUs, true, 60000};
-            ASSERT_TRUE(runPatchJob(inputs).succeeded);
+            ASSERT_TRUE(testing_support::runJob(inputs).succeeded());
             copy = readFile("Kesmora.exe.000.exe");
         }
         writeFile("Kesmora.exe.000.exe", copy);

@@ -47,8 +47,8 @@ void limitFileSize(rlim_t bytes) {
 }
 
 // A child's exit code: 1 when the job ended with its error flag set.
-int errorCode(const Patcher& patcher) {
-    return patcher.hasError() ? 1 : 0;
+int errorCode(const JobOutcome& patcher) {
+    return !patcher.succeeded() ? 1 : 0;
 }
 
 const char kCopyFailed[] = "Error copying data to new executable";
@@ -86,7 +86,7 @@ TEST_F(DiskFullTest, AFailedCopyIsReportedAndRemoved) {
         }
         const ChildOutcome out = runInChild([&] {
             limitFileSize(1000);
-            Patcher patcher(name.c_str(), path.c_str(), "S", recordMessage, nullptr, 0);
+            const JobOutcome patcher = testing_support::runPatcher(name.c_str(), path.c_str(), "S", nullptr, 0);
             return errorCode(patcher);
         });
         EXPECT_EQ(out.exitCode, 1);
@@ -126,8 +126,8 @@ TEST_F(DiskFullTest, ATargetThatFailsToReadDuringTheCopy) {
         {
             testing_support::ScopedIoFaultHook failRead(
                 [&](IoCall call) { return call == c.failing && ++calls == c.nth ? EIO : 0; });
-            Patcher patcher(name.c_str(), path.c_str(), "S", recordMessage, nullptr, 0);
-            EXPECT_TRUE(patcher.hasError());
+            const JobOutcome patcher = testing_support::runPatcher(name.c_str(), path.c_str(), "S", nullptr, 0);
+            EXPECT_FALSE(patcher.succeeded());
         }
         EXPECT_EQ(messages(), (Messages{copyError(name, std::strerror(EIO)), kCopyFailed}));
         EXPECT_FALSE(exists(name + ".000.exe"));
@@ -149,7 +149,7 @@ TEST_F(DiskFullTest, ATmpfsThatFillsUpDuringTheCopy) {
         writeFile(exeOnDisk, target);
         int code;
         {
-            Patcher patcher(exeOnDisk.c_str(), path.c_str(), "S", recordMessage, nullptr, 0);
+            const JobOutcome patcher = testing_support::runPatcher(exeOnDisk.c_str(), path.c_str(), "S", nullptr, 0);
             code = errorCode(patcher);
         }
         // The tmpfs vanishes with this process: what it holds is copied where the test sees it.
@@ -200,7 +200,7 @@ TEST_F(FolderFaultTest, AReadOnlyFolderGetsTheCopyMessage) {
         std::string why = testing_support::privateMounts();
         if (why.empty()) why = testing_support::mountReadOnly(dir.path().string());
         if (!why.empty()) return skipChild(why);
-        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage, nullptr, 0);
+        const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
         return errorCode(patcher);
     });
     if (out.skipped()) GTEST_SKIP() << "cannot mount a read-only folder here: " << out.messages[0];
@@ -219,8 +219,8 @@ TEST_F(PatchFileFaultTest, APatchFileFromAPipeIsReadOnce) {
     const std::string path = dir.file("patches.fifo");
     testing_support::FifoFeed feed(path, "[S]\n" + lineAt(0x10, "\x01") + "[T]\n[S]\n" +
                                              lineAt(0x20, "\x02") + lineAt(0x30, "\x03"));
-    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage, nullptr, 0);
-    EXPECT_FALSE(patcher.hasError());
+    const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
+    EXPECT_TRUE(patcher.succeeded());
     EXPECT_EQ(messages(), Messages{successMessage(0)});
     EXPECT_EQ(readFile(newExe(0)), patched(0x10, "\x01"));
     EXPECT_EQ(readFile(exe()), target);
@@ -232,8 +232,8 @@ TEST_F(PatchFileFaultTest, APatchFileThatIsNoFileIsNotFound) {
     for (const std::string& path : {notAFile, dir.file("vanished.ini")}) {
         SCOPED_TRACE(path);
         testing_support::recordedMessages().clear();
-        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage, nullptr, 0);
-        EXPECT_TRUE(patcher.hasError());
+        const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
+        EXPECT_FALSE(patcher.succeeded());
         EXPECT_EQ(messages(), Messages{"Could not find file: " + path});
         EXPECT_FALSE(exists(newExe(0)));
         EXPECT_EQ(readFile(exe()), target);
@@ -272,8 +272,8 @@ TEST_F(TargetFaultTest, ATargetThatIsNoProgramEndsWithAMessage) {
         testing_support::recordedMessages().clear();
         // As the dialog runs it: relative names in the working folder.
         testing_support::WorkingDirectory here(dir.path());
-        Patcher patcher("Kesmora.exe", "patchData.ini", "S", recordMessage, nullptr, 0);
-        EXPECT_TRUE(patcher.hasError());
+        const JobOutcome patcher = testing_support::runPatcher("Kesmora.exe", "patchData.ini", "S", nullptr, 0);
+        EXPECT_FALSE(patcher.succeeded());
         EXPECT_EQ(messages(), c.messages);
         EXPECT_EQ(namesIn(dir.path()), c.left);
         if (c.folder) {

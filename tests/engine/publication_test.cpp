@@ -63,8 +63,8 @@ TEST_F(PublicationTest, TheSuccessMessageFollowsTheSyncAndTheName) {
         }
         return 0;
     });
-    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage, &edit, 1);
-    EXPECT_FALSE(patcher.hasError());
+    const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", &edit, 1);
+    EXPECT_TRUE(patcher.succeeded());
     const Messages& seen = messages();
     const auto at = [&seen](const std::string& what) {
         return std::find(seen.begin(), seen.end(), what) - seen.begin();
@@ -87,8 +87,8 @@ TEST_F(PublicationTest, TheSuccessMessageFollowsTheSyncAndTheName) {
 }
 
 TEST_F(PublicationTest, EditsThatMatchGoInBeforeTheNameAndOneSuccessStandsForAll) {
-    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage, &edit, 1);
-    EXPECT_FALSE(patcher.hasError());
+    const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", &edit, 1);
+    EXPECT_TRUE(patcher.succeeded());
     EXPECT_EQ(messages(), Messages{successMessage(0)});
     EXPECT_EQ(readFile(newExe(0)), fullResult());
 }
@@ -108,8 +108,8 @@ TEST_F(PublicationTest, AnEditThatDoesNotMatchLeavesTheMainPatchAndFollowsTheSuc
         SCOPED_TRACE(c.reported);
         testing_support::recordedMessages().clear();
         std::filesystem::remove(newExe(0));
-        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage, c.edits, 2);
-        EXPECT_TRUE(patcher.hasError());
+        const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", c.edits, 2);
+        EXPECT_FALSE(patcher.succeeded());
         EXPECT_EQ(messages(), (Messages{successMessage(0), c.reported}));
         EXPECT_EQ(readFile(newExe(0)), patched(0x40, "\x11\x22"));
     }
@@ -119,8 +119,8 @@ TEST_F(PublicationTest, AMainPatchThatDoesNotMatchLeavesTheUnpatchedCopyAndNoEdi
     path = patchFile("[S]\n" + lineAt(0x40, "\x11\x22") + "50 1 " +
                      testing_support::hexOf(std::string(1, static_cast<char>(target[0x50] ^ 1))) +
                      " 00\n");
-    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage, &edit, 1);
-    EXPECT_TRUE(patcher.hasError());
+    const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", &edit, 1);
+    EXPECT_FALSE(patcher.succeeded());
     EXPECT_EQ(messages(),
               (Messages{"Patch 2: patch did not match data from file", "Failed to apply patch"}));
     EXPECT_EQ(readFile(newExe(0)), target);
@@ -138,10 +138,10 @@ TEST_F(PublicationTest, ANameTakenMeanwhileIsNeverReplaced) {
         }
         return 0;
     });
-    Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage, &edit, 1);
-    EXPECT_FALSE(patcher.hasError());
+    const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", &edit, 1);
+    EXPECT_TRUE(patcher.succeeded());
     EXPECT_EQ(messages(), Messages{successMessage(2)});
-    EXPECT_STREQ(patcher.newExecutableName(), newExe(2).c_str());
+    EXPECT_STREQ(patcher.newFile.c_str(), newExe(2).c_str());
     EXPECT_EQ(readFile(newExe(0)), "someone else's");
     EXPECT_EQ(readFile(newExe(1)), "and another");
     EXPECT_EQ(readFile(newExe(2)), fullResult());
@@ -191,8 +191,8 @@ TEST_F(PublicationTest, AFailedFileOperationIsReportedAndLeavesNoNewFile) {
     CallSequence clean;
     {
         ScopedIoFaultHook count([&clean](IoCall call) { return clean(call); });
-        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage, nullptr, 0);
-        ASSERT_FALSE(patcher.hasError());
+        const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
+        ASSERT_TRUE(patcher.succeeded());
     }
     fs::remove(name);
     for (const Case& c : cases) {
@@ -203,8 +203,8 @@ TEST_F(PublicationTest, AFailedFileOperationIsReportedAndLeavesNoNewFile) {
         recordedMessages().clear();
         CallSequence failing(index);
         ScopedIoFaultHook fail([&failing](IoCall call) { return failing(call); });
-        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage, nullptr, 0);
-        EXPECT_TRUE(patcher.hasError());
+        const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
+        EXPECT_FALSE(patcher.succeeded());
         EXPECT_EQ(messages(), c.expected);
         EXPECT_EQ(resultNames(dir.path()), std::vector<std::string>{});
         EXPECT_EQ(readFile(exe()), target);
@@ -227,9 +227,9 @@ TEST_F(PublicationTest, APatchFileThatFailsToReadIsReportedAsSuch) {
         int reads = 0;
         ScopedIoFaultHook failRead(
             [&](IoCall call) { return call == IoCall::read && ++reads == n ? EIO : 0; });
-        Patcher patcher(exe().c_str(), path.c_str(), "S", recordMessage, nullptr, 0);
+        const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
         if (messages() != readError) break;
-        EXPECT_TRUE(patcher.hasError());
+        EXPECT_FALSE(patcher.succeeded());
         const std::vector<std::string> left = resultNames(dir.path());
         for (const std::string& name : left)
             EXPECT_EQ(readFile(dir.file(name)), target);

@@ -107,8 +107,8 @@ TEST_F(FileNamesTest, APatchJobInSuchAFolderMakesItsFileThere) {
         writeFile(patches, "[S]\n" + lineAt(0x10, "\x01"));
         testing_support::recordedMessages().clear();
         {
-            Patcher patcher(exe.c_str(), patches.c_str(), "S", recordMessage, nullptr, 0);
-            EXPECT_FALSE(patcher.hasError());
+            const JobOutcome patcher = testing_support::runPatcher(exe.c_str(), patches.c_str(), "S", nullptr, 0);
+            EXPECT_TRUE(patcher.succeeded());
         }
         // The message names the new file exactly as the target was named.
         const std::string made = exe + ".000.exe";
@@ -121,7 +121,7 @@ TEST_F(FileNamesTest, APatchJobInSuchAFolderMakesItsFileThere) {
 
         testing_support::recordedMessages().clear();
         const std::string missing = inside(where, "\xD0\x98.ini");
-        Patcher failing(exe.c_str(), missing.c_str(), "S", recordMessage, nullptr, 0);
+        testing_support::runPatcher(exe.c_str(), missing.c_str(), "S");
         EXPECT_EQ(messages(), Messages{"Could not find file: " + missing});
     }
 }

@@ -1,5 +1,5 @@
-// What job/after_failure.h adds after a failed job, where the front ends' own tests do not
-// reach: files that are gone by then, and failures that get nothing more.
+// What job/after_failure.h adds after a failed job, from the job's outcome and the files that the
+// job read, where the front ends' own tests do not reach.
 #include "job/after_failure.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -18,49 +19,131 @@
 
 namespace {
 
+using testing_support::ScopedIoFaultHook;
+
+constexpr FrontEnd kForms[] = {FrontEnd::dialog, FrontEnd::commandLine, FrontEnd::page};
+
 class AfterFailureTest : public ::testing::Test {
 protected:
+    // The UK sample, patched as US 1.02D: the main patch does not match.
     AfterFailureTest() : cwd(dir.path()) {
         EXPECT_TRUE(sample::writeSampleGame(dir.path().string(), 1));
         inputs.selections = Selections{2, 0, false, 0};
+        inputs.report = testing_support::recordMessage;
     }
-    static PatchJobResult failedWith(JobFailure failure) {
-        PatchJobResult result;
-        result.failure = failure;
-        return result;
+
+    // Runs the job of `inputs` on files of its own, which stay for what follows it.
+    JobOutcome runJob() {
+        testing_support::recordedMessages().clear();
+        files = std::make_unique<JobFiles>(inputs.exeName, inputs.patchFilePath,
+                                           inputs.offsetsPath);
+        return runPatchJob(inputs, *files);
+    }
+    FollowUp followUp(const JobOutcome& outcome, FrontEnd form) {
+        return afterFailedJob(inputs, *files, outcome, form);
     }
 
     testing_support::TempDir dir;
     testing_support::WorkingDirectory cwd;
     PatchJobInputs inputs;
+    std::unique_ptr<JobFiles> files;
 };
 
-TEST_F(AfterFailureTest, OnlyAMismatchOrARefusedFileGetsAFollowUp) {
-    for (const FrontEnd form : {FrontEnd::dialog, FrontEnd::commandLine, FrontEnd::page}) {
+const std::string kCopyNote =
+    "Kesmora.exe.000.exe is an unchanged copy of Kesmora.exe: you can delete it.";
+
+TEST_F(AfterFailureTest, AMismatchIsExplainedAndItsCopyNamedWhereTheFrontEndKeepsIt) {
+    for (const FrontEnd form : kForms) {
         SCOPED_TRACE(static_cast<int>(form));
-        EXPECT_EQ(afterFailedJob(inputs, failedWith(JobFailure::mainMismatch), form).kind,
-                  FollowUp::Kind::explanation);
-        for (const JobFailure failure :
-             {JobFailure::none, JobFailure::other, JobFailure::newExeNotMade}) {
-            // This folder takes new files: whatever kept the file out, it was not the folder.
-            const FollowUp followUp = afterFailedJob(inputs, failedWith(failure), form);
-            EXPECT_EQ(followUp.kind, FollowUp::Kind::nothing);
-            EXPECT_EQ(followUp.text, "");
-        }
+        const JobOutcome outcome = runJob();
+        ASSERT_EQ(outcome.step, JobOutcome::Step::mainPatch);
+        EXPECT_EQ(outcome.patch, 0);
+        EXPECT_TRUE(outcome.copyLeft);
+        const FollowUp after = followUp(outcome, form);
+        EXPECT_EQ(after.kind, FollowUp::Kind::explanation);
+        const std::string explanation = form == FrontEnd::commandLine
+                                            ? "Kesmora.exe is the UK 1.02E edition: run "
+                                              "kesmora-patch again with -E uk."
+                                            : "This Kesmora.exe is the UK 1.02E edition: choose "
+                                              "UK 1.02E and press Patch again.";
+        // A paragraph of its own in a box, a line of its own on the command line; the page
+        // keeps no file of a failed job.
+        const std::string copy = form == FrontEnd::dialog        ? "\n\n" + kCopyNote
+                                 : form == FrontEnd::commandLine ? "\n" + kCopyNote
+                                                                 : "";
+        EXPECT_EQ(after.text, explanation + copy);
+        ASSERT_EQ(std::remove("Kesmora.exe.000.exe"), 0);
     }
 }
 
-TEST_F(AfterFailureTest, TheCopyIsNamedOnlyWhenTheJobLeftOne) {
-    const std::string note =
-        "Kesmora.exe.004.exe is an unchanged copy of Kesmora.exe: you can delete it.";
-    // A paragraph of its own in a box, a line of its own on the command line.
-    for (const auto& [form, apart] :
-         {std::make_pair(FrontEnd::dialog, "\n\n"), std::make_pair(FrontEnd::commandLine, "\n")}) {
-        PatchJobResult failed = failedWith(JobFailure::mainMismatch);
-        const std::string explanation = afterFailedJob(inputs, failed, form).text;
-        EXPECT_EQ(explanation.find("unchanged copy"), std::string::npos);
-        failed.unchangedCopy = "Kesmora.exe.004.exe";
-        EXPECT_EQ(afterFailedJob(inputs, failed, form).text, explanation + apart + note);
+// A patch file whose lines fail once its section is found leaves the unchanged copy, as a
+// mismatch does, and the player is told of it the same way.
+TEST_F(AfterFailureTest, TheCopyAfterAMalformedPatchFileIsNamed) {
+    std::string patchData = testing_support::readFile("patchData.ini");
+    const std::size_t us = patchData.find("[US 1.02D]\n");
+    ASSERT_NE(us, std::string::npos);
+    const std::size_t secondLine = patchData.find('\n', patchData.find('\n', us) + 1) + 1;
+    patchData.insert(secondLine, "20 1 7 01\n");
+    testing_support::writeFile("patchData.ini", patchData);
+    for (const FrontEnd form : kForms) {
+        SCOPED_TRACE(static_cast<int>(form));
+        const JobOutcome outcome = runJob();
+        EXPECT_EQ(outcome.step, JobOutcome::Step::patchFile);
+        EXPECT_TRUE(outcome.copyLeft);
+        EXPECT_EQ(outcome.newFile, "Kesmora.exe.000.exe");
+        const FollowUp after = followUp(outcome, form);
+        if (form == FrontEnd::page) {
+            EXPECT_EQ(after.kind, FollowUp::Kind::nothing);
+            EXPECT_EQ(after.text, "");
+        } else {
+            EXPECT_EQ(after.kind, FollowUp::Kind::copyLeft);
+            EXPECT_EQ(after.text, kCopyNote);
+        }
+        ASSERT_EQ(std::remove("Kesmora.exe.000.exe"), 0);
+    }
+}
+
+// A file of the job that is there but cannot be opened: the job says only that it did not find
+// it, and the follow-up names it with the system's reason; a file that is simply not there
+// gets nothing more.
+TEST_F(AfterFailureTest, AFileThatCouldNotBeOpenedIsNamedWithItsReason) {
+    const struct {
+        const char* file;
+        const char* jobSays;
+    } files[] = {
+        // In the order in which the job opens them.
+        {"customOffsets.ini", "Could not find offset file data \"customOffsets.ini\""},
+        {"Kesmora.exe", "Kesmora.exe not found."},
+        {"patchData.ini", "Could not find file: patchData.ini"},
+    };
+    const std::string reason = std::strerror(EACCES);
+    for (long k = 0; k < 3; ++k) {
+        SCOPED_TRACE(files[k].file);
+        JobOutcome outcome;
+        {
+            long opens = 0;
+            const ScopedIoFaultHook hook([&opens, k](IoCall call) {
+                return call == IoCall::open && opens++ == k ? EACCES : 0;
+            });
+            outcome = runJob();
+        }
+        EXPECT_EQ(testing_support::recordedMessages(),
+                  std::vector<std::string>{files[k].jobSays});
+        EXPECT_EQ(outcome.fault, JobOutcome::Fault::cannotOpen);
+        EXPECT_EQ(outcome.file, files[k].file);
+        for (const FrontEnd form : kForms) {
+            const FollowUp after = followUp(outcome, form);
+            EXPECT_EQ(after.kind, FollowUp::Kind::readError);
+            EXPECT_EQ(after.text, "Error reading " + std::string(files[k].file) + ": " + reason);
+        }
+
+        ASSERT_EQ(std::rename(files[k].file, "away"), 0);
+        outcome = runJob();
+        EXPECT_EQ(outcome.fault, JobOutcome::Fault::notThere);
+        for (const FrontEnd form : kForms) {
+            EXPECT_EQ(followUp(outcome, form).kind, FollowUp::Kind::nothing);
+        }
+        ASSERT_EQ(std::rename("away", files[k].file), 0);
     }
 }
 
@@ -68,40 +151,47 @@ TEST_F(AfterFailureTest, TheCopyIsNamedOnlyWhenTheJobLeftOne) {
 // failed sync or naming there is none, and no form tells the player to delete it.
 TEST_F(AfterFailureTest, ACopyThatCouldNotBeNamedIsNotOfferedForDeletion) {
     for (const IoCall failing : {IoCall::sync, IoCall::name}) {
-        for (const FrontEnd form : {FrontEnd::dialog, FrontEnd::commandLine, FrontEnd::page}) {
+        for (const FrontEnd form : kForms) {
             SCOPED_TRACE(testing_support::nameOf(failing) + " fails, form " +
                          std::to_string(static_cast<int>(form)));
-            inputs.report = testing_support::recordMessage;
-            PatchJobResult result;
+            JobOutcome outcome;
             {
-                const testing_support::ScopedIoFaultHook hook(
+                const ScopedIoFaultHook hook(
                     [failing](IoCall call) { return call == failing ? EIO : 0; });
-                result = runPatchJob(inputs);
+                outcome = runJob();
             }
-            EXPECT_EQ(result.failure, JobFailure::mainMismatch);
-            EXPECT_EQ(result.unchangedCopy, "");
-            EXPECT_FALSE(testing_support::exists(result.newExeName));
-            const FollowUp followUp = afterFailedJob(inputs, result, form);
-            EXPECT_EQ(followUp.kind, FollowUp::Kind::explanation);
-            EXPECT_NE(followUp.text, "");
-            EXPECT_EQ(followUp.text.find("delete"), std::string::npos) << followUp.text;
-
-            // Named, the same copy is offered.
-            result = runPatchJob(inputs);
-            EXPECT_EQ(result.unchangedCopy, "Kesmora.exe.000.exe");
-            const std::string named = afterFailedJob(inputs, result, form).text;
-            EXPECT_NE(named.find("Kesmora.exe.000.exe is an unchanged copy of Kesmora.exe: you "
-                                 "can delete it."),
-                      std::string::npos);
-            ASSERT_EQ(std::remove("Kesmora.exe.000.exe"), 0);
+            EXPECT_EQ(outcome.step, JobOutcome::Step::mainPatch);
+            EXPECT_FALSE(outcome.copyLeft);
+            EXPECT_EQ(outcome.newFile, "");
+            EXPECT_FALSE(testing_support::exists("Kesmora.exe.000.exe"));
+            const FollowUp after = followUp(outcome, form);
+            EXPECT_EQ(after.kind, FollowUp::Kind::explanation);
+            EXPECT_NE(after.text, "");
+            EXPECT_EQ(after.text.find("delete"), std::string::npos) << after.text;
         }
     }
 }
 
-// The disk or share fails while the explanation reads: a read that failed is no data, and an
-// explanation built on it would be a guess. Each read in turn fails, and every one after it.
-// A read that fails, whichever it is and however far the explanation got: the failed read is
-// named with the system's reason, and nothing is made of the bytes read before it.
+// What follows a job reads what the job read: after a mismatch, the explanation opens none of
+// the job's files again, however many sections it holds the target against.
+TEST_F(AfterFailureTest, TheExplanationOpensNoFileAgain) {
+    const JobOutcome outcome = runJob();
+    ASSERT_EQ(outcome.step, JobOutcome::Step::mainPatch);
+    long opens = 0;
+    const ScopedIoFaultHook count([&opens](IoCall call) {
+        opens += call == IoCall::open ? 1 : 0;
+        return 0;
+    });
+    for (const FrontEnd form : kForms) {
+        EXPECT_EQ(followUp(outcome, form).kind, FollowUp::Kind::explanation);
+    }
+    EXPECT_EQ(opens, 0);
+}
+
+// The disk or share fails while the explanation reads the target: a read that failed is no
+// data, and an explanation built on it would be a guess. Each read in turn fails, and every
+// one after it: the failed read is named with the system's reason, and nothing is made of the
+// bytes read before it.
 TEST_F(AfterFailureTest, AReadThatFailsPartwayIsNamedInsteadOfAnExplanation) {
     struct Case {
         const char* what;
@@ -113,7 +203,7 @@ TEST_F(AfterFailureTest, AReadThatFailsPartwayIsNamedInsteadOfAnExplanation) {
          [this] {
              const Selections chosen = inputs.selections;
              inputs.selections = Selections{0, 1, false, 0};  // UK at 640x480
-             ASSERT_TRUE(runPatchJob(inputs).succeeded);
+             ASSERT_TRUE(runJob().succeeded());
              ASSERT_EQ(std::remove("Kesmora.exe"), 0);
              ASSERT_EQ(std::rename("Kesmora.exe.000.exe", "Kesmora.exe"), 0);
              inputs.selections = chosen;
@@ -127,59 +217,44 @@ TEST_F(AfterFailureTest, AReadThatFailsPartwayIsNamedInsteadOfAnExplanation) {
          },
          "Kesmora.exe matches no section of patchData.ini. The closest is [UK 1.02E]"},
     };
-    const PatchJobResult failed = failedWith(JobFailure::mainMismatch);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        inputs.report = testing_support::recordMessage;
         c.setUp();
         long reads = 0;
         {
-            const testing_support::ScopedIoFaultHook count([&reads](IoCall call) {
+            JobOutcome outcome = runJob();
+            ASSERT_EQ(outcome.step, JobOutcome::Step::mainPatch);
+            const ScopedIoFaultHook count([&reads](IoCall call) {
                 reads += call == IoCall::read ? 1 : 0;
                 return 0;
             });
-            const FollowUp clean = afterFailedJob(inputs, failed, FrontEnd::dialog);
+            const FollowUp clean = followUp(outcome, FrontEnd::dialog);
             ASSERT_EQ(clean.text.rfind(c.explanation, 0), 0u) << clean.text;
+            ASSERT_EQ(std::remove(outcome.newFile.c_str()), 0);
         }
+        ASSERT_GT(reads, 0);
         for (long first = 0; first < reads; ++first) {
             SCOPED_TRACE("reads fail from read " + std::to_string(first) + " of " +
                          std::to_string(reads));
-            long seen = 0;
-            const testing_support::ScopedIoFaultHook fail([&seen, first](IoCall call) {
-                return call == IoCall::read && seen++ >= first ? EIO : 0;
-            });
             for (const FrontEnd form : {FrontEnd::dialog, FrontEnd::commandLine}) {
-                seen = 0;
-                const FollowUp followUp = afterFailedJob(inputs, failed, form);
-                EXPECT_EQ(followUp.kind, FollowUp::Kind::readError);
-                const std::string reason = ": " + std::string(std::strerror(EIO));
-                const bool named = followUp.text == "Error reading Kesmora.exe" + reason ||
-                                   followUp.text == "Error reading patchData.ini" + reason ||
-                                   followUp.text == "Error reading customOffsets.ini" + reason;
-                EXPECT_TRUE(named) << followUp.text;
-                EXPECT_FALSE(followUp.patchedBefore);
+                const JobOutcome outcome = runJob();
+                ASSERT_EQ(std::remove(outcome.newFile.c_str()), 0);
+                FollowUp after;
+                {
+                    long seen = 0;
+                    const ScopedIoFaultHook fail([&seen, first](IoCall call) {
+                        return call == IoCall::read && seen++ >= first ? EIO : 0;
+                    });
+                    after = followUp(outcome, form);
+                }
+                EXPECT_EQ(after.kind, FollowUp::Kind::readError);
+                // The copy that the job left is named after it, as after any explanation.
+                EXPECT_EQ(after.text, "Error reading Kesmora.exe: " +
+                                          std::string(std::strerror(EIO)) +
+                                          (form == FrontEnd::dialog ? "\n\n" : "\n") + kCopyNote);
+                EXPECT_FALSE(after.patchedBefore);
             }
         }
-    }
-}
-
-// A file that went missing since the job failed: said in the job's words, never guessed at.
-TEST_F(AfterFailureTest, AFileGoneSinceTheJobIsNamed) {
-    const PatchJobResult failed = failedWith(JobFailure::mainMismatch);
-    const struct {
-        const char* file;
-        const char* said;
-    } cases[] = {
-        {"patchData.ini", "Could not find file: patchData.ini"},
-        {"Kesmora.exe", "Kesmora.exe not found."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        ASSERT_EQ(std::rename(c.file, "away"), 0);
-        const FollowUp followUp = afterFailedJob(inputs, failed, FrontEnd::dialog);
-        EXPECT_EQ(followUp.kind, FollowUp::Kind::readError);
-        EXPECT_EQ(followUp.text, c.said);
-        ASSERT_EQ(std::rename("away", c.file), 0);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "files/staged_file.h"
 #include "job/patch_job.h"
 #include "sample/sample_game.h"
+#include "support/patcher_fixture.h"
 #include "support/io_fault_hook.h"
 #include "support/recorder.h"
 #include "support/test_files.h"
@@ -62,16 +63,16 @@ protected:
         full.replace(at, 3, "\xE8\x16\x8D");
     }
 
-    PatchJobResult run(CallSequence& calls) {
+    JobOutcome run(CallSequence& calls) {
         return run([&calls](IoCall call) { return calls(call); });
     }
-    PatchJobResult run(IoFaultHook faults) {
+    JobOutcome run(IoFaultHook faults) {
         recordedMessages().clear();
         ScopedIoFaultHook hook(std::move(faults));
         PatchJobInputs inputs;
         inputs.selections = Selections{2, 0, false, 40000};
         inputs.report = testing_support::recordMessage;
-        return runPatchJob(inputs);
+        return testing_support::runJob(inputs);
     }
 
     void removeResults() {
@@ -98,7 +99,7 @@ TEST_F(IoFaultSweepTest, NoFailedCallLeavesATornFileOrReportsSuccess) {
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
         CallSequence clean(-1, way.refused);
-        ASSERT_TRUE(run(clean).succeeded);
+        ASSERT_TRUE(run(clean).succeeded());
         ASSERT_EQ(look(dir.path()).results.at("Kesmora.exe.000.exe"), full);
         removeResults();
         const std::set<IoCall> kinds(clean.calls().begin(), clean.calls().end());
@@ -112,7 +113,7 @@ TEST_F(IoFaultSweepTest, NoFailedCallLeavesATornFileOrReportsSuccess) {
             const std::string call = nameOf(clean.calls()[static_cast<std::size_t>(i)]);
             SCOPED_TRACE("call " + std::to_string(i) + ", " + call);
             CallSequence failing(i, way.refused);
-            const PatchJobResult result = run(failing);
+            const JobOutcome result = run(failing);
             const std::vector<std::string> messages = recordedMessages();
             const Folder after = look(dir.path());
             EXPECT_EQ(readFile("Kesmora.exe"), target);
@@ -128,10 +129,10 @@ TEST_F(IoFaultSweepTest, NoFailedCallLeavesATornFileOrReportsSuccess) {
             for (const std::string& message : messages) {
                 EXPECT_EQ(message.find("did not match"), std::string::npos) << message;
             }
-            if (result.succeeded) {
+            if (result.succeeded()) {
                 EXPECT_EQ(messages.size(), 1u);
                 EXPECT_EQ(successes, 1u);
-                EXPECT_EQ(after.results.at(result.newExeName), full);
+                EXPECT_EQ(after.results.at(result.newFile), full);
             } else {
                 ++failedJobs[call];
                 EXPECT_FALSE(messages.empty());
@@ -141,7 +142,7 @@ TEST_F(IoFaultSweepTest, NoFailedCallLeavesATornFileOrReportsSuccess) {
             if (after.unfinished > 0) {
                 // The next job cleans up what this one could not remove.
                 CallSequence next(-1, way.refused);
-                EXPECT_TRUE(run(next).succeeded);
+                EXPECT_TRUE(run(next).succeeded());
                 EXPECT_EQ(look(dir.path()).unfinished, 0u);
                 removeResults();
             }
@@ -159,7 +160,7 @@ TEST_F(IoFaultSweepTest, NoFailedCallLeavesATornFileOrReportsSuccess) {
 // systems answer for a folder that they cannot sync, does not.
 TEST_F(IoFaultSweepTest, AFailedSyncOfTheFolderFailsTheJobUnlessTheFolderCannotBeSynced) {
     CallSequence clean;
-    ASSERT_TRUE(run(clean).succeeded);
+    ASSERT_TRUE(run(clean).succeeded());
     removeResults();
     const std::vector<IoCall>& calls = clean.calls();
     const long syncs = std::count(calls.begin(), calls.end(), IoCall::sync);
@@ -172,19 +173,19 @@ TEST_F(IoFaultSweepTest, AFailedSyncOfTheFolderFailsTheJobUnlessTheFolderCannotB
     for (const int fault : {EIO, EINVAL}) {
         SCOPED_TRACE(std::strerror(fault));
         long seen = 0;
-        const PatchJobResult result = run([&seen, syncs, fault](IoCall call) {
+        const JobOutcome result = run([&seen, syncs, fault](IoCall call) {
             return call == IoCall::sync && ++seen == syncs ? fault : 0;
         });
         EXPECT_EQ(seen, syncs);
         const Folder after = look(dir.path());
         EXPECT_EQ(after.unfinished, 0u);
         if (fault == EINVAL) {
-            EXPECT_TRUE(result.succeeded);
+            EXPECT_TRUE(result.succeeded());
             EXPECT_EQ(recordedMessages().size(), 1u);
             EXPECT_EQ(recordedMessages().front().rfind(kSuccessStart, 0), 0u);
             EXPECT_EQ(after.results.at("Kesmora.exe.000.exe"), full);
         } else {
-            EXPECT_FALSE(result.succeeded);
+            EXPECT_FALSE(result.succeeded());
             EXPECT_EQ(recordedMessages(),
                       (std::vector<std::string>{
                           "Error saving Kesmora.exe.000.exe: " + std::string(std::strerror(EIO)),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "job/patch_job.h"
+#include "support/patcher_fixture.h"
 #include "support/edit_fixture.h"
 #include "support/io_fault_hook.h"
 #include "support/recorder.h"
@@ -156,8 +157,8 @@ TEST_F(JobCheckTest, FindsWhatTheJobWouldDoWithTheJobsMessages) {
         // The job on the same files: what the check found is what the job reports first.
         if (c.outcome == Outcome::alreadyPatched) continue;
         recordedMessages().clear();
-        const PatchJobResult job = runPatchJob(inputs(c.section));
-        EXPECT_EQ(job.succeeded, c.outcome == Outcome::matches);
+        const JobOutcome job = testing_support::runJob(inputs(c.section));
+        EXPECT_EQ(job.succeeded(), c.outcome == Outcome::matches);
         Messages fromJob = recordedMessages();
         if (c.outcome == Outcome::matches || c.outcome == Outcome::editMismatch) {
             // The job's success message comes first, and the check has none.

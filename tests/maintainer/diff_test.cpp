@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/patcher.h"
+#include "support/patcher_fixture.h"
 #include "files/staged_file.h"
 #include "job/patch_job.h"
 #include "maintainer/diff_plan.h"
@@ -135,12 +135,12 @@ protected:
                         const char* section) {
         writeFile("Target.exe", original);
         writeFile("section.ini", patchText);
-        Patcher patcher("Target.exe", "section.ini", section, testing_support::recordMessage,
-                        nullptr, 0);
-        if (patcher.hasError())
+        const JobOutcome patcher =
+            testing_support::runPatcher("Target.exe", "section.ini", section);
+        if (!patcher.succeeded())
             return ::testing::PrintToString(testing_support::recordedMessages());
-        const std::string made = readFile(patcher.newExecutableName());
-        std::remove(patcher.newExecutableName());
+        const std::string made = readFile(patcher.newFile.c_str());
+        std::remove(patcher.newFile.c_str());
         return made;
     }
 
@@ -371,16 +371,16 @@ TEST_F(DiffTest, WithoutEditsTheSectionHoldsTheMainPatchAlone) {
         PatchJobInputs inputs;
         inputs.selections = Selections{3, c.edition, true, 60000};
         inputs.report = testing_support::recordMessage;
-        const PatchJobResult job = runPatchJob(inputs);
-        ASSERT_TRUE(job.succeeded);
+        const JobOutcome job = testing_support::runJob(inputs);
+        ASSERT_TRUE(job.succeeded());
 
-        Args args{"diff", "Kesmora.exe", job.newExeName, "--section", section, "--without-edits"};
+        Args args{"diff", "Kesmora.exe", job.newFile, "--section", section, "--without-edits"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         const CliRun run = runKesmoraPatch(args);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(applied(sample::targetBytes(c.edition), run.out, section.c_str()),
                   sample::mainPatchedBytes(c.edition));
-        std::remove(job.newExeName.c_str());
+        std::remove(job.newFile.c_str());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "cli/cli_options.h"
 #include "job/patch_job.h"
 #include "sample/sample_game.h"
+#include "support/patcher_fixture.h"
 #include "support/cli_run.h"
 #include "support/recorder.h"
 #include "support/test_files.h"
@@ -34,10 +35,10 @@ protected:
         inputs.customSection = customSection;
         inputs.report = testing_support::recordMessage;
         testing_support::recordedMessages().clear();
-        const PatchJobResult result = runPatchJob(inputs);
-        EXPECT_TRUE(result.succeeded)
+        const JobOutcome result = testing_support::runJob(inputs);
+        EXPECT_TRUE(result.succeeded())
             << ::testing::PrintToString(testing_support::recordedMessages());
-        return result.newExeName;
+        return result.newFile;
     }
     static CliRun identify(const std::string& file) { return runKesmoraPatch({"identify", file}); }
 

@@ -50,20 +50,20 @@ protected:
         patchFile("[US 1.02D]\n" + lineAt(0x10, "\xEB\x1A") + lineAt(0x40, "\x90"));
     }
 
-    PatchJobResult run() {
+    JobOutcome run() {
         testing_support::recordedMessages().clear();
         testing_support::WorkingDirectory here(dir.path());
         PatchJobInputs inputs;
         inputs.selections = Selections{4, 0, true, 52000};
         inputs.report = recordMessage;
-        return runPatchJob(inputs);
+        return testing_support::runJob(inputs);
     }
 };
 
 TEST_F(PatchJobMemcheck, AWholeJobPatchesAndEdits) {
-    const PatchJobResult result = run();
-    EXPECT_TRUE(result.succeeded);
-    EXPECT_EQ(result.newExeName, "Kesmora.exe.000.exe");
+    const JobOutcome result = run();
+    EXPECT_TRUE(result.succeeded());
+    EXPECT_EQ(result.newFile, "Kesmora.exe.000.exe");
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].rfind("Patch successfully applied!", 0), 0u);
     const std::string copy = testing_support::readFile(newExe(0));
@@ -101,8 +101,8 @@ TEST_F(PatchJobMemcheck, EveryKindOfFailureReleasesWhatItTook) {
         } else {
             writeFile(dir.file(c.file), c.text);
         }
-        const PatchJobResult result = run();
-        EXPECT_FALSE(result.succeeded);
+        const JobOutcome result = run();
+        EXPECT_FALSE(result.succeeded());
         ASSERT_FALSE(messages().empty());
         EXPECT_EQ(messages().back(), c.message);
     }

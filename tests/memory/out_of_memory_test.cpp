@@ -87,9 +87,9 @@ TEST_F(OutOfMemoryTest, ThePatcherReportsItAtEveryAllocation) {
             bool happened;
             {
                 FailedAllocation fail(n);
-                Patcher patcher(exePath.c_str(), path.c_str(), "S", testing_support::recordMessage,
-                                &edit, 1);
-                error = patcher.hasError();
+                const JobOutcome patcher =
+                    testing_support::runPatcher(exePath.c_str(), path.c_str(), "S", &edit, 1);
+                error = !patcher.succeeded();
                 happened = fail.happened();
             }
             if (!happened) {
@@ -167,7 +167,7 @@ protected:
         bool happened;
         {
             FailedAllocation fail(n);
-            succeeded = runPatchJob(inputs).succeeded;
+            succeeded = testing_support::runJob(inputs).succeeded();
             happened = fail.happened();
         }
         lastMessage = recordedMessages().empty() ? std::string() : recordedMessages().back();
@@ -179,18 +179,20 @@ TEST_F(DialogJobOutOfMemoryTest, TheJobReportsItAtEveryAllocation) {
     sweep();
 }
 
-// What follows a failed job reads the data files again: memory that runs out there leaves it
-// with nothing to add, never with part of it, and never ends the program.
+// What follows a failed job checks every section of the files that the job read: memory that
+// runs out there leaves it with nothing to add, never with part of it, and never ends the
+// program.
 TEST(AfterFailureOutOfMemoryTest, MemoryThatRunsOutMeansNothingMoreIsSaid) {
     testing_support::TempDir dir;
     testing_support::WorkingDirectory cwd(dir.path());
     ASSERT_TRUE(sample::writeSampleGame(dir.path().string(), 1));
     PatchJobInputs inputs;
     inputs.selections = Selections{2, 0, false, 0};
-    PatchJobResult failed;
-    failed.failure = JobFailure::mainMismatch;
-    failed.unchangedCopy = "Kesmora.exe.000.exe";
-    const FollowUp whole = afterFailedJob(inputs, failed, FrontEnd::dialog);
+    inputs.report = testing_support::recordMessage;
+    JobFiles files = jobFilesFor(inputs);
+    const JobOutcome failed = runPatchJob(inputs, files);
+    ASSERT_TRUE(failed.copyLeft);
+    const FollowUp whole = afterFailedJob(inputs, files, failed, FrontEnd::dialog);
     ASSERT_EQ(whole.kind, FollowUp::Kind::explanation);
     int failedAllocations = 0;
     for (long n = 0;; ++n) {
@@ -199,7 +201,7 @@ TEST(AfterFailureOutOfMemoryTest, MemoryThatRunsOutMeansNothingMoreIsSaid) {
         bool happened;
         {
             FailedAllocation fail(n);
-            followUp = afterFailedJob(inputs, failed, FrontEnd::dialog);
+            followUp = afterFailedJob(inputs, files, failed, FrontEnd::dialog);
             happened = fail.happened();
         }
         if (!happened) break;

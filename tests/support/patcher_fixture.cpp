@@ -2,7 +2,24 @@
 
 #include <cstdio>
 
+#include "job/patch_job.h"
+
 namespace testing_support {
+
+JobOutcome runJob(const PatchJobInputs& inputs) {
+    JobFiles files = jobFilesFor(inputs);
+    return runPatchJob(inputs, files);
+}
+
+JobOutcome runPatcher(const char* exe, const char* patchFile, const char* section,
+                      const Patch* edits, std::int32_t editCount) {
+    PatchJobInputs inputs;
+    inputs.exeName = exe;
+    inputs.patchFilePath = patchFile;
+    inputs.report = recordMessage;
+    JobFiles files = jobFilesFor(inputs);
+    return patchFromFiles(inputs, files, section, edits, editCount);
+}
 
 PatcherFixture::PatcherFixture() : target(patternBytes(4096)) {
     recordedMessages().clear();

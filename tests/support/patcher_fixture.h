@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/job_outcome.h"
+#include "engine/patch.h"
+#include "job/patch_job.h"
 #include "sample/sample_game.h"
 #include "support/recorder.h"
 #include "support/test_files.h"
@@ -14,6 +17,15 @@ namespace testing_support {
 
 // Upper-case hexadecimal digits of `bytes`, two per byte.
 inline std::string hexOf(const std::string& bytes) { return sample::hexDigits(bytes); }
+
+// Runs the engine on the target `exe`, the main patch of `section` in the patch file
+// `patchFile` and `edits`, reading both files as the dialog's job does when its steps come,
+// with the job's messages to the recorder.
+JobOutcome runPatcher(const char* exe, const char* patchFile, const char* section,
+                      const Patch* edits = nullptr, std::int32_t editCount = 0);
+
+// Runs the whole job of `inputs` as the dialog does, on files of its own.
+JobOutcome runJob(const PatchJobInputs& inputs);
 
 // A folder holding "Kesmora.exe" (4 KiB of every byte value) and room for a patch file.
 // Messages go to the recorder, which starts empty.

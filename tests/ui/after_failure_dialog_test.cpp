@@ -12,6 +12,7 @@
 
 #include "job/patch_job.h"
 #include "sample/sample_game.h"
+#include "support/patcher_fixture.h"
 #include "support/fake_window_system.h"
 #include "support/io_fault_hook.h"
 #include "support/recorder.h"
@@ -280,7 +281,7 @@ TEST_F(AfterFailureDialogTest, OtherFailuresAndSuccessGetNothingMore) {
         inputs.selections = currentSelections();
         inputs.report = testing_support::recordMessage;
         testing_support::recordedMessages().clear();
-        EXPECT_FALSE(runPatchJob(inputs).succeeded);
+        EXPECT_FALSE(testing_support::runJob(inputs).succeeded());
         return testing_support::recordedMessages();
     };
     select(US);
@@ -310,7 +311,7 @@ TEST_F(AfterFailureDialogTest, OtherFailuresAndSuccessGetNothingMore) {
         PatchJobInputs inputs;
         inputs.selections = currentSelections();
         inputs.report = testing_support::recordMessage;
-        EXPECT_TRUE(runPatchJob(inputs).succeeded);
+        EXPECT_TRUE(testing_support::runJob(inputs).succeeded());
     });
     EXPECT_EQ(dialog, job);
 }
