@@ -10,6 +10,7 @@
 #include "cli/describe_outcome.h"
 #include "cli/maintainer_commands.h"
 #include "cli/missing_file_hints.h"
+#include "cli/terminal_stream.h"
 #include "engine/messages.h"
 #include "engine/new_exe_name.h"
 #include "engine/out_of_memory.h"
@@ -239,14 +240,17 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
 
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     int status = kExitJobFailed;
+    // Everything printed passes through these, whatever names it carries.
+    TerminalStream shownOut(out);
+    TerminalStream shownErr(err);
     whileMemoryLasts(
         [&] {
-            status = runCommand(argc, argv, out, err);
+            status = runCommand(argc, argv, shownOut, shownErr);
             return true;
         },
         [&] {
             status = kExitJobFailed;
-            err << msg::kNoMemory << std::endl;
+            shownErr << msg::kNoMemory << std::endl;
         });
     return status;
 }
