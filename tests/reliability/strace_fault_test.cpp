@@ -290,3 +290,40 @@ TEST_F(StraceFaultTest, TheSuccessMessageFollowsTheSyncOfTheFileAndOfItsFolder) 
 }
 
 }  // namespace
+
+namespace {
+
+// Each of the job's three files is opened once, whatever the command does with them: the job
+// copies the target through the opening that its check made, and what follows a failure (the
+// explanation, the hints) reads what the check read.
+TEST_F(StraceFaultTest, EachFileIsOpenedOnceWhateverTheCommand) {
+    const struct {
+        std::vector<std::string> args;
+        std::size_t targetOpens;
+    } commands[] = {
+        {{"-E", "gr"}, 1},  // a mismatch, its explanation and the hints
+        {{}, 1},            // detection, then the job
+        {{"-n"}, 1},
+        {{"--list-editions"}, 1},
+        {{"identify", "Kesmora.exe"}, 1},
+        {{"lint", "--exe", "Kesmora.exe"}, 1},
+        {{"lint"}, 0},
+    };
+    const std::string trace = dir.file("trace");
+    for (const auto& command : commands) {
+        SCOPED_TRACE(::testing::PrintToString(command.args));
+        std::vector<std::string> argv = {STRACE_PROGRAM, "-f", "-e", "trace=openat,open",
+                                         "-o", trace, KESMORA_PATCH};
+        argv.insert(argv.end(), command.args.begin(), command.args.end());
+        const ProgramRun run = runProgram(argv, dir.path().string());
+        ASSERT_TRUE(run.exited) << run.err;
+        const std::string opens = readFile(trace);
+        EXPECT_EQ(occurrences(opens, "\"Kesmora.exe\""), command.targetOpens) << opens;
+        EXPECT_EQ(occurrences(opens, "\"patchData.ini\""), 1u) << opens;
+        EXPECT_EQ(occurrences(opens, "\"customOffsets.ini\""), 1u) << opens;
+        fs::remove(trace);
+        fs::remove(dir.file("Kesmora.exe.000.exe"));
+    }
+}
+
+}  // namespace
