@@ -40,6 +40,15 @@ Naming giveName(std::FILE* stream, const std::string& tempPath, const std::strin
 // name; on a failure `name` is as it was.
 IoStatus replaceName(const std::string& tempPath, const std::string& name, HeldFileWait& wait);
 
+// The file that `path` names once symbolic links are followed, link after link, even when the
+// last one points to nothing yet: what writing `path` in place writes. `path` itself when it
+// is no link.
+std::string linkTarget(const std::string& path);
+
+// Gives the file of `stream` the permissions of the file at `path`, which it is to replace;
+// nothing to do when there is none, or where files have no such permissions (Windows).
+IoStatus keepPermissions(std::FILE* stream, const std::string& path);
+
 // Writes out what the stream buffers and has the system put the file's data on stable storage.
 IoStatus syncFile(std::FILE* stream);
 

@@ -189,6 +189,31 @@ IoStatus replaceName(const std::string& tempPath, const std::string& name, HeldF
     return IoStatus();
 }
 
+std::string linkTarget(const std::string& path) {
+    // As the system gives up on a loop of links.
+    constexpr int kMostLinks = 40;
+    std::string target = path;
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        struct stat info;
+        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
+        std::string text(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1,
+                         '\0');
+        const ssize_t size = ::readlink(target.c_str(), &text[0], text.size());
+        if (size < 0 || static_cast<std::size_t>(size) >= text.size()) return target;
+        text.resize(static_cast<std::size_t>(size));
+        const std::string folder = folderOf(target);
+        target = text[0] == '/' ? text : folder + (folder == "/" ? "" : "/") + text;
+    }
+    return path;
+}
+
+IoStatus keepPermissions(std::FILE* stream, const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return IoStatus();
+    if (::fchmod(fileno(stream), info.st_mode & 07777) != 0) return IoStatus::fromErrno(errno);
+    return IoStatus();
+}
+
 IoStatus syncFile(std::FILE* stream) {
     if (unlessInjected(IoCall::write, [&] { return std::fflush(stream); }) != 0) {
         return IoStatus::fromErrno(errno);

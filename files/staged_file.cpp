@@ -42,7 +42,11 @@ IoStatus StagedFile::create(const std::string& exePath) {
 }
 
 IoStatus StagedFile::createToReplace(const std::string& path) {
-    return make(path, true);
+    replacing_ = fileSystem::linkTarget(path);
+    IoStatus status = make(replacing_, true);
+    if (status.ok()) status = fileSystem::keepPermissions(stream_, replacing_);
+    if (!status.ok()) discard();
+    return status;
 }
 
 IoStatus StagedFile::make(const std::string& exePath, bool named) {
@@ -79,7 +83,8 @@ fileSystem::Naming StagedFile::publish(const std::string& name, IoStatus& status
     return fileSystem::Naming::failed;
 }
 
-IoStatus StagedFile::replace(const std::string& name) {
+IoStatus StagedFile::replace() {
+    const std::string& name = replacing_;
     IoStatus status = fileSystem::syncFile(stream_);
     if (!status.ok()) {
         discard();

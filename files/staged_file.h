@@ -23,7 +23,9 @@ public:
 
     // Makes the file, empty, beside `exePath`. On failure nothing is open.
     IoStatus create(const std::string& exePath);
-    // The same for a file that is to take the place of `path` (replace()).
+    // The same for a file that is to take the place of the file at `path` (replace()), with its
+    // permissions: where `path` is a symbolic link, of the file that it leads to, in that
+    // file's folder, so that the link stays a link.
     IoStatus createToReplace(const std::string& path);
     bool isOpen() const { return stream_ != nullptr; }
     // For reading and writing while it is made.
@@ -35,11 +37,11 @@ public:
     // is taken away again and the file is removed.
     fileSystem::Naming publish(const std::string& name, IoStatus& status);
 
-    // Puts the data on stable storage, closes the file and gives it `name` in one step, in place
-    // of the file of that name if there is one; then puts the folder's names on stable storage.
-    // On a failure before the name is given, `name` stays exactly as it was and the new file
-    // is removed. For a file made by createToReplace().
-    IoStatus replace(const std::string& name);
+    // Puts the data on stable storage, closes the file and gives it the name of the file it
+    // replaces, in one step, in place of that file if there is one; then puts the folder's
+    // names on stable storage. On a failure before the name is given, that file stays exactly
+    // as it was and the new file is removed. For a file made by createToReplace().
+    IoStatus replace();
 
     // Closes and removes a file that was not published. Does nothing once it is.
     void discard();
@@ -53,6 +55,7 @@ private:
 
     std::FILE* stream_ = nullptr;
     std::string tempPath_;  // empty while the file has no name
+    std::string replacing_;  // the file that replace() replaces
     // One wait for another program's hold for all the calls on this file: a hold that outlasts
     // it fails the job once, not once for each call that the hold refuses.
     HeldFileWait wait_;

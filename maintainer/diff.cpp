@@ -142,7 +142,7 @@ bool writeOutput(const std::string& path, const std::string& text, std::ostream&
     StagedFile file;
     IoStatus status = file.createToReplace(path);
     if (status.ok()) status = writeAt(file.stream(), 0, text.data(), text.size());
-    if (status.ok()) status = file.replace(path);
+    if (status.ok()) status = file.replace();
     if (status.ok()) return true;
     err << formatText(maintainerMsg::kCannotWrite, path.c_str(), status.reason().c_str()) << '\n';
     return false;

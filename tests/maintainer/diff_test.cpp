@@ -1,7 +1,10 @@
 // kesmora-patch diff: how changes become patch lines, and the round trip through the engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <iterator>
 #include <cstring>
 #include <random>
 #include <sstream>
@@ -14,6 +17,7 @@
 #include "maintainer/diff_plan.h"
 #include "sample/sample_game.h"
 #include "support/cli_run.h"
+#include "support/io_fault_hook.h"
 #include "support/recorder.h"
 #include "support/test_files.h"
 #include "text/hex_number.h"
@@ -246,6 +250,10 @@ TEST_F(DiffTest, FilesThatCannotBeComparedFail) {
          "",
          "a.bin is 4 bytes and b.bin is 5 bytes: a patch cannot change a file's size\n",
          1},
+        {{"diff", "b.bin", "a.bin"},
+         "",
+         "b.bin is 5 bytes and a.bin is 4 bytes: a patch cannot change a file's size\n",
+         1},
         {{"diff", "a.bin", "none.bin"}, "", "Could not find file: none.bin\n", 1},
         {{"diff", "none.bin", "a.bin"}, "", "Could not find file: none.bin\n", 1},
         {{"diff", "a.bin", "c.bin", "-s", "S"},
@@ -288,6 +296,78 @@ TEST_F(DiffTest, OutputGoesToAFileInSingleBytes) {
     EXPECT_EQ(readFile("same.ini"), "[S]\n");
     EXPECT_FALSE(testing_support::exists("none.ini"));
 }
+
+// --output puts its lines on stable storage before they take the file's name: a crash just
+// after the run cannot leave the name on an empty file.
+TEST_F(DiffTest, OutputIsSyncedBeforeItTakesTheName) {
+    writeFile("a.bin", std::string(0x20, '\x11'));
+    writeFile("b.bin", std::string(0x10, '\x11') + "\x22" + std::string(0x0F, '\x11'));
+    writeFile("out.ini", "old\n");
+    testing_support::CallSequence calls;
+    {
+        const testing_support::ScopedIoFaultHook hook([&calls](IoCall call) { return calls(call); });
+        ASSERT_EQ(runKesmoraPatch({"diff", "a.bin", "b.bin", "-o", "out.ini"}).status, 0);
+    }
+    const std::vector<IoCall>& order = calls.calls();
+    const auto named = std::find(order.begin(), order.end(), IoCall::name);
+    ASSERT_NE(named, order.end());
+    const auto lastWrite = std::find(std::make_reverse_iterator(named), order.rend(), IoCall::write);
+    ASSERT_NE(lastWrite, order.rend());
+    EXPECT_NE(std::find(lastWrite.base(), named, IoCall::sync), named)
+        << "no sync between the last write and the name";
+    EXPECT_EQ(readFile("out.ini"), "00000010 1 11 22\n");
+}
+
+#if !defined(_WIN32)
+// --output replaces a file as an editor saves it: with the permissions it had, and through a
+// symbolic link, whose file takes the lines in its own folder while the link stays a link.
+TEST_F(DiffTest, OutputKeepsWhatItReplaces) {
+    namespace fs = std::filesystem;
+    writeFile("a.bin", std::string(0x20, '\x11'));
+    writeFile("b.bin", std::string(0x10, '\x11') + "\x22" + std::string(0x0F, '\x11'));
+    const std::string lines = "00000010 1 11 22\n";
+    fs::create_directory("data");
+    const struct {
+        const char* what;
+        const char* output;
+        const char* link;  // made at `output` first, leading here; null: none
+        const char* file;  // where the lines land
+        fs::perms perms;
+    } cases[] = {
+        {"a file of mode 0600", "private.ini", nullptr, "private.ini", fs::perms(0600)},
+        {"a file of mode 0640", "shared.ini", nullptr, "shared.ini", fs::perms(0640)},
+        {"a link into another folder", "link.ini", "data/target.ini", "data/target.ini",
+         fs::perms(0600)},
+        {"a link to a link", "twice.ini", "link2.ini", "data/deep.ini", fs::perms(0644)},
+        {"a link to a file not there yet", "dangling.ini", "data/new.ini", "data/new.ini",
+         fs::perms::none},
+    };
+    fs::create_symlink("data/deep.ini", "link2.ini");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.link) fs::create_symlink(c.link, c.output);
+        if (c.perms != fs::perms::none) {
+            writeFile(c.file, "old\n");
+            fs::permissions(c.file, c.perms);
+        }
+        ASSERT_EQ(runKesmoraPatch({"diff", "a.bin", "b.bin", "-o", c.output}).status, 0);
+        EXPECT_EQ(readFile(c.file), lines);
+        if (c.perms != fs::perms::none) {
+            EXPECT_EQ(fs::status(c.file).permissions() & fs::perms::all, c.perms);
+        }
+        EXPECT_EQ(fs::is_symlink(c.output), c.link != nullptr);
+        if (c.link) {
+            EXPECT_EQ(fs::read_symlink(c.output), c.link);
+        }
+    }
+    // Nothing unfinished is left anywhere.
+    for (const char* folder : {".", "data"}) {
+        for (const std::string& name : testing_support::namesIn(folder)) {
+            EXPECT_EQ(name.find("unfinished"), std::string::npos) << name;
+        }
+    }
+}
+#endif
 
 // --output never replaces one of the files that diff reads, however the path names it: the
 // run fails before anything is written. A copy with the same bytes is another file.
