@@ -197,6 +197,18 @@ TEST_F(LintTest, ReportsEachFindingOnItsLine) {
          "p.ini:3: warning: carriage return without a line feed: the readers take it for an "
          "ordinary character\n",
          0},
+        {"two carriage returns without a line feed on one line: one warning",
+         {{"p.ini", "remark\rwith\rtwo\n[S]\n10 1 00 01\n"}},
+         {},
+         "p.ini:1: warning: carriage return without a line feed: the readers take it for an "
+         "ordinary character\n",
+         0},
+        {"byte 0x80, the first outside ASCII, in a header",
+         {{"p.ini", "[S\x80]\n10 1 00 01\n[\x7F]\n10 1 00 01\n"}},
+         {},
+         "p.ini:1: warning: section name [S\\x80] holds bytes outside ASCII: only a name typed in "
+         "the same code page matches it\n",
+         0},
         {"--exe: which sections match, and patches past its end",
          {{"k.exe", std::string(32, '\0')},
           {"p.ini",
