@@ -21,6 +21,7 @@
 #include "support/patcher_fixture.h"
 #include "support/recorder.h"
 #include "support/test_files.h"
+#include "support/unopenable_file.h"
 
 #if !defined(_WIN32)
 #include <grp.h>
@@ -448,6 +449,36 @@ TEST_F(RunCliTest, ADryRunWhoseCountCannotReadTheTargetFailsWithTheReason) {
     EXPECT_EQ(run.out, "Detected edition: US 1.02D\n");
     EXPECT_EQ(run.err, "Error reading Kesmora.exe: " + std::string(std::strerror(EIO)) + "\n");
     EXPECT_EQ(folderChanges(before, snapshot()), std::vector<std::string>{});
+}
+
+// A file of the job that is there but cannot be opened (a loop of links; on Windows, a file
+// that another program holds without sharing): the job's own message, then the file and the
+// system's reason, and no advice on where to look for it.
+TEST_F(RunCliTest, AFileThatIsThereButCannotBeOpenedIsNamedWithItsReason) {
+    const struct {
+        const char* file;
+        const char* jobSays;
+    } files[] = {
+        {"Kesmora.exe", "Kesmora.exe not found."},
+        {"patchData.ini", "Could not find file: patchData.ini"},
+        {"customOffsets.ini", "Could not find offset file data \"customOffsets.ini\""},
+    };
+    for (const auto& f : files) {
+        for (const Args& args : {Args{"-E", "us"}, Args{}, Args{"-n"}, Args{"--list-editions"}}) {
+            SCOPED_TRACE(std::string(f.file) + " " + ::testing::PrintToString(args));
+            emptyFolder();
+            useSample(US);
+            CliRun run;
+            {
+                const testing_support::UnopenableFile held(f.file);
+                run = runKesmoraPatch(args);
+            }
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, std::string(f.jobSays) + "\nError reading " + f.file + ": " +
+                                   testing_support::UnopenableFile::reason() + "\n");
+        }
+    }
 }
 
 // A patch file that fails to read while the sections are looked for: the reason, and no

@@ -17,6 +17,7 @@
 #include "support/io_fault_hook.h"
 #include "support/recorder.h"
 #include "support/test_files.h"
+#include "support/unopenable_file.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_selections.h"
 #include "ui/do_patch.h"
@@ -314,6 +315,46 @@ TEST_F(AfterFailureDialogTest, OtherFailuresAndSuccessGetNothingMore) {
         EXPECT_TRUE(testing_support::runJob(inputs).succeeded());
     });
     EXPECT_EQ(dialog, job);
+}
+
+// A file of the job that is there but cannot be opened: after the job's own message, which
+// says only that it was not found, a box names the file with the system's reason.
+TEST_F(AfterFailureDialogTest, AFileThatIsThereButCannotBeOpenedIsNamedWithItsReason) {
+    const struct {
+        const char* file;
+        const char* jobSays;
+    } files[] = {
+        {"Kesmora.exe", "Kesmora.exe not found."},
+        {"patchData.ini", "Could not find file: patchData.ini"},
+        {"customOffsets.ini", "Could not find offset file data \"customOffsets.ini\""},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        startOver(US);
+        select(US);
+        Messages shown;
+        {
+            const testing_support::UnopenableFile held(f.file);
+            shown = patch();
+        }
+        EXPECT_EQ(shown, (Messages{f.jobSays, "Error reading " + std::string(f.file) + ": " +
+                                                  testing_support::UnopenableFile::reason()}));
+        EXPECT_EQ(fakeWindowSystem::state().messageBoxes.back().type, kInformation);
+        EXPECT_FALSE(testing_support::exists("Kesmora.exe.000.exe"));
+    }
+}
+
+// A patch file whose line fails once its section is found leaves the unchanged copy, as it
+// always has; the player is told of it as after a mismatch.
+TEST_F(AfterFailureDialogTest, TheCopyLeftByAMalformedPatchFileIsNamed) {
+    startOver(US);
+    writeFile("patchData.ini",
+              replaced(readFile("patchData.ini"), "[US 1.02D]\n", "[US 1.02D]\n20 1 7 01\n"));
+    select(US);
+    EXPECT_EQ(patch(), (Messages{"Invalid patch line 1 in section [US 1.02D] of file "
+                                 "patchData.ini: the old bytes are fewer than the byte count",
+                                 kCopyNote.substr(2)}));
+    EXPECT_EQ(readFile("Kesmora.exe.000.exe"), readFile("Kesmora.exe"));
 }
 
 TEST_F(AfterFailureDialogTest, ANameHeldByAFolderGetsNoQuestionAndNoHint) {
