@@ -100,6 +100,41 @@ TEST_F(AfterFailureE2eTest, ACopyThatTheDialogMadeIsAlreadyPatchedWithItsSetting
     quit(*driver);
 }
 
+// A file of the job that another program holds without sharing (this test, to the dialog): the
+// job's own message says only that it was not found, and the box after it names the file with
+// Windows's reason.
+TEST_F(AfterFailureE2eTest, AFileHeldByAnotherProgramIsNamedWithItsReason) {
+    const struct {
+        const char* file;
+        const char* jobSays;
+    } files[] = {
+        {"Kesmora.exe", "Kesmora.exe not found."},
+        {"patchData.ini", "Could not find file: patchData.ini"},
+        {"customOffsets.ini", "Could not find offset file data \"customOffsets.ini\""},
+    };
+    const std::string folder = game("held", 0, dir.path().u8string());
+    auto driver = start(folder);
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        const HANDLE held =
+            CreateFileW((fs::u8path(folder) / f.file).wstring().c_str(), GENERIC_READ, 0,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        const Messages shown = driver->patch();
+        CloseHandle(held);
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0], f.jobSays);
+        EXPECT_EQ(shown[1].rfind("Error reading " + std::string(f.file) + ": ", 0), 0u)
+            << shown[1];
+        EXPECT_GT(shown[1].size(), std::string("Error reading : ").size() + 20) << shown[1];
+    }
+    // Let go, the same job succeeds.
+    const Messages shown = driver->patch();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Patch successfully applied!", 0), 0u) << shown[0];
+    quit(*driver);
+}
+
 TEST_F(AfterFailureE2eTest, AFolderThatTakesNoNewFilesOffersToStartAgainAsAdministrator) {
     const ReadOnlyView view = readOnlyView();
     if (!view.available()) GTEST_SKIP() << "no read-only folder here (tools/with-read-only-view)";

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -155,6 +158,34 @@ TEST_F(HeldFileTest, AHoldThatEndsHalfASecondAfterTheFirstTryToNameTheFileIsWait
         "%lld ms; named %lld ms after it appeared, %lld ms after the hold ended; the job "
         "took %lld ms\n",
         jobTime, namedAfter, holdFor, hold.named, hold.named - hold.released, job.milliseconds);
+}
+
+// A file of the job held by another program (this test) without sharing: the job's message,
+// then the file with the system's reason; nothing is made.
+TEST_F(HeldFileTest, AJobFileHeldWithoutSharingIsNamedWithItsReason) {
+    const struct {
+        const char* file;
+        const char* jobSays;
+    } files[] = {
+        {"Kesmora.exe", "Kesmora.exe not found."},
+        {"patchData.ini", "Could not find file: patchData.ini"},
+        {"customOffsets.ini", "Could not find offset file data \"customOffsets.ini\""},
+    };
+    const std::string folder = gameFolder();
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        const HANDLE held = CreateFileW(std::filesystem::u8path(folder + "\\" + f.file).c_str(),
+                                        GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        const Job job = runJob(folder);
+        CloseHandle(held);
+        EXPECT_EQ(job.status, 1);
+        EXPECT_EQ(job.out, "");
+        EXPECT_EQ(job.err, std::string(f.jobSays) + "\r\nError reading " + f.file + ": " +
+                               std::strerror(EACCES) + "\r\n");
+        EXPECT_EQ(resultNames(folder), Names{});
+    }
 }
 
 TEST_F(HeldFileTest, AHoldOfTenSecondsFailsTheJobCleanlyAndTheNextJobSucceeds) {

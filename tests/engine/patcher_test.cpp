@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "support/patcher_fixture.h"
 
 namespace {
@@ -106,6 +109,77 @@ TEST_F(PatcherTest, AMalformedLineRejectsTheWholeFile) {
     // The copy is made before the error stops the job, and holds no patched byte.
     EXPECT_EQ(readFile(newExe(0)), target);
     EXPECT_EQ(readFile(exe()), target);
+}
+
+}  // namespace
+
+namespace {
+
+// The job's outcome, as one value: the step that stopped it, what failed there, and the file
+// it left under a result's name.
+TEST_F(PatcherTest, TheOutcomeSaysWhichStepFailedAndWhatTheJobLeft) {
+    using Step = JobOutcome::Step;
+    using Fault = JobOutcome::Fault;
+    const unsigned char matching[] = {static_cast<unsigned char>(target[0x80])};
+    const unsigned char notThere[] = {static_cast<unsigned char>(~target[0x90])};
+    const unsigned char written[] = {0x55};
+    const Patch goodEdit[] = {{0x80, matching, written, 1}};
+    const Patch badEdits[] = {{0x80, matching, written, 1}, {0x90, notThere, written, 1}};
+    const std::string good = lineAt(0x10, "\x01");
+    // Old bytes that the target does not hold.
+    const std::string wrong = "20 1 " + hexOf(std::string(1, static_cast<char>(~target[0x20]))) +
+                              " 02\n";
+    struct Case {
+        const char* what;
+        std::string patchText;
+        const Patch* edits;
+        std::int32_t editCount;
+        Step step;
+        Fault fault;
+        std::int32_t patch;
+        bool leaves;  // a file under a result's name
+        bool copyLeft;
+    };
+    const Case cases[] = {
+        {"success", "[S]\n" + good, goodEdit, 1, Step::done, Fault::none, -1, true, false},
+        {"the second patch differs", "[S]\n" + good + wrong, goodEdit, 1, Step::mainPatch,
+         Fault::mismatch, 1, true, true},
+        {"the second edit differs", "[S]\n" + good, badEdits, 2, Step::edits, Fault::mismatch, 1,
+         true, false},
+        {"a malformed line", "[S]\n" + good + "20 1 7 01\n", nullptr, 0, Step::patchFile,
+         Fault::none, -1, true, true},
+        {"no such section", "[T]\n" + good, nullptr, 0, Step::patchFile, Fault::none, -1, false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(newExe(0).c_str());
+        const std::string path = patchFile(c.patchText);
+        const JobOutcome outcome =
+            testing_support::runPatcher(exe().c_str(), path.c_str(), "S", c.edits, c.editCount);
+        EXPECT_EQ(outcome.step, c.step);
+        EXPECT_EQ(outcome.fault, c.fault);
+        EXPECT_EQ(outcome.patch, c.patch);
+        EXPECT_EQ(outcome.newFile, c.leaves ? newExe(0) : "");
+        EXPECT_EQ(outcome.copyLeft, c.copyLeft);
+        EXPECT_EQ(exists(newExe(0)), c.leaves);
+    }
+
+    // The files themselves: one not there, and a name that a folder holds.
+    const std::string path = patchFile("[S]\n" + good);
+    const JobOutcome noTarget =
+        testing_support::runPatcher(dir.file("none.exe").c_str(), path.c_str(), "S");
+    EXPECT_EQ(noTarget.step, Step::target);
+    EXPECT_EQ(noTarget.fault, Fault::notThere);
+    EXPECT_EQ(noTarget.file, dir.file("none.exe"));
+    std::remove(newExe(0).c_str());
+    std::filesystem::create_directory(newExe(0));
+    const JobOutcome held = testing_support::runPatcher(exe().c_str(), path.c_str(), "S");
+    EXPECT_EQ(held.step, Step::newFile);
+    EXPECT_EQ(held.fault, Fault::cannotOpen);
+    EXPECT_EQ(held.file, newExe(0));
+    EXPECT_FALSE(held.status.ok());
+    EXPECT_EQ(held.newFile, "");
 }
 
 }  // namespace
