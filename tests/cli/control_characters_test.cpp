@@ -19,15 +19,25 @@ using testing_support::writeFile;
 using Args = std::vector<std::string>;
 
 // ESC [2J clears a screen, ESC ] 0 ; ... BEL retitles a window, CR rewrites a line, and
-// ESC [ (C1 CSI as UTF-8) starts a sequence on terminals that take C1 controls.
+// ESC [ (C1 CSI as UTF-8) starts a sequence on terminals that take C1 controls. Windows has no
+// file names with control characters: there only names of files that are not there carry them.
+#if defined(_WIN32)
+constexpr bool kFileNamesTakeControls = false;
+const std::string kExe = "Kesmora.exe";
+const std::string kPatchFile = "patches.ini";
+const std::string kOffsetsFile = "offsets.ini";
+const std::string kOutput = "out.ini";
+#else
+constexpr bool kFileNamesTakeControls = true;
 const std::string kExe = "Kes\x1b[2Jmora\r.exe";
 const std::string kPatchFile = "patch\x1b]0;owned\x07.ini";
 const std::string kOffsetsFile = "offsets\xc2\x9b" "31m.ini";
+const std::string kOutput = "out\x07.ini";
+#endif
 // A '[' inside a header is a character of its name; a ']' would end it.
 const std::string kSection = "\x1b[2J\x07\r";
 // diff takes no '[' and no line end in a section name: ESC ( 0 switches to line drawing.
 const std::string kDiffSection = "\x1b(0\x07";
-const std::string kOutput = "out\x07.ini";
 
 // The first control character that a terminal would act on, as "byte at offset", or empty.
 std::string firstControl(const std::string& text) {
@@ -66,29 +76,31 @@ TEST_F(ControlCharactersTest, NoCommandPrintsAControlCharacterThatANameBroughtIn
         args.insert(args.end(), files.begin(), files.end());
         return args;
     };
+    // What a command prints of the odd names: the section's too, or only the files'.
+    enum Prints { sectionName, fileNames, nothing };
     const struct {
         const char* what;
         Args args;
-        bool printsAName = true;
+        Prints prints = sectionName;
     } commands[] = {
         {"dry run with the odd section", with({"-n", "-E", kSection})},
-        {"the job with the odd section", with({"-E", kSection})},
+        {"the job with the odd section", with({"-E", kSection}), fileNames},
         {"detection among several", with({})},
         {"the list of editions", with({"--list-editions"})},
-        {"a mismatch and its explanation", with({"-E", "gr"})},
+        {"a mismatch and its explanation", with({"-E", "gr"}), fileNames},
         {"a target that is not there, and the hints",
          {"-e", "gone\x1b[2J.exe", "-p", kPatchFile, "-c", kOffsetsFile, "-E", "us"}},
         {"a section that is not there", with({"-E", "\x1b[5mX"})},
         {"a usage error", {"--\x1b[2J"}},
         {"identify", {"identify", kExe, "-p", kPatchFile, "-c", kOffsetsFile}},
         {"identify the copy", {"identify", kExe + ".000.exe", "-p", kPatchFile, "-c", kOffsetsFile}},
-        {"lint", {"lint", kPatchFile, kOffsetsFile}},
+        {"lint", {"lint", kPatchFile, kOffsetsFile}, fileNames},
         {"lint --exe", {"lint", "--exe", kExe, kPatchFile}},
         {"lint of a file that is not there", {"lint", "no\x1b[2J.ini"}},
         {"diff", {"diff", kExe, kExe + ".000.exe", "-s", kDiffSection}},
         {"diff --output", {"diff", kExe, kExe + ".000.exe", "-s", kDiffSection, "-o", kOutput},
-         false},
-        {"diff of files of other sizes", {"diff", kExe, kPatchFile}},
+         nothing},
+        {"diff of files of other sizes", {"diff", kExe, kPatchFile}, fileNames},
     };
     for (const auto& command : commands) {
         SCOPED_TRACE(command.what);
@@ -96,7 +108,8 @@ TEST_F(ControlCharactersTest, NoCommandPrintsAControlCharacterThatANameBroughtIn
         EXPECT_EQ(firstControl(run.out), "") << run.out;
         EXPECT_EQ(firstControl(run.err), "") << run.err;
         // The names were printed, as escapes.
-        if (command.printsAName) {
+        if (command.prints == sectionName ||
+            (command.prints == fileNames && kFileNamesTakeControls)) {
             EXPECT_NE((run.out + run.err).find("\\x1B"), std::string::npos) << run.out << run.err;
         }
     }

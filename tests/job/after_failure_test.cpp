@@ -204,6 +204,7 @@ TEST_F(AfterFailureTest, AReadThatFailsPartwayIsNamedInsteadOfAnExplanation) {
              const Selections chosen = inputs.selections;
              inputs.selections = Selections{0, 1, false, 0};  // UK at 640x480
              ASSERT_TRUE(runJob().succeeded());
+             files.reset();  // the job's files are let go: Windows removes no open file
              ASSERT_EQ(std::remove("Kesmora.exe"), 0);
              ASSERT_EQ(std::rename("Kesmora.exe.000.exe", "Kesmora.exe"), 0);
              inputs.selections = chosen;

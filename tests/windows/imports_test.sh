@@ -40,7 +40,7 @@ kernel32.dll 5.2 SetSystemTime SetThreadContext SetThreadPriority SetUnhandledEx
 kernel32.dll 5.2 Sleep SuspendThread TlsAlloc TlsGetValue TlsSetValue TryEnterCriticalSection
 kernel32.dll 5.2 VirtualProtect VirtualQuery WaitForMultipleObjects WaitForSingleObject
 kernel32.dll 5.2 WideCharToMultiByte WriteConsoleW WriteFile __C_specific_handler
-kernel32.dll 6.0 GetTickCount64
+kernel32.dll 6.0 GetFinalPathNameByHandleW GetTickCount64
 kernel32.dll 6.2 SetDefaultDllDirectories AddDllDirectory GetSystemTimePreciseAsFileTime
 kernel32.dll 6.2 CreateFile2
 user32.dll 5.2 CheckRadioButton CreateDialogParamA CreateWindowExA DialogBoxParamA
@@ -61,7 +61,7 @@ msvcrt.dll 5.2 _initterm _lseeki64 _onexit _open _open_osfhandle _read _setjmp _
 msvcrt.dll 5.2 _telli64 _ultoa _wchdir _wchmod _wcmdln _wfindfirst64 _wfindnext64 _wfopen
 msvcrt.dll 5.2 _wfullpath _wgetcwd _wmkdir _wopen _wremove _write _wstat64 _wutime64 abort
 msvcrt.dll 5.2 atoi calloc clearerr exit fclose ferror fflush fgetpos fopen fprintf fputc fputs
-msvcrt.dll 5.2 fread free fsetpos fwrite getc getenv getwc islower isspace isupper iswctype
+msvcrt.dll 5.2 fread free fseek fsetpos fwrite getc getenv getwc islower isspace isupper iswctype
 msvcrt.dll 5.2 localeconv longjmp malloc memchr memcmp memcpy memmove memset printf putc putwc
 msvcrt.dll 5.2 realloc setlocale setvbuf signal strcmp strcoll strerror strftime strlen strncmp
 msvcrt.dll 5.2 strxfrm tolower towlower towupper ungetc ungetwc vfprintf wcscat wcscmp wcscoll
