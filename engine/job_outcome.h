@@ -50,9 +50,9 @@ struct JobOutcome {
     // A file of `step` that failed to open or to read; `status` tells a file that is not there.
     static JobOutcome fileFailed(Step step, std::string file, IoStatus status, bool opened) {
         JobOutcome outcome = stoppedAt(step);
-        outcome.fault = opened                ? Fault::ioError
-                        : status.notThere()   ? Fault::notThere
-                                              : Fault::cannotOpen;
+        outcome.fault = opened              ? Fault::ioError
+                        : status.notThere() ? Fault::notThere
+                                            : Fault::cannotOpen;
         outcome.file = std::move(file);
         outcome.status = std::move(status);
         return outcome;

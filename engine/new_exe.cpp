@@ -17,8 +17,8 @@ bool Patcher::createNewExe() {
     newExeName = name;
     // A name that exists but cannot be read (a folder, say) counts as free, yet the new file
     // could never have it: as when the folder cannot be written, no file is made.
-    newExeStatus = fileSystem::pathExists(name) ? IoStatus::fromErrno(EEXIST)
-                                                : newExeFile.create(exeName);
+    newExeStatus =
+        fileSystem::pathExists(name) ? IoStatus::fromErrno(EEXIST) : newExeFile.create(exeName);
     return true;
 }
 

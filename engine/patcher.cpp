@@ -5,8 +5,12 @@
 
 Patcher::Patcher(const char* exeName, std::FILE* target, MainPatch mainPatch, ReportFn report,
                  const Patch* edits, std::int32_t editCount)
-    : report(report), exeName(exeName), exeFile(target), mainPatches(std::move(mainPatch)),
-      pendingEdits(edits), pendingEditCount(editCount) {
+    : report(report),
+      exeName(exeName),
+      exeFile(target),
+      mainPatches(std::move(mainPatch)),
+      pendingEdits(edits),
+      pendingEditCount(editCount) {
     patchCount = static_cast<std::int32_t>(mainPatches.list.patches.size());
     patches = mainPatches.list.patches.data();
     whileMemoryLasts(

@@ -196,8 +196,7 @@ std::string linkTarget(const std::string& path) {
     for (int hop = 0; hop < kMostLinks; ++hop) {
         struct stat info;
         if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
-        std::string text(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1,
-                         '\0');
+        std::string text(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
         const ssize_t size = ::readlink(target.c_str(), &text[0], text.size());
         if (size < 0 || static_cast<std::size_t>(size) >= text.size()) return target;
         text.resize(static_cast<std::size_t>(size));

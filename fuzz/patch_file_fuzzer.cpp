@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "job/patch_job.h"
 #include "fuzz/fuzz_support.h"
+#include "job/patch_job.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <optional>
 
+#include "engine/job_outcome.h"
 #include "engine/patch_list.h"
 #include "engine/patch_verify.h"
-#include "engine/job_outcome.h"
 #include "job/edit_table.h"
 #include "job/job_files.h"
 #include "job/target_file.h"

@@ -37,8 +37,8 @@ TextStream& JobFiles::offsetsFile() {
 std::optional<JobOutcome> JobFiles::readFailure() const {
     if (target_ && !target_->status().ok() &&
         (target_->readable() || !target_->status().notThere())) {
-        return JobOutcome::fileFailed(JobOutcome::Step::target, target_->path(),
-                                      target_->status(), target_->readable());
+        return JobOutcome::fileFailed(JobOutcome::Step::target, target_->path(), target_->status(),
+                                      target_->readable());
     }
     if (auto failure = streamFailure(JobOutcome::Step::patchFile, patchFile_)) return failure;
     return streamFailure(JobOutcome::Step::customOffsets, offsetsFile_);

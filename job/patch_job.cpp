@@ -57,8 +57,8 @@ bool readMainPatch(const PatchJobInputs& inputs, JobFiles& files, const std::str
 // The engine's part: the new executable from the target, the main patch and the edits.
 JobOutcome patchTarget(const PatchJobInputs& inputs, JobFiles& files, MainPatch main,
                        const Patch* edits, std::int32_t editCount) {
-    const Patcher patcher(inputs.exeName, files.target().stream(), std::move(main),
-                          inputs.report, edits, editCount);
+    const Patcher patcher(inputs.exeName, files.target().stream(), std::move(main), inputs.report,
+                          edits, editCount);
     return patcher.outcome();
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-
 namespace {
 
 // Which byte of each pair is NUL in at least 9 pairs in 10, while the other is NUL in none

@@ -28,7 +28,7 @@ std::string whyUnknown(const EditSetting& setting) {
 // What `section` makes of the file, in the maintainers' words, or nothing when it explains
 // nothing.
 std::string sayIdentity(const KnownSection& section, const std::string& fileName,
-                         const TargetFile& file) {
+                        const TargetFile& file) {
     const SectionIdentity identity = identifyWith(section, file);
     const char* name = section.name.c_str();
     const EditSetting& setting = identity.setting;

@@ -45,5 +45,6 @@ void doPatch(const char* patchFilePath) {
     inputs.report = showMessage;
     JobFiles files = jobFilesFor(inputs);
     const JobOutcome outcome = runPatchJob(inputs, files);
-    if (!outcome.succeeded()) showFollowUp(afterFailedJob(inputs, files, outcome, FrontEnd::dialog));
+    if (!outcome.succeeded())
+        showFollowUp(afterFailedJob(inputs, files, outcome, FrontEnd::dialog));
 }

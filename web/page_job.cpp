@@ -33,7 +33,8 @@ struct PageResults {
 // Lines as one line of the page.
 std::string lineOf(const std::vector<std::string>& lines) {
     std::string line;
-    for (const std::string& part : lines) line += (line.empty() ? "" : " ") + part;
+    for (const std::string& part : lines)
+        line += (line.empty() ? "" : " ") + part;
     return line;
 }
 

@@ -31,7 +31,7 @@ const std::string kOutput = "out.ini";
 constexpr bool kFileNamesTakeControls = true;
 const std::string kExe = "Kes\x1b[2Jmora\r.exe";
 const std::string kPatchFile = "patch\x1b]0;owned\x07.ini";
-const std::string kOffsetsFile = "offsets\xc2\x9b" "31m.ini";
+const std::string kOffsetsFile = std::string("offsets\xc2\x9b") + "31m.ini";
 const std::string kOutput = "out\x07.ini";
 #endif
 // A '[' inside a header is a character of its name; a ']' would end it.
@@ -59,8 +59,7 @@ protected:
         std::string patchData = readFile("patchData.ini");
         const std::size_t us = patchData.find("[US 1.02D]\n");
         const std::size_t end = patchData.find("\n\n", us);
-        patchData += "[" + kSection + "]\n" +
-                     patchData.substr(us + 11, end + 1 - (us + 11));
+        patchData += "[" + kSection + "]\n" + patchData.substr(us + 11, end + 1 - (us + 11));
         writeFile(kPatchFile, patchData);
         writeFile(kOffsetsFile, readFile("customOffsets.ini") + "[" + kSection + "]\n");
         writeFile(kExe, readFile("Kesmora.exe"));
@@ -93,12 +92,14 @@ TEST_F(ControlCharactersTest, NoCommandPrintsAControlCharacterThatANameBroughtIn
         {"a section that is not there", with({"-E", "\x1b[5mX"})},
         {"a usage error", {"--\x1b[2J"}},
         {"identify", {"identify", kExe, "-p", kPatchFile, "-c", kOffsetsFile}},
-        {"identify the copy", {"identify", kExe + ".000.exe", "-p", kPatchFile, "-c", kOffsetsFile}},
+        {"identify the copy",
+         {"identify", kExe + ".000.exe", "-p", kPatchFile, "-c", kOffsetsFile}},
         {"lint", {"lint", kPatchFile, kOffsetsFile}, fileNames},
         {"lint --exe", {"lint", "--exe", kExe, kPatchFile}},
         {"lint of a file that is not there", {"lint", "no\x1b[2J.ini"}},
         {"diff", {"diff", kExe, kExe + ".000.exe", "-s", kDiffSection}},
-        {"diff --output", {"diff", kExe, kExe + ".000.exe", "-s", kDiffSection, "-o", kOutput},
+        {"diff --output",
+         {"diff", kExe, kExe + ".000.exe", "-s", kDiffSection, "-o", kOutput},
          nothing},
         {"diff of files of other sizes", {"diff", kExe, kPatchFile}, fileNames},
     };
@@ -126,7 +127,10 @@ TEST(TerminalStreamTest, AnEscapeIsNeverCutInTwo) {
         std::ostringstream out;
         {
             TerminalStream shown(out);
-            shown << std::string(before, 'a') << "\xc2\x9b" "1m \xc3\xa9\t\x1b" << std::flush;
+            shown << std::string(before, 'a')
+                  << "\xc2\x9b"
+                     "1m \xc3\xa9\t\x1b"
+                  << std::flush;
             shown << "\r";
         }
         EXPECT_EQ(out.str(), std::string(before, 'a') + "\\xC2\\x9B1m \xc3\xa9\t\\x1B\\x0D");

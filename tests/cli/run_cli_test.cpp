@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "cli/cli_messages.h"
-#include "support/cli_run.h"
 #include "files/io_faults.h"
 #include "sample/sample_game.h"
+#include "support/cli_run.h"
 #include "support/fault_injection.h"
 #include "support/folder_snapshot.h"
 #include "support/io_fault_hook.h"

@@ -117,15 +117,14 @@ TEST_F(AfterFailureE2eTest, AFileHeldByAnotherProgramIsNamedWithItsReason) {
     for (const auto& f : files) {
         SCOPED_TRACE(f.file);
         const HANDLE held =
-            CreateFileW((fs::u8path(folder) / f.file).wstring().c_str(), GENERIC_READ, 0,
-                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            CreateFileW((fs::u8path(folder) / f.file).wstring().c_str(), GENERIC_READ, 0, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
         const Messages shown = driver->patch();
         CloseHandle(held);
         ASSERT_EQ(shown.size(), 2u);
         EXPECT_EQ(shown[0], f.jobSays);
-        EXPECT_EQ(shown[1].rfind("Error reading " + std::string(f.file) + ": ", 0), 0u)
-            << shown[1];
+        EXPECT_EQ(shown[1].rfind("Error reading " + std::string(f.file) + ": ", 0), 0u) << shown[1];
         EXPECT_GT(shown[1].size(), std::string("Error reading : ").size() + 20) << shown[1];
     }
     // Let go, the same job succeeds.

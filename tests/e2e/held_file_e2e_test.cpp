@@ -5,8 +5,8 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -174,9 +174,9 @@ TEST_F(HeldFileTest, AJobFileHeldWithoutSharingIsNamedWithItsReason) {
     const std::string folder = gameFolder();
     for (const auto& f : files) {
         SCOPED_TRACE(f.file);
-        const HANDLE held = CreateFileW(std::filesystem::u8path(folder + "\\" + f.file).c_str(),
-                                        GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE held =
+            CreateFileW(std::filesystem::u8path(folder + "\\" + f.file).c_str(), GENERIC_READ, 0,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE);
         const Job job = runJob(folder);
         CloseHandle(held);

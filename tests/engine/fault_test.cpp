@@ -86,7 +86,8 @@ TEST_F(DiskFullTest, AFailedCopyIsReportedAndRemoved) {
         }
         const ChildOutcome out = runInChild([&] {
             limitFileSize(1000);
-            const JobOutcome patcher = testing_support::runPatcher(name.c_str(), path.c_str(), "S", nullptr, 0);
+            const JobOutcome patcher =
+                testing_support::runPatcher(name.c_str(), path.c_str(), "S", nullptr, 0);
             return errorCode(patcher);
         });
         EXPECT_EQ(out.exitCode, 1);
@@ -126,7 +127,8 @@ TEST_F(DiskFullTest, ATargetThatFailsToReadDuringTheCopy) {
         {
             testing_support::ScopedIoFaultHook failRead(
                 [&](IoCall call) { return call == c.failing && ++calls == c.nth ? EIO : 0; });
-            const JobOutcome patcher = testing_support::runPatcher(name.c_str(), path.c_str(), "S", nullptr, 0);
+            const JobOutcome patcher =
+                testing_support::runPatcher(name.c_str(), path.c_str(), "S", nullptr, 0);
             EXPECT_FALSE(patcher.succeeded());
         }
         EXPECT_EQ(messages(), (Messages{copyError(name, std::strerror(EIO)), kCopyFailed}));
@@ -149,7 +151,8 @@ TEST_F(DiskFullTest, ATmpfsThatFillsUpDuringTheCopy) {
         writeFile(exeOnDisk, target);
         int code;
         {
-            const JobOutcome patcher = testing_support::runPatcher(exeOnDisk.c_str(), path.c_str(), "S", nullptr, 0);
+            const JobOutcome patcher =
+                testing_support::runPatcher(exeOnDisk.c_str(), path.c_str(), "S", nullptr, 0);
             code = errorCode(patcher);
         }
         // The tmpfs vanishes with this process: what it holds is copied where the test sees it.
@@ -200,7 +203,8 @@ TEST_F(FolderFaultTest, AReadOnlyFolderGetsTheCopyMessage) {
         std::string why = testing_support::privateMounts();
         if (why.empty()) why = testing_support::mountReadOnly(dir.path().string());
         if (!why.empty()) return skipChild(why);
-        const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
+        const JobOutcome patcher =
+            testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
         return errorCode(patcher);
     });
     if (out.skipped()) GTEST_SKIP() << "cannot mount a read-only folder here: " << out.messages[0];
@@ -219,7 +223,8 @@ TEST_F(PatchFileFaultTest, APatchFileFromAPipeIsReadOnce) {
     const std::string path = dir.file("patches.fifo");
     testing_support::FifoFeed feed(path, "[S]\n" + lineAt(0x10, "\x01") + "[T]\n[S]\n" +
                                              lineAt(0x20, "\x02") + lineAt(0x30, "\x03"));
-    const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
+    const JobOutcome patcher =
+        testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
     EXPECT_TRUE(patcher.succeeded());
     EXPECT_EQ(messages(), Messages{successMessage(0)});
     EXPECT_EQ(readFile(newExe(0)), patched(0x10, "\x01"));
@@ -232,7 +237,8 @@ TEST_F(PatchFileFaultTest, APatchFileThatIsNoFileIsNotFound) {
     for (const std::string& path : {notAFile, dir.file("vanished.ini")}) {
         SCOPED_TRACE(path);
         testing_support::recordedMessages().clear();
-        const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
+        const JobOutcome patcher =
+            testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
         EXPECT_FALSE(patcher.succeeded());
         EXPECT_EQ(messages(), Messages{"Could not find file: " + path});
         EXPECT_FALSE(exists(newExe(0)));
@@ -272,7 +278,8 @@ TEST_F(TargetFaultTest, ATargetThatIsNoProgramEndsWithAMessage) {
         testing_support::recordedMessages().clear();
         // As the dialog runs it: relative names in the working folder.
         testing_support::WorkingDirectory here(dir.path());
-        const JobOutcome patcher = testing_support::runPatcher("Kesmora.exe", "patchData.ini", "S", nullptr, 0);
+        const JobOutcome patcher =
+            testing_support::runPatcher("Kesmora.exe", "patchData.ini", "S", nullptr, 0);
         EXPECT_FALSE(patcher.succeeded());
         EXPECT_EQ(messages(), c.messages);
         EXPECT_EQ(namesIn(dir.path()), c.left);

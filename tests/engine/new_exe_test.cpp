@@ -19,7 +19,8 @@ protected:
     // Runs a job whose one patch matches, and returns the messages.
     Messages run() {
         testing_support::recordedMessages().clear();
-        const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
+        const JobOutcome patcher =
+            testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
         return messages();
     }
     void take(int serial) { writeFile(newExe(serial), "taken"); }

@@ -85,7 +85,10 @@ TEST_F(PatchListTest, FailsWithThePatchersMessages) {
         EXPECT_FALSE(exists(newExe(0)));
 
         recordedMessages().clear();
-        { const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), c.section, nullptr, 0); }
+        {
+            const JobOutcome patcher =
+                testing_support::runPatcher(exe().c_str(), path.c_str(), c.section, nullptr, 0);
+        }
         EXPECT_EQ(fromList, messages());
         ASSERT_EQ(fromList.size(), 1u);
         std::remove(newExe(0).c_str());

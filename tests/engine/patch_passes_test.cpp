@@ -35,7 +35,8 @@ TEST_F(PatchPassesTest, NothingIsWrittenUnlessEveryPatchMatches) {
         testing_support::recordedMessages().clear();
         std::filesystem::remove(newExe(0));
         const std::string path = patchFile("[S]\n" + c.lines);
-        const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
+        const JobOutcome patcher =
+            testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
         EXPECT_FALSE(patcher.succeeded());
         EXPECT_EQ(messages(), (Messages{"Patch " + std::to_string(c.failing) +
                                             ": patch did not match data from file",
@@ -52,7 +53,8 @@ TEST_F(PatchPassesTest, APatchOfNoBytesMatchesAndWritesNothing) {
         std::filesystem::remove(newExe(0));
         const std::string path =
             patchFile("[S]\n" + std::string(offset) + " 0  \n" + lineAt(0x11, "\x01"));
-        const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
+        const JobOutcome patcher =
+            testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
         EXPECT_EQ(messages(), Messages{successMessage(0)});
         EXPECT_EQ(readFile(newExe(0)), patched(0x11, "\x01"));
     }
@@ -69,7 +71,8 @@ TEST_F(EditsTest, AreVerifiedAgainstTheMainPatchAndWrittenOnTopOfIt) {
     const unsigned char old1[] = {0x11, 0x22}, new1[] = {0x33, 0x44};
     const unsigned char old2[] = {static_cast<unsigned char>(target[0x80])}, new2[] = {0x55};
     const Patch edits[] = {{0x40, old1, new1, 2}, {0x80, old2, new2, 1}};
-    const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", edits, 2);
+    const JobOutcome patcher =
+        testing_support::runPatcher(exe().c_str(), path.c_str(), "S", edits, 2);
 
     EXPECT_TRUE(patcher.succeeded());
     EXPECT_EQ(messages(), Messages{successMessage(0)});

@@ -21,7 +21,8 @@ class PatcherTest : public testing_support::PatcherFixture {};
 TEST_F(PatcherTest, PatchesACopyAndLeavesTheTargetAlone) {
     const std::string path =
         patchFile("[US 1.02D]\n" + lineAt(0x10, "\xEB\x1A") + lineAt(0x200, "\x90"));
-    const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "US 1.02D", nullptr, 0);
+    const JobOutcome patcher =
+        testing_support::runPatcher(exe().c_str(), path.c_str(), "US 1.02D", nullptr, 0);
 
     EXPECT_TRUE(patcher.succeeded());
     EXPECT_EQ(messages(), Messages{successMessage(0)});
@@ -36,7 +37,8 @@ TEST_F(PatcherTest, AMissingTargetIsTheOnlyMessage) {
     const std::string missing = dir.file("Other.exe");
     for (const char* path : {static_cast<const char*>(nullptr), "no such file.ini"}) {
         testing_support::recordedMessages().clear();
-        const JobOutcome patcher = testing_support::runPatcher(missing.c_str(), path, "S", nullptr, 0);
+        const JobOutcome patcher =
+            testing_support::runPatcher(missing.c_str(), path, "S", nullptr, 0);
         EXPECT_FALSE(patcher.succeeded());
         EXPECT_EQ(messages(), Messages{missing + " not found."});
     }
@@ -44,7 +46,8 @@ TEST_F(PatcherTest, AMissingTargetIsTheOnlyMessage) {
 
 TEST_F(PatcherTest, AFolderIsNotATarget) {
     const std::string path = patchFile("[S]\n" + lineAt(0, "\x01"));
-    const JobOutcome patcher = testing_support::runPatcher(dir.path().string().c_str(), path.c_str(), "S", nullptr, 0);
+    const JobOutcome patcher =
+        testing_support::runPatcher(dir.path().string().c_str(), path.c_str(), "S", nullptr, 0);
     EXPECT_FALSE(patcher.succeeded());
     EXPECT_EQ(messages(), Messages{dir.path().string() + " not found."});
 }
@@ -68,19 +71,22 @@ TEST_F(PatcherTest, ReportsPatchFileAndSectionProblems) {
         SCOPED_TRACE(c.what);
         testing_support::recordedMessages().clear();
         if (c.fileText) patchFile(c.fileText);
-        const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), c.fileText ? path.c_str() : nullptr, c.section, nullptr, 0);
+        const JobOutcome patcher = testing_support::runPatcher(
+            exe().c_str(), c.fileText ? path.c_str() : nullptr, c.section, nullptr, 0);
         EXPECT_FALSE(patcher.succeeded());
         EXPECT_EQ(messages(), Messages{c.message});
         EXPECT_FALSE(exists(newExe(0)));
     }
     testing_support::recordedMessages().clear();
-    const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), missing.c_str(), "S", nullptr, 0);
+    const JobOutcome patcher =
+        testing_support::runPatcher(exe().c_str(), missing.c_str(), "S", nullptr, 0);
     EXPECT_EQ(messages(), Messages{"Could not find file: " + missing});
 }
 
 TEST_F(PatcherTest, AnEmptyHeaderNameIsSelectedByAnEmptySectionName) {
     const std::string path = patchFile("[]\n" + lineAt(0x20, "\x42"));
-    const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "", nullptr, 0);
+    const JobOutcome patcher =
+        testing_support::runPatcher(exe().c_str(), path.c_str(), "", nullptr, 0);
     EXPECT_TRUE(patcher.succeeded());
     EXPECT_EQ(readFile(newExe(0)), patched(0x20, "\x42"));
 }
@@ -92,7 +98,8 @@ TEST_F(PatcherTest, ReadsTheSectionInFileOrderWhateverItsLayout) {
                              "31 1 " + hexOf(target.substr(0x31, 1)) + " 7f \r\n" +
                              "40 1 00 01";
     const std::string path = patchFile(text + "[S]\n" + lineAt(0x50, "\x05"));
-    const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
+    const JobOutcome patcher =
+        testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
     EXPECT_EQ(messages(), Messages{successMessage(0)});
     // Both patches write 0x31, in list order: the later one's byte stays.
     std::string expected = patched(0x30, "\x01\x7F");
@@ -102,7 +109,8 @@ TEST_F(PatcherTest, ReadsTheSectionInFileOrderWhateverItsLayout) {
 TEST_F(PatcherTest, AMalformedLineRejectsTheWholeFile) {
     const std::string path = patchFile("[S]\n" + lineAt(0x10, "\x01") + "20 1 7 01\n" +
                                        lineAt(0x30, "\x03"));
-    const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
+    const JobOutcome patcher =
+        testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
     EXPECT_FALSE(patcher.succeeded());
     EXPECT_EQ(messages(), Messages{"Invalid patch line 2 in section [S] of file " + path +
                                    ": the old bytes are fewer than the byte count"});
@@ -127,8 +135,8 @@ TEST_F(PatcherTest, TheOutcomeSaysWhichStepFailedAndWhatTheJobLeft) {
     const Patch badEdits[] = {{0x80, matching, written, 1}, {0x90, notThere, written, 1}};
     const std::string good = lineAt(0x10, "\x01");
     // Old bytes that the target does not hold.
-    const std::string wrong = "20 1 " + hexOf(std::string(1, static_cast<char>(~target[0x20]))) +
-                              " 02\n";
+    const std::string wrong =
+        "20 1 " + hexOf(std::string(1, static_cast<char>(~target[0x20]))) + " 02\n";
     struct Case {
         const char* what;
         std::string patchText;

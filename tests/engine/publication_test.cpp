@@ -63,7 +63,8 @@ TEST_F(PublicationTest, TheSuccessMessageFollowsTheSyncAndTheName) {
         }
         return 0;
     });
-    const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", &edit, 1);
+    const JobOutcome patcher =
+        testing_support::runPatcher(exe().c_str(), path.c_str(), "S", &edit, 1);
     EXPECT_TRUE(patcher.succeeded());
     const Messages& seen = messages();
     const auto at = [&seen](const std::string& what) {
@@ -87,7 +88,8 @@ TEST_F(PublicationTest, TheSuccessMessageFollowsTheSyncAndTheName) {
 }
 
 TEST_F(PublicationTest, EditsThatMatchGoInBeforeTheNameAndOneSuccessStandsForAll) {
-    const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", &edit, 1);
+    const JobOutcome patcher =
+        testing_support::runPatcher(exe().c_str(), path.c_str(), "S", &edit, 1);
     EXPECT_TRUE(patcher.succeeded());
     EXPECT_EQ(messages(), Messages{successMessage(0)});
     EXPECT_EQ(readFile(newExe(0)), fullResult());
@@ -108,7 +110,8 @@ TEST_F(PublicationTest, AnEditThatDoesNotMatchLeavesTheMainPatchAndFollowsTheSuc
         SCOPED_TRACE(c.reported);
         testing_support::recordedMessages().clear();
         std::filesystem::remove(newExe(0));
-        const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", c.edits, 2);
+        const JobOutcome patcher =
+            testing_support::runPatcher(exe().c_str(), path.c_str(), "S", c.edits, 2);
         EXPECT_FALSE(patcher.succeeded());
         EXPECT_EQ(messages(), (Messages{successMessage(0), c.reported}));
         EXPECT_EQ(readFile(newExe(0)), patched(0x40, "\x11\x22"));
@@ -119,7 +122,8 @@ TEST_F(PublicationTest, AMainPatchThatDoesNotMatchLeavesTheUnpatchedCopyAndNoEdi
     path = patchFile("[S]\n" + lineAt(0x40, "\x11\x22") + "50 1 " +
                      testing_support::hexOf(std::string(1, static_cast<char>(target[0x50] ^ 1))) +
                      " 00\n");
-    const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", &edit, 1);
+    const JobOutcome patcher =
+        testing_support::runPatcher(exe().c_str(), path.c_str(), "S", &edit, 1);
     EXPECT_FALSE(patcher.succeeded());
     EXPECT_EQ(messages(),
               (Messages{"Patch 2: patch did not match data from file", "Failed to apply patch"}));
@@ -138,7 +142,8 @@ TEST_F(PublicationTest, ANameTakenMeanwhileIsNeverReplaced) {
         }
         return 0;
     });
-    const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", &edit, 1);
+    const JobOutcome patcher =
+        testing_support::runPatcher(exe().c_str(), path.c_str(), "S", &edit, 1);
     EXPECT_TRUE(patcher.succeeded());
     EXPECT_EQ(messages(), Messages{successMessage(2)});
     EXPECT_STREQ(patcher.newFile.c_str(), newExe(2).c_str());
@@ -191,7 +196,8 @@ TEST_F(PublicationTest, AFailedFileOperationIsReportedAndLeavesNoNewFile) {
     CallSequence clean;
     {
         ScopedIoFaultHook count([&clean](IoCall call) { return clean(call); });
-        const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
+        const JobOutcome patcher =
+            testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
         ASSERT_TRUE(patcher.succeeded());
     }
     fs::remove(name);
@@ -203,7 +209,8 @@ TEST_F(PublicationTest, AFailedFileOperationIsReportedAndLeavesNoNewFile) {
         recordedMessages().clear();
         CallSequence failing(index);
         ScopedIoFaultHook fail([&failing](IoCall call) { return failing(call); });
-        const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
+        const JobOutcome patcher =
+            testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
         EXPECT_FALSE(patcher.succeeded());
         EXPECT_EQ(messages(), c.expected);
         EXPECT_EQ(resultNames(dir.path()), std::vector<std::string>{});
@@ -227,7 +234,8 @@ TEST_F(PublicationTest, APatchFileThatFailsToReadIsReportedAsSuch) {
         int reads = 0;
         ScopedIoFaultHook failRead(
             [&](IoCall call) { return call == IoCall::read && ++reads == n ? EIO : 0; });
-        const JobOutcome patcher = testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
+        const JobOutcome patcher =
+            testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
         if (messages() != readError) break;
         EXPECT_FALSE(patcher.succeeded());
         const std::vector<std::string> left = resultNames(dir.path());

@@ -107,7 +107,8 @@ TEST_F(FileNamesTest, APatchJobInSuchAFolderMakesItsFileThere) {
         writeFile(patches, "[S]\n" + lineAt(0x10, "\x01"));
         testing_support::recordedMessages().clear();
         {
-            const JobOutcome patcher = testing_support::runPatcher(exe.c_str(), patches.c_str(), "S", nullptr, 0);
+            const JobOutcome patcher =
+                testing_support::runPatcher(exe.c_str(), patches.c_str(), "S", nullptr, 0);
             EXPECT_TRUE(patcher.succeeded());
         }
         // The message names the new file exactly as the target was named.

@@ -35,8 +35,8 @@ protected:
     // Runs the job of `inputs` on files of its own, which stay for what follows it.
     JobOutcome runJob() {
         testing_support::recordedMessages().clear();
-        files = std::make_unique<JobFiles>(inputs.exeName, inputs.patchFilePath,
-                                           inputs.offsetsPath);
+        files =
+            std::make_unique<JobFiles>(inputs.exeName, inputs.patchFilePath, inputs.offsetsPath);
         return runPatchJob(inputs, *files);
     }
     FollowUp followUp(const JobOutcome& outcome, FrontEnd form) {
@@ -127,8 +127,7 @@ TEST_F(AfterFailureTest, AFileThatCouldNotBeOpenedIsNamedWithItsReason) {
             });
             outcome = runJob();
         }
-        EXPECT_EQ(testing_support::recordedMessages(),
-                  std::vector<std::string>{files[k].jobSays});
+        EXPECT_EQ(testing_support::recordedMessages(), std::vector<std::string>{files[k].jobSays});
         EXPECT_EQ(outcome.fault, JobOutcome::Fault::cannotOpen);
         EXPECT_EQ(outcome.file, files[k].file);
         for (const FrontEnd form : kForms) {
@@ -250,9 +249,9 @@ TEST_F(AfterFailureTest, AReadThatFailsPartwayIsNamedInsteadOfAnExplanation) {
                 }
                 EXPECT_EQ(after.kind, FollowUp::Kind::readError);
                 // The copy that the job left is named after it, as after any explanation.
-                EXPECT_EQ(after.text, "Error reading Kesmora.exe: " +
-                                          std::string(std::strerror(EIO)) +
-                                          (form == FrontEnd::dialog ? "\n\n" : "\n") + kCopyNote);
+                EXPECT_EQ(after.text,
+                          "Error reading Kesmora.exe: " + std::string(std::strerror(EIO)) +
+                              (form == FrontEnd::dialog ? "\n\n" : "\n") + kCopyNote);
                 EXPECT_FALSE(after.patchedBefore);
             }
         }

@@ -15,8 +15,8 @@
 #include "files/staged_file.h"
 #include "job/patch_job.h"
 #include "sample/sample_game.h"
-#include "support/patcher_fixture.h"
 #include "support/io_fault_hook.h"
+#include "support/patcher_fixture.h"
 #include "support/recorder.h"
 #include "support/test_files.h"
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "job/patch_job.h"
-#include "support/patcher_fixture.h"
 #include "support/edit_fixture.h"
 #include "support/io_fault_hook.h"
+#include "support/patcher_fixture.h"
 #include "support/recorder.h"
 #include "support/test_files.h"
 

@@ -3,21 +3,21 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
-#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/patcher_fixture.h"
 #include "files/staged_file.h"
 #include "job/patch_job.h"
 #include "maintainer/diff_plan.h"
 #include "sample/sample_game.h"
 #include "support/cli_run.h"
 #include "support/io_fault_hook.h"
+#include "support/patcher_fixture.h"
 #include "support/recorder.h"
 #include "support/test_files.h"
 #include "text/hex_number.h"
@@ -305,13 +305,15 @@ TEST_F(DiffTest, OutputIsSyncedBeforeItTakesTheName) {
     writeFile("out.ini", "old\n");
     testing_support::CallSequence calls;
     {
-        const testing_support::ScopedIoFaultHook hook([&calls](IoCall call) { return calls(call); });
+        const testing_support::ScopedIoFaultHook hook(
+            [&calls](IoCall call) { return calls(call); });
         ASSERT_EQ(runKesmoraPatch({"diff", "a.bin", "b.bin", "-o", "out.ini"}).status, 0);
     }
     const std::vector<IoCall>& order = calls.calls();
     const auto named = std::find(order.begin(), order.end(), IoCall::name);
     ASSERT_NE(named, order.end());
-    const auto lastWrite = std::find(std::make_reverse_iterator(named), order.rend(), IoCall::write);
+    const auto lastWrite =
+        std::find(std::make_reverse_iterator(named), order.rend(), IoCall::write);
     ASSERT_NE(lastWrite, order.rend());
     EXPECT_NE(std::find(lastWrite.base(), named, IoCall::sync), named)
         << "no sync between the last write and the name";

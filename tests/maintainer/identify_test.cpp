@@ -8,8 +8,8 @@
 #include "cli/cli_options.h"
 #include "job/patch_job.h"
 #include "sample/sample_game.h"
-#include "support/patcher_fixture.h"
 #include "support/cli_run.h"
+#include "support/patcher_fixture.h"
 #include "support/recorder.h"
 #include "support/test_files.h"
 

@@ -312,8 +312,8 @@ TEST_F(StraceFaultTest, EachFileIsOpenedOnceWhateverTheCommand) {
     const std::string trace = dir.file("trace");
     for (const auto& command : commands) {
         SCOPED_TRACE(::testing::PrintToString(command.args));
-        std::vector<std::string> argv = {STRACE_PROGRAM, "-f", "-e", "trace=openat,open",
-                                         "-o", trace, KESMORA_PATCH};
+        std::vector<std::string> argv = {STRACE_PROGRAM, "-f",  "-e",         "trace=openat,open",
+                                         "-o",           trace, KESMORA_PATCH};
         argv.insert(argv.end(), command.args.begin(), command.args.end());
         const ProgramRun run = runProgram(argv, dir.path().string());
         ASSERT_TRUE(run.exited) << run.err;

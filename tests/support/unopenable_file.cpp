@@ -13,7 +13,9 @@ namespace testing_support {
 namespace {
 
 #if !defined(_WIN32)
-std::string keptAside(const std::string& path) { return path + ".kept-aside"; }
+std::string keptAside(const std::string& path) {
+    return path + ".kept-aside";
+}
 #endif
 
 }  // namespace

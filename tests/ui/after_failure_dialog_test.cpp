@@ -12,9 +12,9 @@
 
 #include "job/patch_job.h"
 #include "sample/sample_game.h"
-#include "support/patcher_fixture.h"
 #include "support/fake_window_system.h"
 #include "support/io_fault_hook.h"
+#include "support/patcher_fixture.h"
 #include "support/recorder.h"
 #include "support/test_files.h"
 #include "support/unopenable_file.h"
