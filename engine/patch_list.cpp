@@ -131,10 +131,13 @@ bool reportMalformedLine(const TextStream& stream, const SectionLines& lines, co
     return false;
 }
 
-bool loadPatchList(TextStream& patchFile, const char* section, ReportFn report, PatchList& list) {
+bool loadPatchList(TextStream& patchFile, const char* section, ReportFn report, PatchList& list,
+                   bool* linesFailed) {
     patchFile.clear();
     patchFile.rewind();
     const SectionLines lines = readSection(patchFile, section, list);
-    return reportSectionFound(patchFile, section, lines.count, report) &&
-           reportMalformedLine(patchFile, lines, section, report);
+    if (!reportSectionFound(patchFile, section, lines.count, report)) return false;
+    const bool whole = reportMalformedLine(patchFile, lines, section, report);
+    if (linesFailed) *linesFailed = !whole;
+    return whole;
 }

@@ -61,8 +61,10 @@ bool reportMalformedLine(const TextStream& stream, const SectionLines& lines, co
 // data file that failed is never taken for one that ended there.
 bool reportReadError(const TextStream& stream, ReportFn report);
 
-// Reads the patch list of `section` as the Patcher does, with its messages, from a patch file
-// read already (by openPatchFile), from its start: a file with several sections to read is
-// read once. Opens no executable. False after reporting why; throws std::bad_alloc when memory
-// runs out.
-bool loadPatchList(TextStream& patchFile, const char* section, ReportFn report, PatchList& list);
+// Reads the patch list of `section` as a job does, with its messages, from a patch file read
+// already (by openPatchFile), from its start: a file with several sections to read is read
+// once. Opens no executable. False after reporting why; throws std::bad_alloc when memory runs
+// out. `linesFailed`, when given, tells a line that failed once the section was found (a job
+// still copies the target then) from a section that was not found or is empty.
+bool loadPatchList(TextStream& patchFile, const char* section, ReportFn report, PatchList& list,
+                   bool* linesFailed = nullptr);

@@ -33,25 +33,21 @@ bool readMainPatch(const PatchJobInputs& inputs, JobFiles& files, const std::str
         outcome = stepOutcome(JobOutcome::Step::patchFile, patchFile);
         return false;
     }
-    bool found = false;
+    bool linesFailed = false;
+    bool listed = false;
     const bool read = whileMemoryLasts(
         [&] {
-            patchFile.clear();
-            patchFile.rewind();
-            const SectionLines lines = readSection(patchFile, section.c_str(), main.list);
-            found = reportSectionFound(patchFile, section.c_str(), lines.count, report);
-            if (found) {
-                main.complete = reportMalformedLine(patchFile, lines, section.c_str(), report);
-            }
+            listed = loadPatchList(patchFile, section.c_str(), report, main.list, &linesFailed);
             return true;
         },
         [&] { report(msg::kOutOfMemory, section.c_str(), inputs.patchFilePath); });
     if (!read) {
         outcome = JobOutcome::stoppedAt(JobOutcome::Step::memory);
-    } else if (!found) {
-        outcome = stepOutcome(JobOutcome::Step::patchFile, patchFile);
+        return false;
     }
-    return read && found;
+    main.complete = listed;
+    if (!listed && !linesFailed) outcome = stepOutcome(JobOutcome::Step::patchFile, patchFile);
+    return listed || linesFailed;
 }
 
 // The engine's part: the new executable from the target, the main patch and the edits.
