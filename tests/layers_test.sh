@@ -29,7 +29,7 @@ maintainer    text files engine job
 cli           text files engine job maintainer
 ui            text files engine job
 web           text files engine job
-sample        text
+sample        text files engine
 bench         text files engine job
 fuzz          text files engine job
 tests         *
