@@ -64,8 +64,9 @@ while read -r layer allowed; do
     [ -n "$layer" ] || continue
     [ -n "${uses[${layer%%.*}]+set}" ] || fail "the layer $layer is in no room"
     for other in $allowed; do
-        [ "${other%%.*}" = "${layer%%.*}" ] && [ -n "${layer_uses[$other]+set}" ] ||
+        if [ "${other%%.*}" != "${layer%%.*}" ] || [ -z "${layer_uses[$other]+set}" ]; then
             fail "$layer may use $other, which is no layer of its room on a line above it"
+        fi
     done
     layer_uses[$layer]=$allowed
 done <<<"$layers"

@@ -74,7 +74,7 @@ kesmora-patch.exe
 $(for licence in $windows_licences toolchain.txt; do echo "licences/$licence"; done)"
 expect_lines "the zip's members" "$zip_members" "$(unzip -Z1 "$dist/$zip")"
 expected_date=$(date -d "@$((epoch + epoch % 2))" +%Y%m%d.%H%M%S)
-expect_lines "the zip's dates" "$(sed "s/.*/$expected_date/" <<<"$zip_members")" \
+expect_lines "the zip's dates" "$(awk -v date="$expected_date" '{ print date }' <<<"$zip_members")" \
     "$(unzip -ZT "$dist/$zip" | awk '$1 ~ /^[-d]/ { print $7 }')"
 mkdir "$work/zip"
 unzip -q "$dist/$zip" -d "$work/zip"
@@ -104,7 +104,8 @@ drwxr-xr-x 0/0 $folder/licences/
 $(for licence in $linux_licences toolchain.txt; do echo "-rw-r--r-- 0/0 $folder/licences/$licence"; done)"
 expect_lines "the tarball's members" "$expected_tar" \
     "$(tar -tvzf "$dist/$tarball" | awk '{ print $1, $2, $6 }')"
-expect_lines "the tarball's dates" "$(sed "s/.*/$(date -d "@$epoch" '+%F %R')/" <<<"$expected_tar")" \
+expect_lines "the tarball's dates" \
+    "$(awk -v date="$(date -d "@$epoch" '+%F %R')" '{ print date }' <<<"$expected_tar")" \
     "$(tar -tvzf "$dist/$tarball" | awk '{ print $4, $5 }')"
 tar -xzf "$dist/$tarball" -C "$work"
 unpacked=$work/$folder

@@ -14,7 +14,7 @@ touch "$work/a file"
 while IFS='|' read -r folder edition made; do
     [ -n "$folder" ] || continue
     status=0
-    output=$("$maker" "$work/$folder" $edition 2>&1) || status=$?
+    output=$("$maker" "$work/$folder" ${edition:+"$edition"} 2>&1) || status=$?
     if [ "$made" = game ]; then
         [ "$status" -eq 0 ] || fail "$folder: status $status: $output"
         [ -d "$work/$folder" ] || fail "$folder: no folder was made"
