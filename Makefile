@@ -213,29 +213,47 @@ dist: dist-windows dist-linux dist-web
 	cd dist && sha256sum $(patsubst dist/%,%,$(DIST_FILES)) > SHA256SUMS
 	@ls -l $(DIST_FILES) dist/SHA256SUMS
 
-# Both Windows programs and the players' readme, with Windows line ends.
+# Beside the project's LICENSE, each archive carries in licences/ the licences of the code that
+# its programs hold, and the Debian packages of that code with their versions (toolchain.txt):
+# docs/licences.md. The page carries its own in a comment (web/CMakeLists.txt).
+WINDOWS_LICENCES := gcc-runtime.txt GPL-3.txt mingw-w64.txt CLI11.txt
+WINDOWS_TOOLCHAIN := g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev \
+	libcli11-dev
+LINUX_LICENCES := gcc-runtime.txt GPL-3.txt glibc.txt LGPL-2.1.txt CLI11.txt
+LINUX_TOOLCHAIN := libstdc++-12-dev libgcc-12-dev libc6-dev libcli11-dev
+
+# Both Windows programs, the players' readme and the licences, with Windows line ends.
 dist-windows: release-windows
 	rm -rf $(DIST_STAGE)/windows dist/KesmoraPatcher-*-win64.zip
-	mkdir -p $(DIST_STAGE)/windows dist
+	mkdir -p $(DIST_STAGE)/windows/licences dist
 	x86_64-w64-mingw32-strip -o $(DIST_STAGE)/windows/KesmoraPatcher.exe \
 		$(RELEASE_WINDOWS)/KesmoraPatcher.exe
 	x86_64-w64-mingw32-strip -o $(DIST_STAGE)/windows/kesmora-patch.exe \
 		$(RELEASE_WINDOWS)/kesmora-patch.exe
 	sed 's/$$/\r/' docs/player-readme.txt > $(DIST_STAGE)/windows/README.txt
+	sed 's/$$/\r/' LICENSE > $(DIST_STAGE)/windows/LICENSE.txt
+	for licence in $(WINDOWS_LICENCES); do \
+		sed 's/$$/\r/' docs/licences/$$licence > $(DIST_STAGE)/windows/licences/$$licence || exit; \
+	done
+	tools/toolchain-versions $(WINDOWS_TOOLCHAIN) > $(DIST_STAGE)/toolchain-windows.txt
+	sed 's/$$/\r/' $(DIST_STAGE)/toolchain-windows.txt > $(DIST_STAGE)/windows/licences/toolchain.txt
 	tools/pack-folder $(DIST_STAGE)/windows $(DIST_ZIP)
 
-# One folder: the program, its manual page, its bash completion and a readme.
+# One folder: the program, its manual page, its bash completion, a readme and the licences.
 LINUX_FOLDER := $(DIST_STAGE)/$(basename $(basename $(notdir $(DIST_TARBALL))))
 dist-linux: release-linux
 	rm -rf $(LINUX_FOLDER) dist/kesmora-patch-*-linux-x86_64.tar.gz
-	mkdir -p $(LINUX_FOLDER) dist
+	mkdir -p $(LINUX_FOLDER)/licences dist
 	strip -o $(LINUX_FOLDER)/kesmora-patch $(RELEASE_LINUX)/kesmora-patch
 	cp $(RELEASE_LINUX)/kesmora-patch.1 $(LINUX_FOLDER)/
 	cp cli/completion.bash $(LINUX_FOLDER)/kesmora-patch.bash
 	cp docs/linux-readme.txt $(LINUX_FOLDER)/README
+	cp LICENSE $(LINUX_FOLDER)/
+	cp $(addprefix docs/licences/,$(LINUX_LICENCES)) $(LINUX_FOLDER)/licences/
+	tools/toolchain-versions $(LINUX_TOOLCHAIN) > $(LINUX_FOLDER)/licences/toolchain.txt
 	tools/pack-folder $(LINUX_FOLDER) $(DIST_TARBALL)
 
-# The page on its own: one file that any browser opens offline.
+# The page on its own: one file that any browser opens offline, its licences in a comment.
 dist-web: web
 	mkdir -p dist
 	cp build/web/kesmora-patcher.html $(DIST_PAGE)

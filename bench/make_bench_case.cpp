@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/patch_line.h"
+
 namespace {
 
 struct EditSite {
@@ -91,6 +93,7 @@ int main(int argc, char** argv) {
     std::uint64_t nextLine = 0;
     std::uint64_t written = 0;
     std::vector<unsigned char> block(1 << 20);
+    std::string line;
     for (std::uint64_t offset = 0; offset < size; offset += block.size()) {
         block.resize(static_cast<std::size_t>(std::min<std::uint64_t>(block.capacity(), size - offset)));
         fill(block, offset);
@@ -103,13 +106,15 @@ int main(int argc, char** argv) {
                 nextLine = blockEnd;
                 break;
             }
-            std::fprintf(patch, "%08X %u ", static_cast<unsigned>(at), static_cast<unsigned>(width));
-            for (std::uint64_t k = 0; k < width; ++k) std::fprintf(patch, "%02X", block[at - offset + k]);
-            std::fputc(' ', patch);
+            const unsigned char* old = &block[at - offset];
+            unsigned char replacement[4];
             for (std::uint64_t k = 0; k < width; ++k) {
-                std::fprintf(patch, "%02X", static_cast<unsigned>(block[at - offset + k] ^ 0xFF));
+                replacement[k] = static_cast<unsigned char>(old[k] ^ 0xFF);
             }
-            std::fputc('\n', patch);
+            line.clear();
+            appendPatchLine(line, Patch{static_cast<std::uint32_t>(at), old, replacement,
+                                        static_cast<std::int32_t>(width)});
+            std::fwrite(line.data(), 1, line.size(), patch);
             nextLine = std::max(at + width, (written + 1) * stride);
         }
         std::fwrite(block.data(), 1, block.size(), exe);

@@ -2,12 +2,13 @@
 // custom offsets reader.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/patch_line.h"
 #include "engine/patch_list.h"
 #include "engine/section_scanner.h"
 #include "files/text_stream.h"
@@ -36,10 +37,10 @@ private:
 // A few other sections first, as in a real file, then `lines` patch lines of 4 bytes each.
 std::string patchFileText(int lines) {
     std::string text = "[UK 1.02E]\n00001000 1 00 01\n[GR 1.02D]\n00001000 1 00 01\n[US 1.02D]\n";
-    char line[64];
+    const unsigned char oldBytes[] = {0x8B, 0x45, 0xFC, 0x3D};
+    const unsigned char newBytes[] = {0xB8, 0xE0, 0x01, 0x0A};
     for (int i = 0; i < lines; ++i) {
-        std::snprintf(line, sizeof line, "%08X 4 8B45FC3D B8E0010A\n", static_cast<unsigned>(i * 8));
-        text += line;
+        appendPatchLine(text, Patch{static_cast<std::uint32_t>(i * 8), oldBytes, newBytes, 4});
     }
     return text;
 }

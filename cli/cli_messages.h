@@ -5,7 +5,7 @@
 namespace cliMsg {
 
 inline constexpr const char* kUsage = R"(Usage: kesmora-patch [options]
-       kesmora-patch lint|diff|identify [options] [ARGUMENTS]
+   or: kesmora-patch lint|diff|identify [options] [ARGUMENTS]
 Makes a patched copy of the game's executable beside it (Kesmora.exe.000.exe, then .001, ...),
 after checking every byte that it changes. The executable itself is never written.
 
@@ -28,8 +28,9 @@ Exit status: 0 success, 1 the job failed, 2 usage error, 3 the target is already
 For patch data maintainers:
   lint [--exe EXE] [--strict] [FILE...]
                           check patchData.ini and customOffsets.ini (or the FILEs) with the
-                          job's own readers, one "file:line: error|warning: text" per finding
-  diff ORIGINAL PATCHED [--output FILE] [--section NAME] [--without-edits] [--max-bytes N]
+                          job's own readers, one "file:line: error|warning|note: text" per
+                          finding
+  diff ORIGINAL PATCHED [--output FILE] [--section NAME] [--without-edits] [--offsets C] [--max-bytes N]
                           write the patch lines that make PATCHED from ORIGINAL
   identify FILE [--patch-file P] [--offsets C]
                           tell what an executable holds: unpatched, or patched with which

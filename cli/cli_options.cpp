@@ -3,10 +3,10 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/cli_messages.h"
+#include "cli/maintainer_commands.h"
 #include "engine/report.h"
 #include "job/job_messages.h"
 #include "job/selections.h"
-#include "maintainer/maintainer_messages.h"
 #include "text/text_encoding.h"
 
 namespace {
@@ -34,28 +34,11 @@ CLI::App* addCommand(CLI::App& app, const char* name, CliCommand command, CliOpt
 // The subcommands for patch data maintainers. Each has its own options only: the patch job's
 // options before a subcommand's name are refused afterwards.
 void addMaintainerCommands(CLI::App& app, CliOptions& options) {
-    CLI::App* lint = addCommand(app, "lint", CliCommand::lint, options);
-    lint->add_option("-e,--exe", options.lint.exeName);
-    lint->add_flag("--strict", options.lint.strict);
-    lint->add_option("FILE", options.lint.files);
-
-    CLI::App* diff = addCommand(app, "diff", CliCommand::diff, options);
-    diff->add_option("ORIGINAL", options.diff.original)->required();
-    diff->add_option("PATCHED", options.diff.patched)->required();
-    diff->add_option("-o,--output", options.diff.outputFile);
-    diff->add_option("-s,--section", options.diff.section);
-    diff->add_flag("--without-edits", options.diff.withoutEdits);
-    diff->add_option("-c,--offsets", options.diff.offsetsFile);
-    diff->add_option("-m,--max-bytes", options.diff.maxBytes);
-
-    CLI::App* identify = addCommand(app, "identify", CliCommand::identify, options);
-    identify->add_option("FILE", options.identify.file)->required();
-    identify->add_option("-p,--patch-file", options.identify.patchFile);
-    identify->add_option("-c,--offsets", options.identify.offsetsFile);
+    for (const MaintainerCommand& row : maintainerCommands())
+        row.addOptions(*addCommand(app, row.name, row.command, options), options);
 }
 
-}  // namespace
-
+// "640x480" (or with a capital X) to 0, ... "1600x1200" to 4; -1 for anything else.
 std::int32_t parseResolution(const std::string& text) {
     std::string lower = text;
     for (char& c : lower) {
@@ -67,12 +50,14 @@ std::int32_t parseResolution(const std::string& text) {
     return -1;
 }
 
+}  // namespace
+
 bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error) {
     CLI::App app("", "kesmora-patch");
     app.set_help_flag();  // the usage text is ours, printed by the caller
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 
-    std::string resolution = "1024x768";
+    std::string resolution = resolutionName(kDefaultResolution);
     std::string edition = "auto";
     app.add_option("-e,--exe", options.exeName);
     app.add_option("-p,--patch-file", options.patchFile);
@@ -106,7 +91,9 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
                 return false;
             }
         }
-        if (options.command == CliCommand::diff) error = checkDiffOptions(options.diff);
+        for (const MaintainerCommand& row : maintainerCommands()) {
+            if (row.command == options.command && row.check) error = row.check(options);
+        }
         return error.empty();
     }
     options.slowWorldMap = slowWorldMap->count() > 0;

@@ -35,6 +35,3 @@ struct CliOptions {
 // what is wrong in one line; `options.command` then says which command it was meant for. An
 // option given twice takes its last value.
 bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error);
-
-// "640x480" (or with a capital X) to 0, ... "1600x1200" to 4; -1 for anything else.
-std::int32_t parseResolution(const std::string& text);

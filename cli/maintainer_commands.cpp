@@ -1,5 +1,7 @@
 #include "cli/maintainer_commands.h"
 
+#include <CLI/CLI.hpp>
+
 #include "cli/cli_messages.h"
 #include "cli/run_cli.h"
 #include "engine/report.h"
@@ -10,54 +12,69 @@
 
 namespace {
 
-const char* commandName(CliCommand command) {
-    switch (command) {
-        case CliCommand::lint:
-            return "lint";
-        case CliCommand::diff:
-            return "diff";
-        case CliCommand::identify:
-            return "identify";
-        case CliCommand::patch:
-            break;
+void addLintOptions(CLI::App& lint, CliOptions& options) {
+    lint.add_option("-e,--exe", options.lint.exeName);
+    lint.add_flag("--strict", options.lint.strict);
+    lint.add_option("FILE", options.lint.files);
+}
+
+void addDiffOptions(CLI::App& diff, CliOptions& options) {
+    diff.add_option("ORIGINAL", options.diff.original)->required();
+    diff.add_option("PATCHED", options.diff.patched)->required();
+    diff.add_option("-o,--output", options.diff.outputFile);
+    diff.add_option("-s,--section", options.diff.section);
+    diff.add_flag("--without-edits", options.diff.withoutEdits);
+    diff.add_option("-c,--offsets", options.diff.offsetsFile);
+    diff.add_option("-m,--max-bytes", options.diff.maxBytes);
+}
+
+void addIdentifyOptions(CLI::App& identify, CliOptions& options) {
+    identify.add_option("FILE", options.identify.file)->required();
+    identify.add_option("-p,--patch-file", options.identify.patchFile);
+    identify.add_option("-c,--offsets", options.identify.offsetsFile);
+}
+
+const MaintainerCommand* rowOf(CliCommand command) {
+    for (const MaintainerCommand& row : maintainerCommands()) {
+        if (row.command == command) return &row;
     }
-    return "";
+    return nullptr;
 }
 
 }  // namespace
 
+const std::vector<MaintainerCommand>& maintainerCommands() {
+    static const std::vector<MaintainerCommand> rows = {
+        {CliCommand::lint, "lint", maintainerMsg::kLintUsage, addLintOptions, nullptr,
+         [](const CliOptions& options, std::ostream& out, std::ostream&) {
+             return runLint(options.lint, out);
+         }},
+        {CliCommand::diff, "diff", maintainerMsg::kDiffUsage, addDiffOptions,
+         [](CliOptions& options) { return checkDiffOptions(options.diff); },
+         [](const CliOptions& options, std::ostream& out, std::ostream& err) {
+             return runDiff(options.diff, out, err);
+         }},
+        {CliCommand::identify, "identify", maintainerMsg::kIdentifyUsage, addIdentifyOptions,
+         nullptr,
+         [](const CliOptions& options, std::ostream& out, std::ostream& err) {
+             return runIdentify(options.identify, out, err);
+         }},
+    };
+    return rows;
+}
+
 const char* maintainerUsage(CliCommand command) {
-    switch (command) {
-        case CliCommand::lint:
-            return maintainerMsg::kLintUsage;
-        case CliCommand::diff:
-            return maintainerMsg::kDiffUsage;
-        case CliCommand::identify:
-            return maintainerMsg::kIdentifyUsage;
-        case CliCommand::patch:
-            break;
-    }
-    return "";
+    const MaintainerCommand* row = rowOf(command);
+    return row ? row->usage : "";
 }
 
 std::string maintainerUsageHint(CliCommand command) {
-    return formatText(cliMsg::kCommandUsageHint, commandName(command));
+    const MaintainerCommand* row = rowOf(command);
+    return formatText(cliMsg::kCommandUsageHint, row ? row->name : "");
 }
 
 int runMaintainerCommand(const CliOptions& options, std::ostream& out, std::ostream& err) {
-    bool succeeded = true;
-    switch (options.command) {
-        case CliCommand::lint:
-            succeeded = runLint(options.lint, out);
-            break;
-        case CliCommand::diff:
-            succeeded = runDiff(options.diff, out, err);
-            break;
-        case CliCommand::identify:
-            succeeded = runIdentify(options.identify, out, err);
-            break;
-        case CliCommand::patch:
-            break;
-    }
+    const MaintainerCommand* row = rowOf(options.command);
+    const bool succeeded = !row || row->run(options, out, err);
     return succeeded ? kExitSuccess : kExitJobFailed;
 }

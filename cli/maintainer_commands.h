@@ -2,14 +2,34 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/cli_options.h"
 
-// The patch data maintainers' subcommands (maintainer/), for runCli: lint, diff and identify.
-// The tools say whether they succeeded; what that means as an exit status is the command
-// line's.
+namespace CLI {
+class App;
+}
 
-// The usage text of a subcommand.
+// The patch data maintainers' subcommands (maintainer/) as the command line offers them: one
+// row each, which the option parser and runCli both walk. The tools say whether they
+// succeeded; what that means as an exit status is the command line's.
+struct MaintainerCommand {
+    CliCommand command;
+    const char* name;   // as typed after kesmora-patch
+    const char* usage;  // what its --help prints
+    // Adds its options and arguments to `subcommand`, to be read into `options`.
+    void (*addOptions)(CLI::App& subcommand, CliOptions& options);
+    // A usage error that the parser cannot see, in one line, or empty; may put the options
+    // into the form that run takes. Null when there is nothing to check.
+    std::string (*check)(CliOptions& options);
+    // Runs it; true when it succeeded.
+    bool (*run)(const CliOptions& options, std::ostream& out, std::ostream& err);
+};
+
+// The subcommands, in the order in which --help lists them.
+const std::vector<MaintainerCommand>& maintainerCommands();
+
+// The usage text of a subcommand; empty for the patch job.
 const char* maintainerUsage(CliCommand command);
 // After a usage error: how to see a subcommand's options.
 std::string maintainerUsageHint(CliCommand command);

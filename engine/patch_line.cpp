@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 
 #include "text/hex_number.h"
 
@@ -228,4 +229,16 @@ const char* readPatchLine(TextStream& stream, Patch& patch, std::vector<unsigned
     const char* why = readPatchLine(cursor, patch, bytes);
     stream.moveTo(cursor);
     return why;
+}
+
+void appendPatchLine(std::string& text, const Patch& patch) {
+    char head[32];
+    std::snprintf(head, sizeof head, "%08X %d ", static_cast<unsigned>(patch.offset),
+                  static_cast<int>(patch.size));
+    const auto size = static_cast<std::size_t>(patch.size);
+    text += head;
+    text += hexText(patch.oldBytes, size);
+    text += ' ';
+    text += hexText(patch.newBytes, size);
+    text += '\n';
 }

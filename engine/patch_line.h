@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/patch.h"
@@ -33,3 +34,9 @@ bool readPlainPatchLine(TextCursor& cursor, Patch& patch, std::vector<unsigned c
 
 // The same from the stream's position; the stream then stands where reading stopped.
 const char* readPatchLine(TextStream& stream, Patch& patch, std::vector<unsigned char>& bytes);
+
+// Appends `patch` to `text` as the data files write a patch line and readPlainPatchLine reads
+// it: the offset as 8 upper-case hexadecimal digits, the byte count in decimal, the old and then
+// the new bytes as two upper-case hexadecimal digits each, one space between the fields, and a
+// newline.
+void appendPatchLine(std::string& text, const Patch& patch);

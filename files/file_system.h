@@ -14,18 +14,18 @@
 // moment's hold by another program (a virus scanner, say: files/held_file_wait.h) before they
 // fail: tries while Windows answers with a sharing or lock violation, or denies access to a
 // file that is there, for as long as the `HeldFileWait` given allows. The calls on one new file
-// share one wait, so that a hold that outlasts it fails the job after about two seconds in all.
+// share one wait, so that a hold that outlasts it fails after about two seconds in all.
 // Any other failure is reported at once.
 namespace fileSystem {
 
-// Makes an empty file for reading and writing in the folder of `exePath`, where no search for
-// a free "<exe>.NNN.exe" can find it. Where the system can, the file has no name at all
-// (`tempPath` empty); otherwise `tempPath` is `unfinishedPath` (which gets a new random part
-// for each try), and the file is held so that no other job's removeUnfinished() removes it
-// while it is open.
+// Makes an empty file for reading and writing in the folder of `besidePath`, where no search for
+// a free name can find it. Where the system can, the file has no name at all (`tempPath`
+// empty); otherwise `tempPath` is `unfinishedPath` (which gets a new random part for each try),
+// and the file is held so that no other process's removeUnfinished() removes it while it is
+// open.
 // With `named`, the file always has its temporary name, so that it can be closed before it
 // takes another's place (replaceName).
-IoStatus createStaged(const std::string& exePath,
+IoStatus createStaged(const std::string& besidePath,
                       const std::function<std::string()>& unfinishedPath, std::FILE*& stream,
                       std::string& tempPath, HeldFileWait& wait, bool named = false);
 
@@ -69,9 +69,9 @@ bool pathExists(const std::string& path);
 // letter case where the system ignores it. False when either names nothing.
 bool sameFile(const std::string& a, const std::string& b);
 
-// Removes the files in the folder of `exePath` whose names `isUnfinished` accepts and that no
-// job holds any longer (those a crashed job left behind).
-void removeUnfinished(const std::string& exePath,
+// Removes the files in the folder of `besidePath` whose names `isUnfinished` accepts and that no
+// process holds any longer (those that a crashed one left behind).
+void removeUnfinished(const std::string& besidePath,
                       const std::function<bool(const std::string& name)>& isUnfinished);
 
 }  // namespace fileSystem

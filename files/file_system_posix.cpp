@@ -104,17 +104,17 @@ Naming nameByLink(const std::string& tempPath, const std::string& name, IoStatus
 
 }  // namespace
 
-IoStatus createStaged(const std::string& exePath,
+IoStatus createStaged(const std::string& besidePath,
                       const std::function<std::string()>& unfinishedPath, std::FILE*& stream,
                       std::string& tempPath, HeldFileWait&, bool named) {
     stream = nullptr;
     tempPath.clear();
 #if defined(__linux__) && defined(O_TMPFILE)
     // Refused by some file systems (and by kernels before 3.11): the named way then serves.
-    const int unnamed = named ? -1 : createUnnamed(folderOf(exePath));
+    const int unnamed = named ? -1 : createUnnamed(folderOf(besidePath));
     if (unnamed >= 0) return streamOver(unnamed, stream);
 #else
-    (void)exePath;
+    (void)besidePath;
     (void)named;
 #endif
     for (int attempt = 0; attempt < kCreateTries; ++attempt) {
@@ -261,9 +261,9 @@ bool sameFile(const std::string& a, const std::string& b) {
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-void removeUnfinished(const std::string& exePath,
+void removeUnfinished(const std::string& besidePath,
                       const std::function<bool(const std::string& name)>& isUnfinished) {
-    const std::string folder = folderOf(exePath);
+    const std::string folder = folderOf(besidePath);
     // Closed however the scan ends, memory that runs out included.
     const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), closedir);
     if (!listing) return;

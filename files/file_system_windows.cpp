@@ -269,9 +269,9 @@ bool sameFile(const std::string& a, const std::string& b) {
            first.nFileIndexLow == second.nFileIndexLow;
 }
 
-void removeUnfinished(const std::string& exePath,
+void removeUnfinished(const std::string& besidePath,
                       const std::function<bool(const std::string& name)>& isUnfinished) {
-    const std::string folder = folderOf(exePath);
+    const std::string folder = folderOf(besidePath);
     WIN32_FIND_DATAW found;
     const HANDLE search = FindFirstFileW(widePath(folder + "\\*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;

@@ -13,19 +13,29 @@ const char kUnfinishedEnd[] = ".tmp";
 const char kRandomLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kRandomLength = 6;
 
-std::string unfinishedPath(const std::string& exePath) {
+std::string unfinishedPath(const std::string& besidePath) {
     static std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> letter(0, sizeof kRandomLetters - 2);
-    std::string path = exePath + kUnfinished;
+    std::string path = besidePath + kUnfinished;
     for (std::size_t i = 0; i < kRandomLength; ++i)
         path += kRandomLetters[letter(random)];
     return path + kUnfinishedEnd;
 }
 
+// Closes a stream that was written to: a failure means its data may not all be in the file.
+IoStatus closeWritten(std::FILE* stream) {
+    const int fault = injectedFault(IoCall::close);
+    // Closed even when the hook fails it, as a real close that fails still releases the file.
+    const bool closed = std::fclose(stream) == 0;
+    const int code = errno;
+    if (fault) return IoStatus::fromErrno(fault);
+    return closed ? IoStatus() : IoStatus::fromErrno(code);
+}
+
 }  // namespace
 
-bool StagedFile::isUnfinishedName(const std::string& name, const std::string& exeFileName) {
-    const std::string start = exeFileName + kUnfinished;
+bool StagedFile::isUnfinishedName(const std::string& name, const std::string& besideName) {
+    const std::string start = besideName + kUnfinished;
     const std::string end = kUnfinishedEnd;
     if (name.size() != start.size() + kRandomLength + end.size()) return false;
     if (name.compare(0, start.size(), start) != 0) return false;
@@ -37,8 +47,8 @@ bool StagedFile::isUnfinishedName(const std::string& name, const std::string& ex
     return true;
 }
 
-IoStatus StagedFile::create(const std::string& exePath) {
-    return make(exePath, false);
+IoStatus StagedFile::create(const std::string& besidePath) {
+    return make(besidePath, false);
 }
 
 IoStatus StagedFile::createToReplace(const std::string& path) {
@@ -49,15 +59,16 @@ IoStatus StagedFile::createToReplace(const std::string& path) {
     return status;
 }
 
-IoStatus StagedFile::make(const std::string& exePath, bool named) {
+IoStatus StagedFile::make(const std::string& besidePath, bool named) {
     discard();
     wait_ = HeldFileWait();
-    const std::string exeFileName = fileNameOf(exePath);
-    fileSystem::removeUnfinished(exePath, [&exeFileName](const std::string& name) {
-        return isUnfinishedName(name, exeFileName);
+    const std::string besideName = fileNameOf(besidePath);
+    fileSystem::removeUnfinished(besidePath, [&besideName](const std::string& name) {
+        return isUnfinishedName(name, besideName);
     });
     return fileSystem::createStaged(
-        exePath, [&exePath] { return unfinishedPath(exePath); }, stream_, tempPath_, wait_, named);
+        besidePath, [&besidePath] { return unfinishedPath(besidePath); }, stream_, tempPath_, wait_,
+        named);
 }
 
 fileSystem::Naming StagedFile::publish(const std::string& name, IoStatus& status) {
@@ -78,7 +89,8 @@ fileSystem::Naming StagedFile::publish(const std::string& name, IoStatus& status
     status = closeWritten(stream);
     if (status.ok()) status = fileSystem::syncFolderOf(name);
     if (status.ok()) return naming;
-    // A file that the job reports as failed does not stay under a name that looks like a result.
+    // A file whose making is reported as failed does not stay under a name that looks like a
+    // result.
     fileSystem::removeFile(name, wait_);
     return fileSystem::Naming::failed;
 }
@@ -110,13 +122,4 @@ void StagedFile::discard() {
     stream_ = nullptr;
     if (!tempPath_.empty()) fileSystem::removeFile(tempPath_, wait_);
     tempPath_.clear();
-}
-
-IoStatus closeWritten(std::FILE* stream) {
-    const int fault = injectedFault(IoCall::close);
-    // Closed even when the hook fails it, as a real close that fails still releases the file.
-    const bool closed = std::fclose(stream) == 0;
-    const int code = errno;
-    if (fault) return IoStatus::fromErrno(fault);
-    return closed ? IoStatus() : IoStatus::fromErrno(code);
 }

@@ -6,14 +6,15 @@
 #include "files/file_system.h"
 #include "files/io_status.h"
 
-// The new executable while it is made: a file in the target's folder that no player and no
-// search for a free "<exe>.NNN.exe" can take for a result, until publish() names it in one
-// step that never replaces a file. A file that is not published is removed again, so a job
-// that fails or stops leaves nothing half made under a name that looks like a result.
+// A new file while it is made, in the folder of the file that it is made beside: no person and
+// no search for a free name can take it for a result until publish() names it, in one step
+// that never replaces a file, or replace() puts it in another's place. A file that is neither
+// is removed again, so that a command that fails or stops leaves nothing half made under a
+// name that looks like a result.
 //
-// Where the system cannot make a file without a name, its temporary name is
-// "<exe>.unfinished-XXXXXX.tmp" (six random letters or digits); create() first removes such
-// files that earlier jobs left behind, unless a job still holds them.
+// Where the system cannot make a file without a name, its temporary name is the other file's
+// name and ".unfinished-XXXXXX.tmp" (six random letters or digits); creating one first
+// removes such files that earlier commands left behind, unless one still holds them.
 class StagedFile {
 public:
     StagedFile() = default;
@@ -21,8 +22,8 @@ public:
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
 
-    // Makes the file, empty, beside `exePath`. On failure nothing is open.
-    IoStatus create(const std::string& exePath);
+    // Makes the file, empty, in the folder of `besidePath`. On failure nothing is open.
+    IoStatus create(const std::string& besidePath);
     // The same for a file that is to take the place of the file at `path` (replace()), with its
     // permissions: where `path` is a symbolic link, of the file that it leads to, in that
     // file's folder, so that the link stays a link.
@@ -46,20 +47,17 @@ public:
     // Closes and removes a file that was not published. Does nothing once it is.
     void discard();
 
-    // Whether `name` (without a folder) is the temporary name of an unfinished file of
-    // `exeFileName`.
-    static bool isUnfinishedName(const std::string& name, const std::string& exeFileName);
+    // Whether `name` (without a folder) is the temporary name of an unfinished file made
+    // beside the file named `besideName` (without a folder either).
+    static bool isUnfinishedName(const std::string& name, const std::string& besideName);
 
 private:
-    IoStatus make(const std::string& exePath, bool named);
+    IoStatus make(const std::string& besidePath, bool named);
 
     std::FILE* stream_ = nullptr;
     std::string tempPath_;  // empty while the file has no name
     std::string replacing_;  // the file that replace() replaces
     // One wait for another program's hold for all the calls on this file: a hold that outlasts
-    // it fails the job once, not once for each call that the hold refuses.
+    // it fails the command once, not once for each call that the hold refuses.
     HeldFileWait wait_;
 };
-
-// Closes a stream that was written to: a failure means its data may not all be in the file.
-IoStatus closeWritten(std::FILE* stream);

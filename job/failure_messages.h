@@ -57,6 +57,7 @@ inline constexpr const char* kFolderRefusesPosix =
     "The folder %s is not writable for this user, so the patched copy cannot be made there. "
     "Copy the game into a folder of your own, or run %s as a user who may write "
     "there.";  // folder, program
+// The programs' names. The dialog's is also the caption of each of its message boxes.
 inline constexpr const char* kDialogName = "Kesmora Patcher";
 inline constexpr const char* kCommandLineName = "kesmora-patch";
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/messages.h"
+#include "engine/patch_line.h"
 #include "engine/report.h"
 #include "files/file_open.h"
 #include "files/file_system.h"
@@ -20,7 +21,6 @@
 #include "job/message_capture.h"
 #include "maintainer/diff_plan.h"
 #include "maintainer/maintainer_messages.h"
-#include "text/hex_number.h"
 
 namespace {
 
@@ -197,11 +197,8 @@ bool runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
             err << readFailure(options.patched, patched.status()) << '\n';
             return false;
         }
-        char head[32];
-        std::snprintf(head, sizeof head, "%08X %u ", static_cast<unsigned>(line.offset),
-                      static_cast<unsigned>(line.size));
-        text += head + hexText(oldBytes.data(), line.size) + " " +
-                hexText(newBytes.data(), line.size) + "\n";
+        appendPatchLine(text, Patch{line.offset, oldBytes.data(), newBytes.data(),
+                                    static_cast<std::int32_t>(line.size)});
     }
     if (options.outputFile.empty()) {
         out << text << std::flush;

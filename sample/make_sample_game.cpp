@@ -1,7 +1,10 @@
-// make-sample-game FOLDER [EDITION]: writes the synthetic sample game folder.
+// make-sample-game FOLDER [EDITION]: writes the synthetic sample game folder, made first with
+// the folders above it where it does not exist yet.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "sample/sample_game.h"
 
@@ -15,7 +18,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make-sample-game: EDITION must be 0 to 4\n");
         return 2;
     }
-    if (!sample::writeSampleGame(argv[1], edition)) {
+    std::error_code error;
+    std::filesystem::create_directories(argv[1], error);
+    if (error || !sample::writeSampleGame(argv[1], edition)) {
         std::fprintf(stderr, "make-sample-game: cannot write into %s\n", argv[1]);
         return 1;
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/patch_line.h"
 #include "text/hex_number.h"
 
 namespace sample {
@@ -71,6 +72,10 @@ std::vector<Line> mainPatch(int edition) {
     return lines;
 }
 
+const unsigned char* bytesOf(const std::string& text) {
+    return reinterpret_cast<const unsigned char*>(text.data());
+}
+
 bool writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -82,7 +87,7 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 const char* sectionName(int edition) { return kSections[edition]; }
 
 std::string hexDigits(const std::string& bytes) {
-    return hexText(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    return hexText(bytesOf(bytes), bytes.size());
 }
 
 std::vector<std::uint32_t> editOffsets(int edition) {
@@ -112,10 +117,8 @@ std::string patchDataText() {
     for (int edition = 0; edition < kEditionCount; ++edition) {
         text += "[" + std::string(kSections[edition]) + "]\n";
         for (const Line& line : mainPatch(edition)) {
-            char head[32];
-            std::snprintf(head, sizeof head, "%08X %zu ", static_cast<unsigned>(line.offset),
-                          line.oldBytes.size());
-            text += head + hexDigits(line.oldBytes) + " " + hexDigits(line.newBytes) + "\n";
+            appendPatchLine(text, Patch{line.offset, bytesOf(line.oldBytes), bytesOf(line.newBytes),
+                                        static_cast<std::int32_t>(line.oldBytes.size())});
         }
         text += "\n";
     }

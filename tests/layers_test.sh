@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # layers_test.sh SOURCE_DIR
-# layers_test.sh SOURCE_DIR --symbols NM ROOM=LIBRARY...
+# layers_test.sh SOURCE_DIR --symbols NM ROOM[.LAYER]=LIBRARY...
 #
 # The one statement of the house's rooms and of the rooms that each may use, held against the
 # sources. Every top-level folder with sources is a room with a line below, and a room uses
@@ -10,9 +10,10 @@
 # With SOURCE_DIR alone: every project include of a room's files names a room that it may use,
 # only the Windows seams (ui/win32/, files named for Windows) include windows.h or, above text/
 # and files/, branch on _WIN32, and docs/architecture.md shows the same rooms with the same
-# arrows. With --symbols: each room's static libraries, read with NM, call nothing that only a
-# room it may not use defines, which catches a call through a declaration of its own that no
-# include shows.
+# arrows. With --symbols: each room's static libraries (or object files), read with NM, call
+# nothing that only a room it may not use defines, which catches a call through a declaration
+# of its own that no include shows; and inside a room that has layers below, each layer's
+# libraries call nothing that only a layer above it defines.
 # shellcheck source=support/shell_test.sh
 source "$(dirname "$0")/support/shell_test.sh"
 # "*" stands for any room, never for file names.
@@ -28,10 +29,20 @@ maintainer    text files engine job
 cli           text files engine job maintainer
 ui            text files engine job
 web           text files engine job
-sample        text
+sample        text files engine
 bench         text files engine job
 fuzz          text files engine job
 tests         *
+'
+
+# The layers inside a room, from the ground up, for the libraries given as ROOM.LAYER: a layer
+# uses only itself and the layers of its room that its line names. ui's window layer is the
+# window-system interface and its implementations; the dialog's logic stands on it, and the
+# program (its entry point and dialog procedures) on both.
+layers='
+ui.window
+ui.dialog     ui.window
+ui.program    ui.window ui.dialog
 '
 
 top=$1
@@ -48,6 +59,18 @@ while read -r room allowed; do
     order+=("$room")
 done <<<"$rooms"
 
+declare -A layer_uses=()
+while read -r layer allowed; do
+    [ -n "$layer" ] || continue
+    [ -n "${uses[${layer%%.*}]+set}" ] || fail "the layer $layer is in no room"
+    for other in $allowed; do
+        if [ "${other%%.*}" != "${layer%%.*}" ] || [ -z "${layer_uses[$other]+set}" ]; then
+            fail "$layer may use $other, which is no layer of its room on a line above it"
+        fi
+    done
+    layer_uses[$layer]=$allowed
+done <<<"$layers"
+
 # may ROOM OTHER: whether ROOM may use OTHER.
 may() {
     [ "$1" = "$2" ] && return 0
@@ -57,22 +80,40 @@ may() {
     return 1
 }
 
+# may_layer PART OTHER: whether PART, a room or a layer of one (ROOM.LAYER), may use OTHER:
+# between rooms as the rooms may, inside a room as its layers may.
+may_layer() {
+    local room=${1%%.*} other_room=${2%%.*} other
+    [ "$room" = "$other_room" ] || {
+        may "$room" "$other_room"
+        return
+    }
+    # A room's own library that is given without a layer, or the same layer.
+    [ "$1" = "$room" ] || [ "$2" = "$other_room" ] || [ "$1" = "$2" ] && return 0
+    for other in ${layer_uses[$1]}; do
+        [ "$other" = "$2" ] && return 0
+    done
+    return 1
+}
+
 check_symbols() {
     local nm=$1 pair room library
     shift
-    # "ROOM KIND SYMBOL" for each symbol that a room's library defines or calls. Names of the
-    # standard library, and the linker's own (".refptr..."), are left out: a template that two
-    # rooms both instantiate is defined in both, and says nothing of either.
+    # "PART KIND SYMBOL" for each symbol that a room's (or a layer's) library defines or calls.
+    # Names of the standard library, and the linker's own (".refptr..."), are left out: a
+    # template that two rooms both instantiate is defined in both, and says nothing of either.
     for pair in "$@"; do
         room=${pair%%=*}
         library=${pair#*=}
-        [ -n "${uses[$room]+set}" ] || fail "$library: $room is no room"
+        [ -n "${uses[${room%%.*}]+set}" ] || fail "$library: ${room%%.*} is no room"
+        [ "$room" = "${room%%.*}" ] || [ -n "${layer_uses[$room]+set}" ] ||
+            fail "$library: $room is no layer of a room"
         [ -f "$library" ] || fail "there is no library $library"
         "$nm" -P "$library" | awk -v room="$room" 'NF >= 2 && length($2) == 1 { print room, $2, $1 }'
     done | grep -Ev ' (_Z(T[ISV])?N?[KVR]*(St|S[abdios]|9__gnu_cxx)|\.)' >"$work/symbols"
 
-    # ROOM SYMBOL for each symbol that a room calls and no library of its own defines; then
-    # ROOM SYMBOL OWNER for each room that defines it.
+    # PART SYMBOL for each symbol that a room or layer calls and no library of its own defines;
+    # then PART SYMBOL OWNER for each room or layer that defines it.
     awk '
         $2 == "U" { called[$1 " " $3] = 1; next }
         { defined[$1 " " $3] = 1 }
@@ -92,12 +133,12 @@ check_symbols() {
     while read -r room symbol owners; do
         allowed=false
         for owner in $owners; do
-            may "$room" "$owner" && allowed=true
+            may_layer "$room" "$owner" && allowed=true
         done
         # shellcheck disable=SC2086 # one word for each room
-        $allowed || fail "$room calls $(c++filt "$symbol"), which only$(printf ' %s/' $owners) defines"
+        $allowed || fail "$room calls $(c++filt "$symbol"), which only$(printf ' %s' $owners) defines"
     done <"$work/calls"
-    finish "every call points down ($calls symbols that a room uses from another)"
+    finish "every call points down ($calls symbols that a room or layer uses from another)"
 }
 
 if [ "${1:-}" = --symbols ]; then

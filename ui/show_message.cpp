@@ -1,23 +1,17 @@
 #include "ui/show_message.h"
 
+#include "job/failure_messages.h"
 #include "ui/window_system.h"
-
-namespace {
-
-constexpr const char* kCaption = "Kesmora Patcher";
-constexpr unsigned kOkWithInformationIcon = 0x40;  // MB_OK | MB_ICONINFORMATION
-constexpr unsigned kYesNoWithQuestionIcon = 0x24;  // MB_YESNO | MB_ICONQUESTION
-constexpr int kYes = 6;                            // IDYES
-
-}  // namespace
 
 WindowHandle g_hDialog = nullptr;
 
 int showMessageText(const char*, const std::string& text) {
-    return windowSystem::messageBox(g_hDialog, text.c_str(), kCaption, kOkWithInformationIcon);
+    return windowSystem::messageBox(g_hDialog, text.c_str(), msg::kDialogName,
+                                    windowSystem::kOkButton | windowSystem::kInformationIcon);
 }
 
 bool askYesNo(const std::string& question) {
-    return windowSystem::messageBox(g_hDialog, question.c_str(), kCaption,
-                                    kYesNoWithQuestionIcon) == kYes;
+    return windowSystem::messageBox(g_hDialog, question.c_str(), msg::kDialogName,
+                                    windowSystem::kYesNoButtons | windowSystem::kQuestionIcon) ==
+           windowSystem::kAnsweredYes;
 }

@@ -1,25 +1,16 @@
 #include "ui/slider_placement.h"
 
-#include <cstdlib>
+#include <cstdint>
 
+#include "ui/dialog_units.h"
 #include "ui/main_dialog.h"
 
 namespace {
 
-constexpr std::int32_t kPointsPerInch = 72;
-constexpr std::int32_t kStandardDpi = 96;
-
-// number * numerator / denominator, rounded half away from zero as MulDiv rounds; denominator
-// above zero.
-std::int32_t mulDiv(std::int32_t number, std::int32_t numerator, std::int32_t denominator) {
-    const std::int64_t product = std::int64_t{number} * numerator;
-    const std::int64_t half = denominator / 2;
-    return static_cast<std::int32_t>(product >= 0 ? (product + half) / denominator
-                                                  : (product - half) / denominator);
-}
-
-}  // namespace
-
+// `at96Dpi`, pixels of the dialog when its base units are `baseUnitsAt96Dpi`, in pixels of the
+// dialog whose base units are now `baseUnits`: each of the four numbers scaled on its own axis
+// and rounded as MulDiv rounds, as the dialog manager places a template's control. Unchanged
+// where either set of base units is unknown (not above zero).
 PixelRect placeForBaseUnits(const PixelRect& at96Dpi, DialogBaseUnits baseUnits,
                             DialogBaseUnits baseUnitsAt96Dpi) {
     if (baseUnits.horizontal <= 0 || baseUnits.vertical <= 0 || baseUnitsAt96Dpi.horizontal <= 0 ||
@@ -35,12 +26,7 @@ PixelRect placeForBaseUnits(const PixelRect& at96Dpi, DialogBaseUnits baseUnits,
     return {across(at96Dpi.x), down(at96Dpi.y), across(at96Dpi.width), down(at96Dpi.height)};
 }
 
-std::int32_t fontHeightAt96Dpi(std::int32_t height, std::int32_t dpi) {
-    if (dpi <= 0) return height;
-    const std::int32_t points = mulDiv(std::abs(height), kPointsPerInch, dpi);
-    const std::int32_t pixels = mulDiv(points, kStandardDpi, kPointsPerInch);
-    return height < 0 ? -pixels : pixels;
-}
+}  // namespace
 
 void placeWorldMapSlider() {
     windowSystem::placeWindow(

@@ -30,6 +30,15 @@ extern WindowHandle g_hDialog;
 
 namespace windowSystem {
 
+// A message box's buttons and icon, or-ed together into messageBox's `type`, and the answer it
+// returns for Yes: the system's own values (MB_OK, MB_YESNO, MB_ICONQUESTION,
+// MB_ICONINFORMATION, IDYES), which the Win32 layer holds them to.
+inline constexpr unsigned kOkButton = 0x0;
+inline constexpr unsigned kYesNoButtons = 0x4;
+inline constexpr unsigned kQuestionIcon = 0x20;
+inline constexpr unsigned kInformationIcon = 0x40;
+inline constexpr int kAnsweredYes = 6;
+
 // MessageBoxW: shows `text` and blocks until dismissed; returns the button pressed. The texts'
 // paths are UTF-8 and their section names in the code page (screenText in text/unicode.h).
 int messageBox(WindowHandle owner, const char* text, const char* caption, unsigned type);

@@ -1,7 +1,8 @@
 #!/bin/bash
 # manual_test.sh PROGRAM MANUAL EXTRA: the manual page MANUAL, as `man -l` shows it, says every
-# line of PROGRAM's --help and its --version, without a warning from the formatter; and every
-# example in EXTRA (help2man's include file) is a command line that PROGRAM accepts.
+# line of PROGRAM's --help and its --version, without a warning from the formatter, and its
+# SYNOPSIS holds each usage line, the subcommands' included; and every example in EXTRA
+# (help2man's include file) is a command line that PROGRAM accepts.
 program=$(realpath "$1")
 manual=$2
 extra=$3
@@ -18,12 +19,23 @@ fi
 page=$(col -b <"$work/page" | words)
 [ -n "$page" ] || fail "man -l shows nothing"
 
-# help2man turns "Usage: X" into the synopsis X, and a line "Heading:" into a section heading.
+# help2man turns "Usage: X" and each "or: Y" after it into the synopsis X and Y, and a line
+# "Heading:" into a section heading.
 while IFS= read -r line; do
     text=$(printf '%s' "$line" |
-        sed -E 's/^Usage:[[:space:]]*//; s/^([[:alpha:]][[:alpha:] ]*):$/\1/' | words)
+        sed -E 's/^(Usage|[[:space:]]*or):[[:space:]]*//; s/^([[:alpha:]][[:alpha:] ]*):$/\1/' |
+        words)
     [ -z "$text" ] || [[ $page == *"$text"* ]] || fail "the page lacks the help line: $line"
 done < <("$program" --help)
+
+synopsis=$(col -b <"$work/page" | sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' | words)
+usages=0
+while IFS= read -r line; do
+    usages=$((usages + 1))
+    text=$(printf '%s' "$line" | sed -E 's/^(Usage|[[:space:]]*or):[[:space:]]*//' | words)
+    [[ $synopsis == *"$text"* ]] || fail "the SYNOPSIS lacks the usage line: $line"
+done < <("$program" --help | sed -n '1p; 2,${/^[[:space:]]*or:/p; /^[[:space:]]*or:/!q}')
+[ "$usages" -ge 2 ] || fail "--help has $usages usage lines, not one for the job and one for the subcommands"
 
 version=$("$program" --version | words)
 [[ $page == *"$version"* ]] || fail "the page does not name the version: $version"

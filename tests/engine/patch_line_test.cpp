@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,50 @@ TEST_F(PatchLineTest, RejectsMalformedLinesWithAReason) {
         const Parsed p = parse(c.text);
         ASSERT_NE(p.why, nullptr);
         EXPECT_STREQ(p.why, c.reason);
+    }
+}
+
+TEST(AppendPatchLineTest, WritesLinesAsTheDataFilesDoAndReadsThemBack) {
+    struct Case {
+        unsigned offset;
+        std::vector<unsigned char> oldBytes;
+        std::vector<unsigned char> newBytes;
+        std::string line;
+    };
+    const Case cases[] = {
+        {0x4A3B2C, {0x74, 0x1A}, {0xEB, 0x1A}, "004A3B2C 2 741A EB1A\n"},
+        {0x0, {0x00}, {0xFF}, "00000000 1 00 FF\n"},
+        {0xFFFFFFFF, {0xAB}, {0xCD}, "FFFFFFFF 1 AB CD\n"},
+        {0x10D2,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+         {0xF0, 0xE1, 0xD2, 0xC3, 0xB4, 0xA5, 0x96, 0x87, 0x78, 0x69, 0x5A, 0x4B},
+         "000010D2 12 000102030405060708090A0B F0E1D2C3B4A5968778695A4B\n"},
+    };
+    std::string text = "[US 1.02D]\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string line;
+        appendPatchLine(line, Patch{c.offset, c.oldBytes.data(), c.newBytes.data(),
+                                    static_cast<std::int32_t>(c.oldBytes.size())});
+        EXPECT_EQ(line, c.line);
+
+        // Appended, not replaced: the text so far stays in front of it.
+        const std::string before = text;
+        appendPatchLine(text, Patch{c.offset, c.oldBytes.data(), c.newBytes.data(),
+                                    static_cast<std::int32_t>(c.oldBytes.size())});
+        EXPECT_EQ(text, before + c.line);
+
+        // The short path reads it whole, to the start of the next line.
+        TextCursor cursor{line.data(), line.data() + line.size()};
+        Patch patch{};
+        std::vector<unsigned char> bytes;
+        ASSERT_TRUE(readPlainPatchLine(cursor, patch, bytes));
+        EXPECT_EQ(cursor.pos, line.data() + line.size());
+        EXPECT_EQ(patch.offset, c.offset);
+        EXPECT_EQ(patch.size, static_cast<std::int32_t>(c.oldBytes.size()));
+        std::vector<unsigned char> expected = c.oldBytes;
+        expected.insert(expected.end(), c.newBytes.begin(), c.newBytes.end());
+        EXPECT_EQ(bytes, expected);
     }
 }
 

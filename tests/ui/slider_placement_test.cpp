@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <vector>
 
 #include "support/dialog_fixture.h"
@@ -71,35 +70,6 @@ TEST_F(SliderPlacementTest, EachRescalingMovesTheSliderOnceFromItsPlaceAt96Dpi) 
             places.push_back(placement.place);
         }
         EXPECT_EQ(places, expected);
-    }
-}
-
-TEST(FontHeightAt96DpiTest, TheSamePointSizeAt96Dpi) {
-    struct Case {
-        std::int32_t height;
-        std::int32_t dpi;
-        std::int32_t heightAt96Dpi;
-    };
-    const Case cases[] = {
-        // 8 points, the dialog's font, at each DPI.
-        {-11, 96, -11},
-        {-13, 120, -11},
-        {-16, 144, -11},
-        {-21, 192, -11},
-        {-32, 288, -11},
-        // 9 and 10 points.
-        {-15, 120, -12},
-        {-18, 144, -12},
-        {-17, 120, -13},
-        {-20, 144, -13},
-        // A cell height, positive, stays positive.
-        {16, 144, 11},
-        // Without a DPI there is nothing to scale by.
-        {-16, 0, -16},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.height << " at " << c.dpi << " DPI");
-        EXPECT_EQ(fontHeightAt96Dpi(c.height, c.dpi), c.heightAt96Dpi);
     }
 }
 

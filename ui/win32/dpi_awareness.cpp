@@ -6,7 +6,7 @@
 #include <shellscalingapi.h>
 
 #include "files/dll_search_windows.h"
-#include "ui/win32/dialog_shell.h"
+#include "ui/win32/window_system_win32.h"
 
 namespace {
 

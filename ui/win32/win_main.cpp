@@ -8,6 +8,7 @@
 #include "ui/main_dialog.h"
 #include "ui/slider_placement.h"
 #include "ui/win32/dialog_shell.h"
+#include "ui/win32/window_system_win32.h"
 #include "ui/world_map_slider.h"
 
 HINSTANCE g_hInstance = nullptr;
@@ -36,8 +37,9 @@ void initCommonControls() {
     if (init) init();
 }
 
-}  // namespace
-
+// The world-map slider: a horizontal trackbar without an identifier, made disabled inside
+// `parent` at the given client-area pixels, with the range minimum to maximum and a page size
+// of kSliderPageSize. It gets the keyboard focus.
 HWND createTrackbar(HWND parent, int x, int y, int width, int height, WORD minimum, WORD maximum) {
     initCommonControls();
     HWND trackbar =
@@ -49,8 +51,11 @@ HWND createTrackbar(HWND parent, int x, int y, int width, int height, WORD minim
     return trackbar;
 }
 
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     g_hInstance = instance;
+    windowSystem::useProgram(instance, aboutDialogProc);
     declareDpiAwareness();
     HWND dialog =
         CreateDialogParamA(nullptr, MAKEINTRESOURCEA(IDD_MAIN), nullptr, mainDialogProc, 0);

@@ -10,11 +10,21 @@
 
 #include "text/windows_text.h"
 #include "ui/control_ids.h"
-#include "ui/slider_placement.h"
-#include "ui/win32/dialog_shell.h"
+#include "ui/dialog_units.h"
+#include "ui/win32/window_system_win32.h"
 #include "ui/window_system.h"
 
+static_assert(windowSystem::kOkButton == MB_OK && windowSystem::kYesNoButtons == MB_YESNO &&
+                  windowSystem::kQuestionIcon == MB_ICONQUESTION &&
+                  windowSystem::kInformationIcon == MB_ICONINFORMATION &&
+                  windowSystem::kAnsweredYes == IDYES,
+              "the message boxes' values are the system's");
+
 namespace {
+
+// What useProgram() was given.
+HINSTANCE g_programModule = nullptr;
+DLGPROC g_aboutDialogProc = nullptr;
 
 HWND toWindow(WindowHandle handle) {
     return static_cast<HWND>(handle);
@@ -56,6 +66,11 @@ DialogBaseUnits measuredBaseUnits(HFONT font) {
 }  // namespace
 
 namespace windowSystem {
+
+void useProgram(HINSTANCE module, DLGPROC aboutDialogProc) {
+    g_programModule = module;
+    g_aboutDialogProc = aboutDialogProc;
+}
 
 int messageBox(WindowHandle owner, const char* text, const char* caption, unsigned type) {
     return MessageBoxW(toWindow(owner), screenTextOf(text).c_str(), screenTextOf(caption).c_str(),
@@ -122,7 +137,8 @@ void postQuitMessage(int exitCode) {
 }
 
 void showAboutBox(WindowHandle owner) {
-    DialogBoxParamA(g_hInstance, MAKEINTRESOURCEA(IDD_ABOUT), toWindow(owner), aboutDialogProc, 0);
+    DialogBoxParamA(g_programModule, MAKEINTRESOURCEA(IDD_ABOUT), toWindow(owner),
+                    g_aboutDialogProc, 0);
 }
 
 std::vector<std::string> programArguments() {
