@@ -2,23 +2,24 @@
 // the first free "<exe>.NNN.exe" once it is complete.
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "engine/messages.h"
 #include "engine/new_exe_name.h"
 #include "engine/patcher.h"
 #include "files/file_copy.h"
+#include "files/file_open.h"
 #include "files/file_system.h"
 
 bool Patcher::createNewExe() {
-    const std::string name = firstFreeNewExeName(exeName.c_str());
+    newExeSerial = 0;
+    const std::string name = firstFreeNewExeName(exeName.c_str(), newExeSerial);
     if (name.empty()) return false;
     newExeName = name;
-    // A name that exists but cannot be read (a folder, say) counts as free, yet the new file
+    // A name that something unreadable holds (a folder, say) counts as free, yet the new file
     // could never have it: as when the folder cannot be written, no file is made.
-    newExeStatus =
-        fileSystem::pathExists(name) ? IoStatus::fromErrno(EEXIST) : newExeFile.create(exeName);
+    const int held = newNameError(name.c_str());
+    newExeStatus = held ? IoStatus::fromErrno(held) : newExeFile.create(exeName);
     return true;
 }
 
@@ -51,7 +52,7 @@ void Patcher::prepareNewExe() {
 bool Patcher::publishNewExe() {
     // The name chosen at the start, unless a file took it meanwhile: then the next free one.
     std::string name = newExeName;
-    int serial = std::atoi(newExeName.c_str() + exeName.size() + 1);
+    int serial = newExeSerial;
     for (;;) {
         IoStatus status;
         switch (newExeFile.publish(name, status)) {

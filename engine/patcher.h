@@ -75,6 +75,7 @@ private:
     ReportFn report;
     std::string exeName;
     std::string newExeName;  // set once a free name was found
+    int newExeSerial = 0;    // its serial
     std::int32_t patchCount = -1;
     // The current patch list: the main patch's records, then the edits.
     const Patch* patches = nullptr;

@@ -17,10 +17,14 @@ std::FILE* openForReading(const char* path);
 // file that is not there (IoStatus::notThere) from one that is.
 std::FILE* openForReading(const char* path, IoStatus& status);
 
-// Whether a new file could be created at `path` now: 0 if so, else the errno value that says
-// why not (EEXIST when anything has that name, a file that cannot be read or a folder too;
-// EACCES or EROFS for a folder that takes no new files). Leaves nothing behind, even when
-// the process is killed meanwhile.
+// Whether a new file could be made under the name `path` as far as the name goes: 0 when
+// nothing has it, EEXIST when anything does (a file, a folder, a link to nothing, one that
+// cannot be read), else the errno value that kept the system from telling.
+int newNameError(const char* path);
+
+// Whether a new file could be created at `path` now: newNameError(), then whether its folder
+// takes new files (folderNewFileError). Leaves nothing behind, even when the process is killed
+// meanwhile, and makes no file under `path` or any other name that anyone looks for.
 int newFileError(const char* path);
 
 // Whether the folder `folder` takes new files at all: 0 if so, else the errno value that says

@@ -62,8 +62,6 @@ IoStatus removeFile(const std::string& path, HeldFileWait& wait);
 // taken out; `path` itself when that cannot be told. For showing where a file was looked for.
 std::string absolutePath(const std::string& path);
 
-// Whether anything at all has that name: a file, a folder, one that cannot be read.
-bool pathExists(const std::string& path);
 
 // Whether the two paths name one and the same file, through links, other spellings and
 // letter case where the system ignores it. False when either names nothing.

@@ -240,10 +240,6 @@ IoStatus keepPermissions(std::FILE*, const std::string&) {
     return IoStatus();
 }
 
-bool pathExists(const std::string& path) {
-    return GetFileAttributesW(widePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 namespace {
 
 // The volume and index that tell a file apart from every other, whatever its path.

@@ -1,0 +1,77 @@
+// files/file_open.h on POSIX systems: positioned reads and writes past the stream's buffer, and
+// a new file's check that makes no file with a name.
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include "files/file_open_system.h"
+
+namespace fileOpenSystem {
+
+std::FILE* openStream(const char* path, const char* mode) {
+    std::FILE* file = std::fopen(path, mode);
+    if (!file) return nullptr;
+    struct stat info;
+    const int code = fstat(fileno(file), &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    if (code == 0) return file;
+    std::fclose(file);
+    errno = code;
+    return nullptr;
+}
+
+int nameError(const char* path) {
+    struct stat info;
+    if (lstat(path, &info) == 0) return EEXIST;
+    return errno == ENOENT ? 0 : errno;
+}
+
+int folderError(const std::string& folder) {
+#if defined(O_TMPFILE)
+    // A file without a name: it proves the folder takes new files and leaves no trace.
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return 0;
+    }
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+#endif
+    // A file system without unnamed files: its permissions and read-only state must do.
+    return access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
+// One system call per patch instead of several: pread and pwrite take their position.
+int readAt(std::FILE* file, std::uint64_t offset, void* into, std::size_t size, std::size_t& got) {
+    while (got < size) {
+        const ssize_t n = pread(fileno(file), static_cast<char*>(into) + got, size - got,
+                                static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int writeAt(std::FILE* file, std::uint64_t offset, const void* from, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pwrite(fileno(file), static_cast<const char*>(from) + done, size - done,
+                                 static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        // A write that takes nothing and reports nothing would never end.
+        if (n <= 0) return n < 0 ? errno : ENOSPC;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+bool fileSize(std::FILE* file, std::uint64_t& size) {
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0) return false;
+    size = static_cast<std::uint64_t>(info.st_size);
+    return true;
+}
+
+}  // namespace fileOpenSystem

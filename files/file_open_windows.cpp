@@ -1,0 +1,115 @@
+// files/file_open.h on Windows: every path through the wide API, so that no code page stands
+// between a name and its file, and a new file's check that tries names of its own.
+#include <errno.h>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "files/file_open_system.h"
+#include "files/windows_path.h"
+
+namespace fileOpenSystem {
+
+namespace {
+
+// A path that is not UTF-8 names no file.
+bool wideName(const char* path, std::wstring& name) {
+    if (windowsPath(path, name)) return true;
+    errno = EILSEQ;
+    return false;
+}
+
+// Beyond 2 GiB too.
+int seekFile(std::FILE* file, std::uint64_t offset) {
+    return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET);
+}
+
+}  // namespace
+
+std::FILE* openStream(const char* path, const char* mode) {
+    std::wstring name;
+    if (!wideName(path, name)) return nullptr;
+    const std::string narrowMode = mode;
+    std::FILE* stream =
+        _wfopen(name.c_str(), std::wstring(narrowMode.begin(), narrowMode.end()).c_str());
+    // Windows refuses a folder as it refuses a file without access: said as POSIX says it, a
+    // folder is no file that is there.
+    struct _stat64 info;
+    if (!stream && errno == EACCES && _wstat64(name.c_str(), &info) == 0 &&
+        (info.st_mode & _S_IFDIR)) {
+        errno = EISDIR;
+    }
+    return stream;
+}
+
+int nameError(const char* path) {
+    std::wstring name;
+    if (!wideName(path, name)) return errno;
+    if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) return EEXIST;
+    switch (GetLastError()) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            // The folder's own check tells a folder that is not there.
+            return 0;
+        case ERROR_ACCESS_DENIED:
+            return EACCES;
+        default:
+            // Something has the name that cannot even be looked at.
+            return EEXIST;
+    }
+}
+
+int folderError(const std::string& folder) {
+    static std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<unsigned> number(0, 0xFFFFFF);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char probe[32];
+        std::snprintf(probe, sizeof probe, "\\kesmora-probe-%06x.tmp", number(random));
+        std::wstring name;
+        if (!wideName((folder + probe).c_str(), name)) return errno;
+        // The system deletes the probe when it is closed, or when the process ends however it
+        // ends.
+        const int fd = _wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEMPORARY | _O_BINARY,
+                              _S_IREAD | _S_IWRITE);
+        if (fd >= 0) {
+            _close(fd);
+            return 0;
+        }
+        // A name that someone holds says nothing of the folder: another one.
+        if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
+}
+
+int readAt(std::FILE* file, std::uint64_t offset, void* into, std::size_t size, std::size_t& got) {
+    if (seekFile(file, offset) != 0) return errno;
+    got = std::fread(into, 1, size, file);
+    const bool failed = std::ferror(file) != 0;
+    const int code = errno;
+    std::clearerr(file);
+    return failed ? code : 0;
+}
+
+int writeAt(std::FILE* file, std::uint64_t offset, const void* from, std::size_t size) {
+    if (seekFile(file, offset) != 0 || std::fwrite(from, 1, size, file) != size ||
+        std::fflush(file) != 0) {
+        const int code = errno;
+        std::clearerr(file);
+        return code;
+    }
+    return 0;
+}
+
+bool fileSize(std::FILE* file, std::uint64_t& size) {
+    struct _stat64 info;
+    if (_fstat64(_fileno(file), &info) != 0) return false;
+    size = static_cast<std::uint64_t>(info.st_size);
+    return true;
+}
+
+}  // namespace fileOpenSystem
