@@ -57,7 +57,7 @@ JobOutcome patchFromFiles(const PatchJobInputs& inputs, JobFiles& files, const s
 // verified in full before any byte of it is written, and the file named only then. Every
 // message goes through `inputs.report`: on full success exactly one, the main patch's, once
 // the file is complete and synced under its name. `files` are those of `inputs`; they stay
-// open for what follows a failure (job/after_failure.h).
+// open for what follows a failure (job/follow_up/after_failure.h).
 JobOutcome runPatchJob(const PatchJobInputs& inputs, JobFiles& files);
 
 // The same job on what a check has read already (checkJob on the same `files`): the data files

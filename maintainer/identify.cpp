@@ -8,7 +8,7 @@
 #include "engine/report.h"
 #include "job/job_files.h"
 #include "job/selections.h"
-#include "job/target_identity.h"
+#include "job/target/target_identity.h"
 #include "maintainer/maintainer_messages.h"
 
 namespace {

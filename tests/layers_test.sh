@@ -36,10 +36,14 @@ tests         *
 '
 
 # The layers inside a room, from the ground up, for the libraries given as ROOM.LAYER: a layer
-# uses only itself and the layers of its room that its line names. ui's window layer is the
-# window-system interface and its implementations; the dialog's logic stands on it, and the
-# program (its entry point and dialog procedures) on both.
+# uses only itself and the layers of its room that its line names. job's: the job itself, then
+# what a target is (job/target/), then what follows a failed job (job/follow_up/). ui's window
+# layer is the window-system interface and its implementations; the dialog's logic stands on
+# it, and the program (its entry point and dialog procedures) on both.
 layers='
+job.run
+job.target    job.run
+job.follow_up job.run job.target
 ui.window
 ui.dialog     ui.window
 ui.program    ui.window ui.dialog

@@ -1,6 +1,6 @@
 #include "ui/do_patch.h"
 
-#include "job/after_failure.h"
+#include "job/follow_up/after_failure.h"
 #include "job/patch_job.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_selections.h"

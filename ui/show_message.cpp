@@ -1,6 +1,6 @@
 #include "ui/show_message.h"
 
-#include "job/failure_messages.h"
+#include "job/follow_up/failure_messages.h"
 #include "ui/window_system.h"
 
 WindowHandle g_hDialog = nullptr;

@@ -9,8 +9,8 @@
 #include "engine/messages.h"
 #include "engine/out_of_memory.h"
 #include "engine/report.h"
-#include "job/after_failure.h"
-#include "job/detection.h"
+#include "job/follow_up/after_failure.h"
+#include "job/target/detection.h"
 #include "job/edition.h"
 #include "job/job_files.h"
 #include "job/message_capture.h"
@@ -128,7 +128,7 @@ EMSCRIPTEN_KEEPALIVE int pageDetectedVersion() {
 // The dialog's job for these choices: `version` 0 to 4 is one of the five editions, any other
 // value the section typed by hand. 1 when the new file is complete, with the main patch and
 // the edits; the messages and the new file's name are kept either way. After a failed job's
-// messages comes what the front ends add (job/after_failure.h): what the executable is.
+// messages comes what the front ends add (job/follow_up/after_failure.h): what the executable is.
 EMSCRIPTEN_KEEPALIVE int pagePatch(int resolution, int version, const char* customSection,
                                    int slowWorldMap, int worldMapValue) {
     PageResults& page = results();

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "job/after_failure.h"
-#include "job/detection.h"
+#include "job/follow_up/after_failure.h"
+#include "job/target/detection.h"
 #include "job/job_files.h"
 #include "job/patch_job.h"
 #include "sample/sample_game.h"

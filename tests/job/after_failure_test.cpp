@@ -1,6 +1,6 @@
-// What job/after_failure.h adds after a failed job, from the job's outcome and the files that the
+// What job/follow_up/after_failure.h adds after a failed job, from the job's outcome and the files that the
 // job read, where the front ends' own tests do not reach.
-#include "job/after_failure.h"
+#include "job/follow_up/after_failure.h"
 
 #include <gtest/gtest.h>
 

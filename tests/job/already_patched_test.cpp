@@ -1,4 +1,4 @@
-#include "job/already_patched.h"
+#include "job/target/already_patched.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "job/job_check.h"
+#include "job/target/job_check.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 
 #include "cli/run_cli.h"
 #include "engine/patcher.h"
-#include "job/after_failure.h"
+#include "job/follow_up/after_failure.h"
 #include "job/patch_job.h"
 #include "sample/sample_game.h"
 #include "support/allocation_faults.h"

@@ -11,7 +11,7 @@
 // each in its own form. It is made from the job's outcome and the files that the job read.
 //
 // - A main patch that did not match: the target is explained against every section of the
-//   patch file (job/target_explanation.h): a copy that a job made, and with which settings; or
+//   patch file (job/follow_up/target_explanation.h): a copy that a job made, and with which settings; or
 //   the section that fits, and how to choose it; or the closest section. A file that fails to
 //   open or to read meanwhile is named instead, with the system's reason: no explanation is
 //   made of bytes that were not read.

@@ -1,8 +1,8 @@
-#include "job/target_identity.h"
+#include "job/target/target_identity.h"
 
 #include "engine/patch_verify.h"
 #include "engine/section_scanner.h"
-#include "job/already_patched.h"
+#include "job/target/already_patched.h"
 #include "job/custom_offsets.h"
 #include "job/edition.h"
 #include "job/message_capture.h"

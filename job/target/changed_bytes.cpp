@@ -1,4 +1,4 @@
-#include "job/changed_bytes.h"
+#include "job/target/changed_bytes.h"
 
 #include <algorithm>
 #include <cstring>

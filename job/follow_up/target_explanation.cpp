@@ -1,9 +1,9 @@
-#include "job/target_explanation.h"
+#include "job/follow_up/target_explanation.h"
 
 #include "engine/out_of_memory.h"
-#include "job/detection.h"
+#include "job/target/detection.h"
 #include "job/edition.h"
-#include "job/job_check.h"
+#include "job/target/job_check.h"
 #include "job/job_files.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "job/detection.h"
+#include "job/target/detection.h"
 
 #include "engine/section_scanner.h"
 #include "job/edition.h"

@@ -1,4 +1,4 @@
-#include "job/after_failure.h"
+#include "job/follow_up/after_failure.h"
 
 #include <cerrno>
 
@@ -8,8 +8,8 @@
 #include "files/path_parts.h"
 #include "files/platform.h"
 #include "job/edition.h"
-#include "job/failure_messages.h"
-#include "job/target_explanation.h"
+#include "job/follow_up/failure_messages.h"
+#include "job/follow_up/target_explanation.h"
 #include "text/shell_word.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "job/job_check.h"
+#include "job/target/job_check.h"
 #include "job/job_files.h"
 #include "job/patch_job.h"
 

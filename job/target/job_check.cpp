@@ -1,10 +1,10 @@
-#include "job/job_check.h"
+#include "job/target/job_check.h"
 
 #include "engine/messages.h"
 #include "engine/patch_list.h"
 #include "engine/patch_verify.h"
-#include "job/already_patched.h"
-#include "job/changed_bytes.h"
+#include "job/target/already_patched.h"
+#include "job/target/changed_bytes.h"
 #include "job/message_capture.h"
 
 namespace {

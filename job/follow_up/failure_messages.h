@@ -1,6 +1,6 @@
 #pragma once
 
-// Every text that a front end adds after the messages of a failed job (job/after_failure.h),
+// Every text that a front end adds after the messages of a failed job (job/follow_up/after_failure.h),
 // written once. Arguments are noted beside each.
 namespace msg {
 

@@ -6,11 +6,11 @@
 
 #include "job/job_files.h"
 #include "job/patch_job.h"
-#include "job/target_identity.h"
+#include "job/target/target_identity.h"
 
 // What the target of a job is, held against every section of the patch file: the facts behind
 // the explanation that a front end gives after a job whose main patch did not match
-// (job/after_failure.h puts them into words).
+// (job/follow_up/after_failure.h puts them into words).
 struct TargetExplanation {
     enum class Kind {
         none,           // nothing can be said: memory ran out
