@@ -43,36 +43,8 @@ Nearness nearness(const KnownSection& section, bool mainPatch, const ByteReader&
     return n;
 }
 
-}  // namespace
-
-std::vector<KnownSection> readKnownSections(TextStream& patchFile, TextStream& offsetsFile) {
-    std::vector<KnownSection> sections;
-    patchFile.clear();
-    patchFile.rewind();
-    for (const std::string& name : listSections(patchFile)) {
-        if (name.empty()) continue;
-        KnownSection section{name, PatchList(), {}, {}};
-        MessageCapture capture;
-        if (!loadPatchList(patchFile, name.c_str(), MessageCapture::report, section.list)) {
-            continue;
-        }
-        const std::int32_t version = editionOfSection(name).version;
-        std::vector<std::int32_t> versions{version};
-        if (version == kBig5Version) versions.push_back(kCustomVersion);
-        for (const std::int32_t v : versions) {
-            SectionEdits edits{v, {}};
-            buildDefaultEdits(edits.records, v);
-            readCustomOffsets(edits.records.records, offsetsFile, name.c_str(), kEditCount,
-                              MessageCapture::report);
-            section.edits.push_back(edits);
-        }
-        section.offsetsMessages = capture.messages();
-        sections.push_back(std::move(section));
-    }
-    return sections;
-}
-
-// Asks the job which selections write the bytes found at the records' sites.
+// The setting that `edits` would have written to make the bytes of `file` at their sites:
+// the job is asked which selections write them.
 EditSetting settingOf(const SectionEdits& edits, const TargetFile& file) {
     EditSetting setting;
     std::vector<std::string> found(kEditCount);
@@ -116,6 +88,36 @@ EditSetting settingOf(const SectionEdits& edits, const TargetFile& file) {
     }
     return setting;
 }
+
+}  // namespace
+
+std::vector<KnownSection> readKnownSections(TextStream& patchFile, TextStream& offsetsFile) {
+    std::vector<KnownSection> sections;
+    patchFile.clear();
+    patchFile.rewind();
+    for (const std::string& name : listSections(patchFile)) {
+        if (name.empty()) continue;
+        KnownSection section{name, PatchList(), {}, {}};
+        MessageCapture capture;
+        if (!loadPatchList(patchFile, name.c_str(), MessageCapture::report, section.list)) {
+            continue;
+        }
+        const std::int32_t version = editionOfSection(name).version;
+        std::vector<std::int32_t> versions{version};
+        if (version == kBig5Version) versions.push_back(kCustomVersion);
+        for (const std::int32_t v : versions) {
+            SectionEdits edits{v, {}};
+            buildDefaultEdits(edits.records, v);
+            readCustomOffsets(edits.records.records, offsetsFile, name.c_str(), kEditCount,
+                              MessageCapture::report);
+            section.edits.push_back(edits);
+        }
+        section.offsetsMessages = capture.messages();
+        sections.push_back(std::move(section));
+    }
+    return sections;
+}
+
 
 SectionIdentity identifyWith(const KnownSection& section, const TargetFile& file) {
     SectionIdentity identity;

@@ -49,9 +49,6 @@ struct EditSetting {
     bool known() const { return editPastEnd < 0 && resolution >= 0 && worldMapKnown; }
 };
 
-// The setting that `edits` would have written to make the bytes of `file` at their sites.
-EditSetting settingOf(const SectionEdits& edits, const TargetFile& file);
-
 // What one section makes of a file.
 struct SectionIdentity {
     enum class Kind {
