@@ -22,7 +22,7 @@ public:
 
 private:
     // A character of a field that the count of the section's lines would see differently.
-    void note(int c) {
+    void noteLineBreak(int c) {
         if (c == '\n' || c == '[') onOneLine_ = false;
     }
     Field readField(char delimiter, std::size_t limit, const char*& begin, const char*& end);
@@ -52,18 +52,16 @@ Field LineReader::readField(char delimiter, std::size_t limit, const char*& begi
             return Field::ok;
         }
         if (static_cast<std::size_t>(in_.pos - 1 - begin) == limit) return Field::tooLong;
-        note(c);
+        noteLineBreak(c);
     }
 }
-
-bool isSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // A decimal int as a standard stream extracts one: whitespace skipped, an optional sign, at
 // least one digit; the first character after the digits stays unread.
 bool LineReader::readCount(std::int64_t& count) {
     int c = in_.peek();
-    while (isSpace(c)) {
-        note(in_.get());
+    while (isInputSpace(c)) {
+        noteLineBreak(in_.get());
         c = in_.peek();
     }
     bool negative = false;
@@ -144,7 +142,7 @@ const char* LineReader::read(Patch& patch, std::vector<unsigned char>& bytes) {
     if (count < 0) return "the byte count is negative";
     if (count > INT_MAX) return "the byte count is too large";
 
-    note(in_.get());
+    noteLineBreak(in_.get());
     if (in_.failed) return "the line ends after the byte count";
 
     const std::size_t n = static_cast<std::size_t>(count);

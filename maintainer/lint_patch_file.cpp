@@ -43,8 +43,8 @@ void lintEmptyLines(const DataFile& file, const SectionBody& section, Findings& 
 
 // Reads the section's patch lines. After a malformed line, reading goes on at the next line,
 // so that one run shows every malformed line; false when there was one.
-bool readSection(const DataFile& file, const SectionBody& section, std::vector<ReadPatch>& read,
-                 std::vector<unsigned char>& bytes, std::uint64_t& stop, Findings& findings) {
+bool lintPatchLines(const DataFile& file, const SectionBody& section, std::vector<ReadPatch>& read,
+                      std::vector<unsigned char>& bytes, std::uint64_t& stop, Findings& findings) {
     TextStream* found = findSectionOf(file, section);
     if (!found) return false;
     TextStream& stream = *found;
@@ -168,7 +168,7 @@ void lintPatchFile(const DataFile& file, const LintTarget* target, Findings& fin
         std::vector<ReadPatch> read;
         std::vector<unsigned char> bytes;
         std::uint64_t stop = 0;
-        const bool clean = readSection(file, section, read, bytes, stop, findings);
+        const bool clean = lintPatchLines(file, section, read, bytes, stop, findings);
         if (clean) lintUnreadLines(file, section, stop, findings);
         lintPatches(read, findings);
         if (target) lintAgainstTarget(section, headerLine, clean, read, *target, findings);

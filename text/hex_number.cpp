@@ -2,16 +2,8 @@
 
 #include <cstring>
 
-namespace {
-
-bool isSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-}  // namespace
-
 const char* readHex(const char* text, const char* end, std::uint32_t& value) {
-    while (text != end && isSpace(*text))
+    while (text != end && isInputSpace(static_cast<unsigned char>(*text)))
         ++text;
     bool negative = false;
     if (text != end && (*text == '+' || *text == '-')) negative = *text++ == '-';

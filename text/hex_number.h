@@ -33,6 +33,12 @@ inline int hexDigitValue(char c) {
 // with `value` untouched, when no digit is there.
 bool parseHex(const char* text, std::uint32_t& value);
 
+// Whether `c` is whitespace as the standard formatted input skips it before a number: space,
+// tab, line feed, vertical tab, form feed, carriage return.
+inline bool isInputSpace(int c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 // As parseHex, and returns where the number ends in `text`: null, with `value` untouched, when
 // no digit is there.
 const char* readHex(const char* text, std::uint32_t& value);

@@ -4,7 +4,7 @@
 
 namespace {
 
-void appendUtf8(std::string& out, char32_t code) {
+void appendCodePoint(std::string& out, char32_t code) {
     if (code < 0x80) {
         out += static_cast<char>(code);
     } else if (code < 0x800) {
@@ -80,7 +80,7 @@ std::string utf16ToUtf8(std::u16string_view utf16) {
             code = 0x10000 + ((code - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
             ++i;
         }
-        appendUtf8(utf8, code);
+        appendCodePoint(utf8, code);
     }
     return utf8;
 }
