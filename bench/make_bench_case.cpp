@@ -1,7 +1,6 @@
-// make-bench-case FOLDER SIZE LINES: a synthetic job for the benchmarks. Kesmora.exe of SIZE
-// pseudo-random bytes, patchData.ini whose [US 1.02D] section has LINES patch lines spread
-// evenly over the file, and customOffsets.ini with that section empty. The edit sites already
-// hold what the edits verify, and no patch line changes them, so the whole job succeeds.
+// make-bench-case FOLDER SIZE LINES: a synthetic job for the benchmarks that succeeds whole: a
+// Kesmora.exe of SIZE pseudo-random bytes and a [US 1.02D] section of LINES patch lines spread
+// evenly over it, none touching an edit site.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -44,7 +43,7 @@ bool touchesEditSite(std::uint64_t from, std::uint64_t to) {
     return false;
 }
 
-// The bytes at [offset, offset + size), streamed: the generator never holds the whole file.
+// Fills `block` with the bytes at `offset`: the generator never holds the whole file.
 void fill(std::vector<unsigned char>& block, std::uint64_t offset) {
     for (std::size_t i = 0; i < block.size(); i += 8) {
         const std::uint64_t word = nextRandom();

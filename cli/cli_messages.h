@@ -1,7 +1,6 @@
 #pragma once
 
-// Every text of the command line's own, written once. Arguments are noted beside each. The
-// job's and the engine's texts stay in job/job_messages.h and engine/messages.h.
+// Every text of the command line's own, written once. Arguments are noted beside each.
 namespace cliMsg {
 
 inline constexpr const char* kUsage = R"(Usage: kesmora-patch [options]

@@ -102,8 +102,8 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
         error = formatText(cliMsg::kBadResolution, resolution.c_str());
         return false;
     }
-    // Arguments arrive as UTF-8, but data files name their sections in the player's code page,
-    // as the dialog's edit box gives them: a section is looked for in those bytes.
+    // Data files name their sections in the code page's bytes, as the dialog's edit box gives
+    // them, not in the arguments' UTF-8.
     std::string section;
     if (!toPlatformBytes(edition, section)) {
         error = formatText(msg::kNotInCodePage, "--edition", edition.c_str());

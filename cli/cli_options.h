@@ -31,7 +31,7 @@ struct CliOptions {
     IdentifyOptions identify;
 };
 
-// Reads the arguments (argv[0] is the program). False on a usage error, with `error` saying
-// what is wrong in one line; `options.command` then says which command it was meant for. An
-// option given twice takes its last value.
+// Reads the arguments (argv[0] is the program) into `options`; an option given twice takes its
+// last value. Returns false on a usage error, with `error` saying what is wrong in one line
+// and `options.command` the command it was meant for.
 bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error);

@@ -5,11 +5,9 @@
 
 #include "engine/report.h"
 
-// The command line's voice, one message per line: the success message and notes to standard
-// output, unless quiet; failures always to standard error.
-//
-// The job reports through a plain function without context, so the console that was made
-// last (and still lives) is the one that report() speaks through.
+// The command line's voice, one message a line: the success message and notes to standard
+// output, unless quiet; failures always to standard error. Consoles nest, on one thread:
+// report() speaks through the one made last that still lives.
 class Console {
 public:
     Console(std::ostream& out, std::ostream& err, bool quiet);

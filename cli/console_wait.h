@@ -1,8 +1,7 @@
 #pragma once
 
-// Started from Explorer, kesmora-patch.exe gets a console window of its own, which closes the
-// moment the program ends: before anyone could read what it said. What the Windows entry
-// (cli/main_windows.cpp) finds out about its console when the job is done:
+// What the Windows entry finds out about its console when the job is done. Started from
+// Explorer, the program has a console window of its own, which closes as it ends.
 struct ConsoleState {
     // The processes attached to the console, this one included (GetConsoleProcessList); 0 when
     // the process has no console.
@@ -11,8 +10,7 @@ struct ConsoleState {
     bool outputIsConsole = false;  // standard output writes to it
 };
 
-// Whether to say so and wait for Enter before ending: only when the window is the program's
-// own (no other process, a command prompt say, is attached to it) and the program reads and
-// writes it. Never when standard input or output is redirected, or there is no console, so that
-// scripts, pipes and tests are never held up.
+// Whether to wait for Enter before ending: only when the console is the program's own (no
+// other process is attached) and standard input and output are that console, so that scripts,
+// pipes and tests are never held up.
 bool waitsForEnterBeforeClosing(const ConsoleState& console);

@@ -1,6 +1,5 @@
-// kesmora-patch on Windows: the arguments from the wide command line, as UTF-8, output that
-// shows every name as it was given, whatever the code page, and a console window of its own
-// kept open until it has been read.
+// kesmora-patch on Windows: arguments as UTF-8, output that shows every name whatever the code
+// page, and a console window of its own kept open until it has been read.
 #include <windows.h>
 
 #include <ostream>
@@ -16,9 +15,9 @@
 
 namespace {
 
-// Standard output or standard error. A console is written in UTF-16, which it shows whatever its
-// code page; a file or a pipe gets UTF-8 with Windows line ends. The text goes out when the
-// stream is flushed, once per message, so no character is ever cut in two.
+// Standard output or error: a console gets UTF-16, which it shows whatever its code page; a
+// file or pipe gets UTF-8 with Windows line ends. Text goes out whole at each flush, so no
+// character is cut in two.
 class StandardHandleBuffer : public std::streambuf {
 public:
     explicit StandardHandleBuffer(DWORD which) : handle_(GetStdHandle(which)) {}

@@ -10,17 +10,16 @@ namespace CLI {
 class App;
 }
 
-// The patch data maintainers' subcommands (maintainer/) as the command line offers them: one
-// row each, which the option parser and runCli both walk. The tools say whether they
-// succeeded; what that means as an exit status is the command line's.
+// One of the maintainers' subcommands as the command line offers it. The option parser and
+// runCli walk the same rows.
 struct MaintainerCommand {
     CliCommand command;
     const char* name;   // as typed after kesmora-patch
     const char* usage;  // what its --help prints
     // Adds its options and arguments to `subcommand`, to be read into `options`.
     void (*addOptions)(CLI::App& subcommand, CliOptions& options);
-    // A usage error that the parser cannot see, in one line, or empty; may put the options
-    // into the form that run takes. Null when there is nothing to check.
+    // Returns a usage error that the parser cannot see, in one line, or empty; may put the
+    // options into the form that run takes. Null when there is nothing to check.
     std::string (*check)(CliOptions& options);
     // Runs it; true when it succeeded.
     bool (*run)(const CliOptions& options, std::ostream& out, std::ostream& err);

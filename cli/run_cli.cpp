@@ -42,7 +42,6 @@ std::string sectionLine(const JobCheck& check) {
     return formatText(cliMsg::kSectionLine, check.section.c_str(), describeOutcome(check).c_str());
 }
 
-// A file that failed, in the job's words.
 void sayFileFailure(const JobOutcome& failure, Console& console) {
     for (const std::string& line : fileFailureLines(failure))
         console.failure(line);

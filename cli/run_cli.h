@@ -11,8 +11,7 @@ enum ExitStatus : int {
 };
 
 // The whole command line: reads the arguments (argv[0] is the program), checks the job on the
-// target's bytes, then runs it unless it would fail or this is a dry run. What it has to say
-// goes to `out` (success, notes, listings) and `err` (failures), with every control character
-// shown as an escape (text/terminal_text.h), whatever file or name brought it in. Returns the
-// exit status.
+// target's bytes, then runs it unless it would fail or this is a dry run. Writes success,
+// notes and listings to `out`, failures to `err`, each control character as an escape.
+// Returns the exit status.
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

@@ -3,9 +3,8 @@
 #include <ostream>
 #include <streambuf>
 
-// A stream over another whose text goes out through writeTerminalText
-// (text/terminal_text.h): all that the command line prints passes through one, so that no name
-// it prints can clear, retitle or rewrite a player's terminal. It takes no memory, so it
+// A stream that writes its text to `to`, which must outlive it, through writeTerminalText, so
+// that no name printed can clear, retitle or rewrite a terminal. It takes no memory, so it
 // prints even when memory has run out, and it never cuts an escape in two.
 class TerminalStream : public std::ostream {
 public:

@@ -5,11 +5,9 @@
 
 #include "files/io_status.h"
 
-// What became of one patch job, as one value: done, or the step that stopped it and what
-// failed there (the file and the system's reason, or the record that did not match), with the
-// file that the job left behind, if any. It is made where each step fails, from the status
-// that files/ gave, and carried up unchanged: a front end puts it into words after the job's
-// own messages and never looks at the files again to find out what happened.
+// What became of one patch job: done, or the step that stopped it and what failed there, with
+// the file that the job left behind, if any. Made where a step fails and carried up unchanged;
+// front ends put it into words and never look at the files again.
 struct JobOutcome {
     enum class Step {
         done,           // the new file holds the main patch and the edits
@@ -35,8 +33,8 @@ struct JobOutcome {
     std::string file;
     IoStatus status;
     std::int32_t patch = -1;  // from 0
-    // The file that the job left under a result's name, else empty: the patched file, or after
-    // a failure that leaves it, an unchanged copy of the target (`copyLeft`).
+    // The file left under a result's name, else empty: the patched file, or an unchanged copy
+    // of the target when `copyLeft`.
     std::string newFile;
     bool copyLeft = false;
 
@@ -47,7 +45,8 @@ struct JobOutcome {
         outcome.step = step;
         return outcome;
     }
-    // A file of `step` that failed to open or to read; `status` tells a file that is not there.
+    // A file of `step` that failed to read (`opened`) or to open; `status` tells a file that
+    // is not there.
     static JobOutcome fileFailed(Step step, std::string file, IoStatus status, bool opened) {
         JobOutcome outcome = stoppedAt(step);
         outcome.fault = opened              ? Fault::ioError

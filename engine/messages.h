@@ -19,8 +19,8 @@ inline constexpr const char* kNoFreeName = "Error creating backup file";
 inline constexpr const char* kCopyFailed = "Error copying data to new executable";
 inline constexpr const char* kMismatch = "Patch %i: patch did not match data from file";  // 1-based
 inline constexpr const char* kApplyFailed = "Failed to apply patch";
-// A file operation that failed, with the system's reason. Where it stops a step of making the
-// new executable, that step's own message follows.
+// A failed file operation and the system's reason; where it stops making the new executable,
+// that step's own message follows.
 inline constexpr const char* kReadError = "Error reading %s: %s";  // file, reason
 inline constexpr const char* kWriteError = "Error writing %s: %s";  // file, reason
 inline constexpr const char* kCopyError = "Error copying %s to %s: %s";  // exe, new exe, reason

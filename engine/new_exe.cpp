@@ -1,5 +1,4 @@
-// Making the new executable: a byte-for-byte copy of the target, made out of sight and named
-// the first free "<exe>.NNN.exe" once it is complete.
+// Making the new executable: a copy of the target, named only once it is complete.
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -16,8 +15,8 @@ bool Patcher::createNewExe() {
     const std::string name = firstFreeNewExeName(exeName.c_str(), newExeSerial);
     if (name.empty()) return false;
     newExeName = name;
-    // A name that something unreadable holds (a folder, say) counts as free, yet the new file
-    // could never have it: as when the folder cannot be written, no file is made.
+    // A name held by something unreadable (a folder) counts as free, but could never be the
+    // new file's: then, as when the folder cannot be written, no file is made.
     const int held = newNameError(name.c_str());
     newExeStatus = held ? IoStatus::fromErrno(held) : newExeFile.create(exeName);
     return true;
@@ -50,7 +49,7 @@ void Patcher::prepareNewExe() {
 }
 
 bool Patcher::publishNewExe() {
-    // The name chosen at the start, unless a file took it meanwhile: then the next free one.
+    // The name chosen at the start, or the next free one if a file took it meanwhile.
     std::string name = newExeName;
     int serial = newExeSerial;
     for (;;) {

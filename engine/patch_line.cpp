@@ -34,10 +34,9 @@ private:
     bool onOneLine_ = true;
 };
 
-// Reads up to `delimiter`, which is taken and not part of the field, storing at most `limit`
-// characters, as a standard stream's getline does with a buffer of `limit` + 1: a field that
-// reaches the limit must be followed by the delimiter, and the end of the file closes a field
-// that has at least one character.
+// Reads a field up to `delimiter`, which is taken, as a stream's getline does with a buffer of
+// `limit` + 1: a field of `limit` characters must be followed by the delimiter, and the end of
+// the text closes a field that is not empty.
 Field LineReader::readField(char delimiter, std::size_t limit, const char*& begin,
                             const char*& end) {
     begin = in_.pos;
@@ -56,8 +55,8 @@ Field LineReader::readField(char delimiter, std::size_t limit, const char*& begi
     }
 }
 
-// A decimal int as a standard stream extracts one: whitespace skipped, an optional sign, at
-// least one digit; the first character after the digits stays unread.
+// Reads a decimal int as a stream extracts one: whitespace, an optional sign, at least one
+// digit; the character after the digits stays unread.
 bool LineReader::readCount(std::int64_t& count) {
     int c = in_.peek();
     while (isInputSpace(c)) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-// The records point into the byte store once it is complete, as its addresses are final then.
+// Points the records into the byte store, whose addresses are final once it is complete.
 void pointIntoBytes(PatchList& list) {
     const unsigned char* next = list.bytes.data();
     for (Patch& patch : list.patches) {
@@ -20,8 +20,7 @@ void pointIntoBytes(PatchList& list) {
     }
 }
 
-// The plain way, for any layout: counts the body, then reads that many patch lines from its
-// start.
+// The plain way, for any layout: counts the body, then reads that many patch lines.
 SectionLines countThenRead(TextStream& stream, const TextCursor& body, PatchList& list) {
     list.patches.clear();
     list.bytes.clear();
@@ -49,9 +48,9 @@ SectionLines readSectionLines(TextStream& stream, PatchList& list) {
     list.patches.clear();
     list.bytes.clear();
     const TextCursor body = stream.cursor();
-    // Room enough from the start, so that nothing is copied as the list grows: a patch line
-    // takes at least 6 characters ("0 0  " and its newline), and a byte takes two digits in
-    // both byte texts. Room that is never written is never given memory by the system.
+    // Room for all the text can hold, so that nothing moves: a patch line takes at least six
+    // characters, a byte two digits in each byte text. The system gives no memory to room
+    // that is never written.
     const std::size_t text = static_cast<std::size_t>(body.end - body.pos);
     list.patches.reserve(text / 6 + 1);
     list.bytes.reserve(text / 2 + 1);
@@ -61,11 +60,10 @@ SectionLines readSectionLines(TextStream& stream, PatchList& list) {
     TextCursor in = body;
     SectionLines lines;
     Patch patch{};
-    // As long as every patch line is read from a line of its own, each line read is one that
-    // the count counts, and the count ends where only empty lines are left before the next
-    // header or the end of the text. Anything else (empty lines before a patch line, a '['
-    // inside one, a line that ends in a NUL byte or without a newline, a malformed line) is
-    // left to the plain way, which gives the same result for any text.
+    // While each patch line stands on a line of its own, each is one that the count counts,
+    // and the count ends where only empty lines are left. Anything else (an empty line before
+    // a patch line, a '[' inside one, a line that ends in a NUL byte or without a newline, a
+    // malformed line) goes the plain way, which gives the same result.
     for (;;) {
         const char* rest = in.pos;
         while (rest != in.end && *rest == '\n')

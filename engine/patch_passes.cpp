@@ -1,6 +1,5 @@
-// The verify and write passes over the new executable, and the patch list they go over. The
-// job (patcher.cpp) calls in here and never the other way round: of the Patcher's other steps,
-// the passes call only those that make the new file (new_exe.cpp).
+// The verify and write passes over the new executable. patcher.cpp calls in here; the passes
+// call only new_exe.cpp's steps.
 #include <cstdio>
 
 #include "engine/messages.h"
@@ -24,8 +23,7 @@ void Patcher::applyPatch() {
     prepareNewExe();
     if (!newExeFile.isOpen()) return;
     if (!mainPatches.complete) {
-        // The patch file failed once its section was found: the unpatched copy stays, as it
-        // always has.
+        // A malformed line in the found section: the unpatched copy stays, as it always has.
         fail(JobOutcome::stoppedAt(JobOutcome::Step::patchFile));
         outcome_.copyLeft = publishNewExe();
         return;
@@ -77,7 +75,7 @@ void Patcher::failApply(std::int32_t failing) {
 }
 
 void Patcher::useEdits() {
-    // The main patch's records and bytes are of no further use: the memory goes back first.
+    // The main patch is of no further use: its memory goes back before the edits' passes.
     mainPatches.list = PatchList();
     patches = pendingEdits;
     patchCount = pendingEditCount;

@@ -12,33 +12,27 @@
 // The main patch of a job as the job read it from the patch file.
 struct MainPatch {
     PatchList list;  // at least one record when `complete`
-    // False when the patch file failed once its section was found (a malformed line, reported
-    // already): the job still makes the copy, and leaves it unchanged under the new name.
+    // False after a malformed line in the found section (reported already): the job still
+    // makes the copy and leaves it unchanged under the new name.
     bool complete = true;
 };
 
-// The patch engine: one object per patch job, from a target, its main patch and its edits.
+// The patch engine: one object per job. The constructor does the whole job. It copies the
+// target to a new file beside it, verifies every patch's old bytes in the copy before writing
+// the new ones, then does the same with the edits. It then syncs the file and gives it the
+// first free "<exe>.NNN.exe", never replacing a file. Every message goes through `report`, a
+// success only once the file is complete under its name; outcome() holds the result. The
+// target is never written.
 //
-// The constructor does the whole job: it copies the target into a new file beside it that has
-// no result's name yet, verifies every patch's old bytes in the copy and only then writes the
-// new bytes, then does the same with the edits over the main patch's result. Then it puts the
-// file on stable storage and names it, in one step that never replaces a file, the first free
-// "<exe>.NNN.exe" (the next free one, should that name be taken meanwhile). Every message goes
-// through `report`, a success only once the file is complete under its name; the outcome is
-// kept as one value (outcome()). The target itself is never written.
-//
-// A main patch that does not match leaves the unpatched copy under the new name, as does a
-// main patch that was not read whole. A failed operation on the new file itself (a read,
-// write, sync, close or naming) leaves no new file, and so does memory that runs out before
-// the file is named ("Not enough memory ...").
+// A main patch that does not match, or was not read whole, leaves the unpatched copy under the
+// new name. A failed read, write, sync, close or naming of the new file leaves no new file, and
+// so does memory that runs out before the file is named.
 class Patcher {
 public:
-    // `target` is `exeName` open for reading; the Patcher reads all of it, from its start, and
-    // leaves it open. `report` must be given. `edits` (`editCount` records, needed only until
-    // the constructor returns) follow the main patch: they are verified against its result and
-    // written before the file is named, so that the one success message stands for all of it.
-    // An edit that does not match leaves the file with the main patch alone, and its mismatch
-    // is reported after the success message; no byte of the edits is written then.
+    // `target` is `exeName` open for reading; it is read from its start and left open.
+    // `report` must not be null. `edits` (`editCount` records) need outlive only the
+    // constructor. An edit that does not match leaves the file with the main patch alone (no
+    // edit written), and its mismatch is reported after the success message.
     Patcher(const char* exeName, std::FILE* target, MainPatch mainPatch, ReportFn report,
             const Patch* edits, std::int32_t editCount);
     Patcher(const Patcher&) = delete;
@@ -57,16 +51,15 @@ private:
 
     // Verify and write passes.
     void applyPatch();
-    // Reports that the main patch failed (after the patch that did not match, if any), keeps
-    // `failure` as the outcome unless one is kept already, and removes an unfinished new file.
+    // Reports that the main patch failed (naming patch `failing` first, unless -1), keeps a
+    // failed new file as the outcome unless one is kept already, and discards an unnamed file.
     void failApply(std::int32_t failing = -1);
-    // One pass, verify or write, over the current patch list in the file being made. False
-    // after a failure, which it reports unless it is a mismatch: that is left in
-    // `failingPatch` for the caller to report.
+    // One verify or write pass over the current list in the new file. False after a failure,
+    // which it reports, except a mismatch: that is left in `failingPatch` for the caller.
     bool processPatches(bool write);
     bool verifyPatches(std::FILE* file);
     bool writePatches(std::FILE* file);
-    // The edits become the current list; the main patch's records and bytes are let go.
+    // The edits become the current list; the main patch's memory is freed.
     void useEdits();
     // Keeps the outcome of the step that failed; the first one stands.
     void fail(JobOutcome outcome);

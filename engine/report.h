@@ -12,20 +12,19 @@
 #define KESMORA_PRINTF_FORMAT
 #endif
 
-// Formats a printf-style message in full, whatever its length.
+// Formats a printf-style message in full, whatever its length; empty if the format fails.
 std::string formatMessage(const char* format, std::va_list args);
 std::string formatText(const char* format, ...) KESMORA_PRINTF_FORMAT;
 
 // What a ReportFn points to; a reference of this type is checked like printf at each call.
 typedef int ReportFunction(const char* format, ...) KESMORA_PRINTF_FORMAT;
 
-// Where a report function puts a message once it is formatted. `format` tells messages apart
-// (it is the text in engine/messages.h, job/job_messages.h, ...); the result is the report
-// function's.
+// Where a report function puts a formatted message. `format`, one of the message constants,
+// tells messages apart; the result is the report function's.
 using MessageSink = int (*)(const char* format, const std::string& text);
 
-// The report function over `Sink`: every ReportFn of the program is one of these, so that a
-// message is formatted one way wherever it goes.
+// The report function over `Sink`. Every ReportFn of the program is one of these, so that
+// messages are formatted one way.
 template <MessageSink Sink>
 int reportTo(const char* format, ...) KESMORA_PRINTF_FORMAT;
 

@@ -2,6 +2,5 @@
 
 #include <cstddef>
 
-// A section name, in both data files and wherever a job or a front end names a section, holds
-// at most this many characters: a header's name is cut there, and so is a name typed by hand.
+// The most characters a section name holds, in a data file or typed; longer names are cut.
 inline constexpr std::size_t kMaxSectionName = 9;

@@ -5,10 +5,9 @@
 
 namespace {
 
-// Reads from the stream's position to the next header and stores its name, the position of
-// its '[' and whether the name was cut. False when the file ends first. Reading goes on after
-// the header's ']' (or its dropped 10th character). `unwritable`: whether the stored name
-// holds a character that this platform has no bytes for, which no name typed can match.
+// Reads to the next header and stores its name, the position of its '[', whether the name was
+// cut and whether it holds a character without bytes here. Stops after the ']' or the dropped
+// 10th character; false when the file ends first.
 bool readNextHeader(TextStream& stream, char (&name)[kMaxSectionName + 1], bool& unwritable,
                     std::uint64_t* position = nullptr, bool* cut = nullptr) {
     for (;;) {

@@ -1,8 +1,6 @@
-// readCustomOffsets over a fuzzed custom offsets file, for each of several section names (and a
-// few of the file's own) and two record counts. The records are exactly as many as it is told, so a
-// write past them is a finding; it must succeed without a message or fail with one and change
-// nothing, and it must never touch anything of a record but its offset. Text in ASCII is read
-// once more as UTF-16 with a byte-order mark, and must read exactly alike.
+// readCustomOffsets over a fuzzed file, for several section names and two record counts: it
+// succeeds silently or fails with one message and no record changed, writes nothing past the
+// records nor any field but an offset, and reads ASCII text alike as UTF-16 with a mark.
 #include <cstdint>
 #include <iterator>
 #include <memory>

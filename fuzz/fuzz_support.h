@@ -7,9 +7,9 @@
 
 #include "engine/report.h"
 
-// What the fuzz targets share: a private folder for the files of a job, a report function
-// that formats every message, so that a format and its arguments that disagree show up under
-// the sanitizers, and the section names to try.
+// What the fuzz targets share: a private folder for a job's files, a report function that
+// formats every message (so that the sanitizers see a format that disagrees with its
+// arguments), and the section names to try.
 
 // The folder, made on first use under $TMPDIR, else /dev/shm (no disk wear), else /tmp, and
 // removed with everything in it when the process exits normally.

@@ -1,8 +1,6 @@
-// The Patcher over a fuzzed patch file: the count and the read of one section, for each of
-// several section names and a few of the file's own, and then the copy and both passes for whatever
-// reads cleanly. Each job must end with a message, report success exactly when nothing failed,
-// leave the target alone and leave no patched byte behind a failure. Text in ASCII is read once
-// more as UTF-16 with a byte-order mark, and its jobs must say exactly the same.
+// The patch job over a fuzzed patch file, for several section names: each job ends with a
+// message, reports success exactly when nothing failed, leaves the target alone and no patched
+// byte behind a failure; ASCII text as UTF-16 with a byte-order mark makes the same jobs.
 #include <cstdint>
 #include <cstdio>
 #include <iterator>

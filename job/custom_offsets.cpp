@@ -43,6 +43,7 @@ bool readCustomOffsets(Patch* records, TextStream& stream, const char* section,
     stream.rewind();
     const std::int32_t count = countSectionLines(stream, section);
     const bool found = count >= 0 && findSection(stream, section);
+    // The file was read whole when it was opened, so a read error is known by now.
     if (reportReadError(stream, report)) return false;
     if (!found) {
         report(msg::kNoOffsetSection, fileName, section);
@@ -52,7 +53,6 @@ bool readCustomOffsets(Patch* records, TextStream& stream, const char* section,
         report(msg::kTooManyOffsets, count, maxCount);
         return false;
     }
-    // The file was read whole when it was opened, so a read error is known by now.
     std::vector<std::uint32_t> offsets;
     for (std::int32_t k = 0; k < count; ++k) offsets.push_back(records[k].offset);
     std::string line;

@@ -21,9 +21,8 @@ enum EditIndex : int {
 };
 inline constexpr int kResolutionEditCount = kLastResolutionEdit - kFirstResolutionEdit + 1;
 
-// The eight edit records of a job. Their byte strings are constant tables, except record 6's
-// world-map bytes, which live here, so the records stay valid as long as this object. A copy
-// points at its own world-map bytes.
+// The eight edit records of a job, valid as long as this object: their bytes are constant
+// tables, or `worldMapBytes` for the world-map value. A copy points at its own.
 struct EditRecords {
     Patch records[kEditCount];
     unsigned char worldMapBytes[4];
@@ -37,8 +36,8 @@ struct EditRecords {
 // leaves them. The Big5 edition (version 4) has its own record 7 bytes.
 void buildDefaultEdits(EditRecords& edits, std::int32_t version);
 
-// Sets the new bytes of the records from the resolution and the world-map choice; offsets,
-// sizes and old bytes stay as they are.
+// Sets the records' new bytes from the resolution and world-map choices; their offsets, sizes
+// and old bytes stay.
 void applySelections(EditRecords& edits, const Selections& selections);
 
 // `value` as 8 lower-case hexadecimal digits, least significant byte first: 40000 gives

@@ -16,12 +16,11 @@ struct EditionChoice {
 // any letter case, else a custom section of that name.
 EditionChoice parseEdition(const std::string& text);
 
-// A section of the patch file as detection tries it: the edition whose section name it is
-// (compared exactly, as the data files compare), else a custom section.
+// A section as detection tries it: the edition whose section name it is exactly, else a
+// custom section.
 EditionChoice editionOfSection(const std::string& section);
 
-// How the player names one of the five editions (versions 0 to 4): its --edition short name
-// ("uk"), and the label of its button in the dialog and on the page ("UK 1.02E", "Big5").
-// Null for any other version.
+// An edition's --edition short name ("uk") and its button's label in the dialog and on the
+// page ("UK 1.02E"), for versions 0 to 4; null for any other version.
 const char* editionShortName(std::int32_t version);
 const char* editionButtonLabel(std::int32_t version);

@@ -8,10 +8,8 @@
 #include "files/text_stream.h"
 #include "job/target_file.h"
 
-// The three files of a job: the target, the patch file and the custom offsets file. Each is
-// opened, and read, once: the first time a step asks for it. So a job that stops at a step
-// never opens the files after it, and whatever follows the job (a check, the explanation of
-// a failure, a hint) reads what the job read instead of opening the files again.
+// The three files of a job: the target, the patch file and the custom offsets file, each
+// opened and read once, when a step first asks for it. What follows a job reads what it read.
 class JobFiles {
 public:
     // Takes no memory and opens nothing; the paths must outlive the object.
@@ -25,11 +23,10 @@ public:
     TextStream& patchFile();
     TextStream& offsetsFile();
 
-    // The rule for every answer drawn from these files: a file that is there but could not be
-    // opened, or whose read failed, overrules whatever was made of the bytes before; this is
-    // the first such file (target, patch file, custom offsets), as the outcome of its step.
-    // Nothing when there is none; a file that is not there is for the step's own message to
-    // tell, and a file not asked for yet is not looked at.
+    // The first file (target, patch file, custom offsets) that is there but could not be
+    // opened, or failed to read, as the outcome of its step: it overrules any answer drawn
+    // from the bytes. Nothing when there is none; files not there or not asked for yet do not
+    // count.
     std::optional<JobOutcome> readFailure() const;
 
     // Why no section can be checked, once all three files are asked for: readFailure(), or
@@ -45,10 +42,10 @@ private:
     std::optional<TextStream> offsetsFile_;
 };
 
-// A file that failed as `outcome` (JobOutcome::fileFailed) says, in the job's words: the job's
-// own message for a file that could not be opened ("Kesmora.exe not found."), then, for a file
-// that is there, the file and the system's reason ("Error reading Kesmora.exe: ...").
+// The file that failed in `outcome`, in the job's words: the job's message for a file that
+// could not be opened ("Kesmora.exe not found."), then, for a file that is there, the file and
+// the system's reason ("Error reading Kesmora.exe: ...").
 std::vector<std::string> fileFailureLines(const JobOutcome& outcome);
 
-// The reason alone: "Error reading <file>: <reason>"; empty for a file that is not there.
+// The reason alone, "Error reading <file>: <reason>"; empty unless the file is there.
 std::string fileFailureReason(const JobOutcome& outcome);

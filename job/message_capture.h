@@ -5,10 +5,8 @@
 
 #include "engine/report.h"
 
-// Keeps the messages of a job or of steps that run only to check, so that a front end decides
-// later what to say: the command line after its check, the page, which shows them itself. The
-// job reports through a plain function without context, so the capture made last (and still
-// living) receives what report() is given.
+// Keeps the messages of a job or a check, so that a front end decides later what to say.
+// Captures nest, on one thread: report() goes to the one made last that still lives.
 class MessageCapture {
 public:
     MessageCapture();

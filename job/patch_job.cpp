@@ -16,9 +16,9 @@ JobOutcome stepOutcome(JobOutcome::Step step, const TextStream& stream) {
     return JobOutcome::fileFailed(step, stream.path(), status, stream.isOpen());
 }
 
-// Reads the main patch of `section` from the patch file, with the job's messages. False when
-// the job stops here, with `outcome` set; a patch file whose lines fail once the section is
-// found gives a main patch that is not complete, as the job has always gone on to copy.
+// Reads the main patch of `section`, with the job's messages. False when the job stops here,
+// with `outcome` set. A malformed line in the found section gives an incomplete main patch:
+// the job still copies, as it always has.
 bool readMainPatch(const PatchJobInputs& inputs, JobFiles& files, const std::string& section,
                    MainPatch& main, JobOutcome& outcome) {
     const ReportFn report = inputs.report;
@@ -58,7 +58,7 @@ JobOutcome patchTarget(const PatchJobInputs& inputs, JobFiles& files, MainPatch 
     return patcher.outcome();
 }
 
-// The target, opened for the job: false after the job's message when it cannot be.
+// Opens the target for the job; false, with the job's message, when it cannot.
 bool openTarget(const PatchJobInputs& inputs, JobFiles& files, JobOutcome& outcome) {
     const TargetFile& target = files.target();
     if (target.readable()) return true;

@@ -11,8 +11,8 @@
 #include "job/job_files.h"
 #include "job/selections.h"
 
-// Everything one patch job needs, given explicitly, so that the dialog, the command line and
-// the page run the same job. `report` must be given.
+// Everything one patch job needs, so that every front end runs the same job. `report` must be
+// set.
 struct PatchJobInputs {
     Selections selections;
     // The section typed by hand; used when `selections.version` is none of the five editions.
@@ -27,40 +27,34 @@ struct PatchJobInputs {
 JobFiles jobFilesFor(const PatchJobInputs& inputs);
 
 // What a job reads from the data files before it makes a file: its edit records, moved by the
-// custom offsets, and the main patch. A check keeps it, so that the job that follows reads
-// neither file again.
+// custom offsets, and the main patch. A check keeps it for the job that follows.
 struct JobData {
     EditRecords edits;
     PatchList mainPatch;
 };
 
-// The section that a job patches with: the edition's, or the one typed by hand (cut to 9
-// characters). False when that is empty, after reporting msg::kNoCustomSection: the job stops
-// there.
+// Sets `section` to the job's: the edition's, or the one typed by hand, cut to 9 characters.
+// Returns false, after reporting msg::kNoCustomSection, when that is empty.
 bool chooseSection(const PatchJobInputs& inputs, std::string& section, ReportFn report);
 
-// The edit records of a job: built-in defaults for the edition, moved by the section of the
-// custom offsets file (read already, or not: readCustomOffsets), new bytes from the
-// selections. False after `report` has told why.
+// Sets the edit records of a job: the edition's defaults, moved by the section of the custom
+// offsets file (opened already or not), new bytes from the selections. Returns false after
+// `report` has told why.
 bool prepareEdits(EditRecords& edits, const Selections& selections, const std::string& section,
                   TextStream& offsetsFile, ReportFn report);
 
-// The job's steps once its edits are ready, as runPatchJob takes them: the target, the main
-// patch of `section` from the patch file, each read when its step comes, then the new
-// executable with the main patch and `edits` (`editCount` records) over it.
+// The job's steps once its edits are ready: the target, the main patch of `section`, then the
+// new executable with the main patch and `edits` (`editCount` records) over it.
 JobOutcome patchFromFiles(const PatchJobInputs& inputs, JobFiles& files, const std::string& section,
                           const Patch* edits, std::int32_t editCount);
 
-// Runs one whole job as the dialog does, reading each file of `files` when its step comes:
-// section name, edit records moved by the custom offsets, the target, the main patch from the
-// patch file, then the new executable with the main patch and the edits over it, each list
-// verified in full before any byte of it is written, and the file named only then. Every
-// message goes through `inputs.report`: on full success exactly one, the main patch's, once
-// the file is complete and synced under its name. `files` are those of `inputs`; they stay
-// open for what follows a failure (job/follow_up/after_failure.h).
+// Runs one whole job: section, edits moved by the custom offsets, target, main patch, then the
+// new executable, each list verified in full before any byte of it is written, and the file
+// named only then. Every message goes through `inputs.report`; on success exactly one, once
+// the file is complete and synced under its name. `files`, those of `inputs`, are read as the
+// steps come and stay open for what follows a failure (afterFailedJob).
 JobOutcome runPatchJob(const PatchJobInputs& inputs, JobFiles& files);
 
-// The same job on what a check has read already (checkJob on the same `files`): the data files
-// are not read again, the target is copied through the check's own opening of it, and
-// `data.mainPatch` holds at least one patch.
+// The same job on what checkJob read from the same `files`: the data files are not read
+// again. `data.mainPatch` must hold at least one patch.
 JobOutcome runPatchJob(const PatchJobInputs& inputs, JobFiles& files, JobData data);

@@ -26,6 +26,6 @@ const char* resolutionName(std::int32_t resolution);
 // Any version other than the five editions selects the section typed by hand.
 inline bool isCustomVersion(std::int32_t version) { return version < 0 || version > kBig5Version; }
 
-// The section of an edition: "US 1.02D", "UK 1.02E", "GR 1.02D", "FR 1.02D" or "BIG5" for
-// versions 0 to 4; any other version names the custom section, cut to 9 characters.
+// The section of versions 0 to 4: "US 1.02D", "UK 1.02E", "GR 1.02D", "FR 1.02D" or "BIG5";
+// for any other, `customSection` cut to 9 characters.
 std::string sectionNameFor(std::int32_t version, const std::string& customSection);

@@ -8,14 +8,12 @@
 #include "files/whole_file.h"
 #include "text/text_encoding.h"
 
-// A data file's text as the readers see it before they join CR LF (its bytes as they are on
-// disk, or decoded when it begins with a byte-order mark), and where its lines start: the
-// readers report positions, and findings name lines.
+// A data file's text as the readers see it before CR LF is joined (decoded when it has a
+// byte-order mark), with where its lines start, so that findings can name lines.
 class DataFileText {
 public:
-    // Takes the text of a file read whole (readWholeFile, whose result is `opened`). False
-    // when it could not be opened; status() then says why, or what read failed in a file that
-    // opened.
+    // Takes the text of a file read whole (`opened` is readWholeFile's result). Returns false
+    // when it could not be opened; status() says why, or which read failed in one that opened.
     bool load(const WholeFile& file, bool opened);
     const IoStatus& status() const { return status_; }
 
@@ -23,9 +21,8 @@ public:
     std::uint64_t size() const { return bytes_.size(); }
     // How the file is stored, and what decoding it found.
     const DecodedText& decoded() const { return decoded_; }
-    // Which byte a file without a byte-order mark has as NUL in nearly every character, as
-    // UTF-16 has for most text: 0 for the first of each pair (big-endian), 1 for the second
-    // (little-endian), -1 when it does not look like UTF-16.
+    // For a file without a byte-order mark that looks like UTF-16 (a NUL in nearly every
+    // pair): 0 when the NUL comes first (big-endian), 1 when second (little-endian); else -1.
     int utf16NulByte() const { return utf16NulByte_; }
 
     // The line, counted from 1, that holds the byte at `position`; the end of the file belongs

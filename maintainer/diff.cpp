@@ -124,8 +124,7 @@ std::string changedOffsets(const DiffOptions& options, std::FILE* original, Patc
     return std::string();
 }
 
-// The input that --output names too, or null. Writing there would replace the game's
-// executable or a data file with the lines, so nothing is written.
+// The input that --output names too, or null: writing would replace it with the lines.
 const std::string* inputNamedAsOutput(const DiffOptions& options) {
     if (options.outputFile.empty()) return nullptr;
     // An offsets file is given only with --without-edits; an empty path names nothing.
@@ -135,9 +134,8 @@ const std::string* inputNamedAsOutput(const DiffOptions& options) {
     return nullptr;
 }
 
-// Writes `text` to the file at `path`, byte for byte, in place of what it held: the lines go
-// into a new file beside it, which takes its place only once they are all on disk, so that a
-// failure leaves the old file as it was. False after telling why.
+// Replaces the file at `path` with `text`, byte for byte; a failure leaves the old file as it
+// was. False after telling why.
 bool writeOutput(const std::string& path, const std::string& text, std::ostream& err) {
     StagedFile file;
     IoStatus status = file.createToReplace(path);
@@ -187,8 +185,7 @@ bool runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
          planPatchLines(changed, static_cast<std::uint32_t>(options.maxBytes))) {
         oldBytes.resize(line.size);
         newBytes.resize(line.size);
-        // Both were read in full just before: only a failing disk or a file changed meanwhile
-        // fails here.
+        // Both were read in full just before: only a failing disk or a change meanwhile fails.
         if (!originalWindow.read(line.offset, oldBytes.data(), line.size)) {
             err << readFailure(options.original, originalWindow.status()) << '\n';
             return false;

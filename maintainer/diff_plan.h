@@ -9,9 +9,8 @@ struct PlannedLine {
     std::uint32_t size;
 };
 
-// Covers the changed bytes (their offsets, ascending) with patch lines of at most `maxBytes`
-// bytes each, in as few lines as can be. A line starts and ends at a changed byte; it takes in
-// the unchanged bytes of a gap only where that makes fewer lines, and where it does not it
-// ends at the end of a run of changes rather than splitting the next run.
+// Covers the changed offsets (ascending) with as few lines of at most `maxBytes` bytes as can
+// be. A line starts and ends at a changed byte and takes in an unchanged gap only where that
+// saves a line; else it ends at the end of a run of changes rather than split the next.
 std::vector<PlannedLine> planPatchLines(const std::vector<std::uint32_t>& changed,
                                         std::uint32_t maxBytes);

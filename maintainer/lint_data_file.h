@@ -14,8 +14,7 @@
 struct SectionBody {
     std::string name;
     std::uint64_t headerPosition;
-    // From the line after the header to the next '[' (wherever it stands) or the end of the
-    // file.
+    // From the line after the header to the next '[' (anywhere) or the end of the file.
     std::uint64_t start;
     std::uint64_t end;
     bool endsAtBracket;
@@ -34,19 +33,17 @@ struct DataFile {
     std::vector<SectionBody> sections;
 };
 
-// Reads the file twice over, as it is stored and as the job reads it. Why that failed, as a
-// finding of the whole file ("cannot be opened: <reason>", "cannot be read: <reason>"), or
-// empty when both reads succeeded.
+// Reads the file once into both views, as stored and as the job reads it. Returns why that
+// failed, as a finding of the whole file ("cannot be opened: <reason>", "cannot be read:
+// <reason>"), or empty.
 std::string readDataFile(const std::string& path, DataFile& file);
 
-// A section of `file` as the job finds it: the job's stream at the start of the section's
-// first line (or failed there, when the file ends on the header's line); null when the job
-// does not find the section.
+// The job's stream at the start of the section's first line (failed, when the file ends on the
+// header's line); null when the job does not find the section.
 TextStream* findSectionOf(const DataFile& file, const SectionBody& section);
 
-// How the file is stored: a note for a file with a byte-order mark, which the readers decode,
-// and a warning for UTF-16 cut short. False, after a warning, for a file without a mark that
-// looks like UTF-16: what else lint would find in it all comes from that.
+// Notes a byte-order mark and warns of UTF-16 cut short. Returns false, after a warning, for a
+// file without a mark that looks like UTF-16: any other finding would come from that.
 bool lintEncoding(const DataFile& file, Findings& findings);
 
 // What both formats share: section headers (names too long, without ']', outside ASCII, never

@@ -10,8 +10,7 @@ std::string checkDiffOptions(DiffOptions& options) {
     if (options.maxBytes < 1) {
         return formatText(maintainerMsg::kBadMaxBytes, static_cast<int>(options.maxBytes));
     }
-    // As with the patch job's --edition: the header is written, and looked for in the custom
-    // offsets file, in the bytes of the code page in which data files name their sections.
+    // As with --edition: data files name their sections in the code page's bytes.
     std::string section;
     if (!toPlatformBytes(options.section, section)) {
         return formatText(msg::kNotInCodePage, "--section", options.section.c_str());

@@ -27,8 +27,8 @@ struct DiffOptions {
     std::int32_t maxBytes = 16;
 };
 
-// What diff cannot take, in one line; empty when all is well. A section name given as UTF-8
-// becomes the bytes in which data files name their sections.
+// Returns what diff cannot take, in one line, or empty. Sets `options.section`, given in
+// UTF-8, to the bytes in which data files name their sections.
 std::string checkDiffOptions(DiffOptions& options);
 
 // kesmora-patch identify FILE [--patch-file P] [--offsets C]

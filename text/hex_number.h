@@ -27,24 +27,22 @@ inline int hexDigitValue(char c) {
     return hex_detail::kDigits.value[static_cast<unsigned char>(c)];
 }
 
-// Reads a hexadecimal number from the start of `text` as the formatted-input conversion "%x"
-// does: leading whitespace skipped, an optional sign and 0x or 0X prefix, digits in either
-// case, up to the first character that is not a digit; the value taken modulo 2^32. False,
-// with `value` untouched, when no digit is there.
+// Reads a hexadecimal number at the start of `text` as the formatted-input conversion "%x"
+// does: whitespace, an optional sign and 0x, then digits; the value is taken modulo 2^32.
+// Returns false, with `value` untouched, when no digit is there.
 bool parseHex(const char* text, std::uint32_t& value);
 
-// Whether `c` is whitespace as the standard formatted input skips it before a number: space,
-// tab, line feed, vertical tab, form feed, carriage return.
+// Whether `c` is whitespace that formatted input skips before a number (" \t\n\v\f\r").
 inline bool isInputSpace(int c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// As parseHex, and returns where the number ends in `text`: null, with `value` untouched, when
-// no digit is there.
+// As parseHex, but returns the end of the number in `text`, or null, with `value` untouched,
+// when no digit is there.
 const char* readHex(const char* text, std::uint32_t& value);
 
-// The same, reading no further than `end`, which then acts as the end of the text.
+// The same, reading no further than `end`.
 const char* readHex(const char* text, const char* end, std::uint32_t& value);
 
-// `size` bytes as the data files write them: two upper-case hexadecimal digits a byte.
+// `size` bytes as the data files write them: two upper-case hexadecimal digits each.
 std::string hexText(const unsigned char* bytes, std::size_t size);

@@ -31,9 +31,8 @@ std::string fromCurrentFolder(const std::string& word, WordKind kind, const char
     return kind == WordKind::path && !word.empty() && word[0] == '-' ? prefix + word : word;
 }
 
-// No shell of the family acts on these, wherever they stand in a word. The first character is
-// held to less: '~' and '=' expand there (zsh), '#' starts a comment, '-' an option, and a
-// leading '%' is a job in fish.
+// No shell of the family acts on these characters. The first is held to less: there '~' and
+// '=' expand (zsh), '#' starts a comment, '-' an option, and '%' names a job (fish).
 bool posixPlain(const std::string& word) {
     if (word.empty()) return false;
     const char first = word[0];
@@ -43,7 +42,7 @@ bool posixPlain(const std::string& word) {
 }
 
 // PowerShell reads a bare word that begins with a digit (or a dot and a digit) as a number,
-// and one that begins with '-' as a parameter, which Windows PowerShell 5.1 splits at a dot.
+// and one that begins with '-' as a parameter, which version 5.1 splits at a dot.
 bool windowsPlain(const std::string& word) {
     if (word.empty()) return false;
     const char first = word[0];
@@ -51,8 +50,7 @@ bool windowsPlain(const std::string& word) {
     return !number && first != '-' && madeOf(word, "_.-\\/:");
 }
 
-// PowerShell takes U+201C, U+201D and U+201E for a double quote, which would end its string:
-// their UTF-8 at `at`, or 0.
+// The length of a U+201C, U+201D or U+201E at `at`, or 0: PowerShell takes them for '"'.
 std::size_t powerShellQuoteAt(const std::string& word, std::size_t at) {
     const bool quote = word.compare(at, 2, "\xE2\x80") == 0 && at + 2 < word.size() &&
                        word[at + 2] >= '\x9C' && word[at + 2] <= '\x9E';
@@ -75,22 +73,17 @@ std::string posixShellWord(const std::string& text, WordKind kind) {
     return quoted + "'";
 }
 
-// In double quotes cmd.exe acts on nothing but '%' and '"', and PowerShell on '$', '`' and its
-// double quotes (and makes one of two). What is left to act on is made inert for both, at the
-// cost of exactness in one of them:
-// - '$', '`' and PowerShell's typographic double quotes take PowerShell's escape, a '`' before
-//   them: PowerShell gives them as they are, cmd.exe gives the '`' too, which makes a name of
-//   no file, and runs nothing.
-// - '%' stays: cmd.exe replaces %NAME% with the variable NAME's value when NAME is set, in
-//   quotes too, and has no escape there. Nothing else runs unless that value holds a '"'.
-//   PowerShell gives it as it is. ('!' expands only when cmd.exe runs with /V:ON.)
-// Only a section name, never a Windows file name, can hold the rest:
-// - '"' is written '""', which keeps cmd.exe inside the quotes and which PowerShell reads as
-//   one '"'; whether the program gets it depends on its runtime and on PowerShell's version.
-// - A control character is written '?': cmd.exe would end the command at a line end, and
-//   run the rest as a command of its own.
-// - A '\' at the end stays single, as PowerShell wants it; the runtime behind cmd.exe reads it
-//   with the closing quote as a '"'.
+// In double quotes cmd.exe acts on '%' and '"', PowerShell on '$', '`' and its double quotes.
+// All are made inert for both, at the cost of exactness in one:
+// - '$', '`' and the typographic quotes get PowerShell's escape '`', which cmd.exe passes on:
+//   a name of no file, but nothing runs.
+// - '%' stays, as cmd.exe has no escape for it in quotes: %NAME% expands when NAME is set,
+//   but runs nothing unless the value holds a '"'. ('!' expands only under /V:ON.)
+// Only a section name, never a file name, holds the rest:
+// - '"' becomes '""': cmd.exe stays inside the quotes, PowerShell reads one '"'; whether the
+//   program gets it depends on its runtime.
+// - A control character becomes '?', as cmd.exe would run what follows a line end.
+// - A final '\' stays single, as PowerShell wants; cmd.exe's runtime then reads '\"' as '"'.
 std::string windowsShellWord(const std::string& text, WordKind kind) {
     const std::string word = fromCurrentFolder(text, kind, ".\\");
     if (windowsPlain(word)) return word;
@@ -117,7 +110,7 @@ std::string windowsShellWord(const std::string& text, WordKind kind) {
 
 std::string shellWord(const std::string& word, WordKind kind) {
 #if defined(_WIN32)
-    // A section name holds the code page's bytes, whose second byte of two may look like '`'.
+    // A code page's second byte of two may look like '`'.
     const std::wstring screen = screenTextOf(word);
     return windowsShellWord(utf16ToUtf8(std::u16string(screen.begin(), screen.end())), kind);
 #else

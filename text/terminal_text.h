@@ -4,17 +4,13 @@
 #include <string>
 #include <string_view>
 
-// What a name from outside (a path, a file name, a data file's section) brings to a terminal is
-// shown, never obeyed: every control character but the line feed and the tab is written as an
-// escape of four characters, "\x1B" for ESC, as lint shows odd bytes. The control characters
-// are C0 (0x00 to 0x1F), DEL (0x7F) and C1 (U+0080 to U+009F, as UTF-8 writes them: 0xC2 0x80
-// to 0xC2 0x9F, one escape for each byte). Every other byte passes as it is, so text in any
-// script, and in any code page, shows as it was given; so do backslashes, which Windows paths
-// are full of.
+// `bytes` as a terminal may show them, never obey them: each byte of a control character but
+// line feed and tab becomes an escape such as "\x1B". Control characters are C0, DEL and C1
+// in UTF-8 (0xC2 0x80 to 0xC2 0x9F). Every other byte passes unchanged.
 std::string terminalText(std::string_view bytes);
 
-// The same, handed to `write` piece by piece (runs of bytes that pass, and escapes) without
-// taking any memory: for a stream that must print even when memory has run out.
+// The same, handed to `write` in pieces, taking no memory: for output that must work when
+// memory has run out.
 template <typename Write>
 void writeTerminalText(std::string_view bytes, Write&& write) {
     static const char kDigits[] = "0123456789ABCDEF";

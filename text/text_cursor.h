@@ -2,9 +2,8 @@
 
 #include <cstdio>
 
-// A reading position in a text held in memory, for readers that take it apart character by
-// character: it reads as a TextStream does, only without a call per character. get() past the
-// end returns EOF, after which the cursor has failed.
+// A reading position in a text in memory; it reads as a TextStream does. get() at the end
+// returns EOF and sets `failed`.
 struct TextCursor {
     const char* pos;
     const char* end;
@@ -17,6 +16,6 @@ struct TextCursor {
         }
         return static_cast<unsigned char>(*pos++);
     }
-    // The character get() would return, without taking it; EOF at the end (not failing).
+    // The character get() would return, without taking it; EOF at the end, without failing.
     int peek() const { return pos == end ? EOF : static_cast<unsigned char>(*pos); }
 };

@@ -27,8 +27,7 @@ void appendCodePoint(std::string& out, char32_t code) {
 bool utf8ToUtf16(std::string_view utf8, std::u16string& utf16) {
     utf16.clear();
     utf16.reserve(utf8.size());
-    // A low surrogate's form right after a high one's would be a character in disguise, and
-    // two spellings of one name must not both be accepted.
+    // A pair in two three-byte forms would be a second spelling of one character.
     bool afterHighSurrogate = false;
     for (std::size_t i = 0; i < utf8.size();) {
         const unsigned char lead = static_cast<unsigned char>(utf8[i]);

@@ -3,12 +3,10 @@
 #include <string>
 #include <string_view>
 
-// Paths live inside the program as UTF-8 and meet Windows as UTF-16. Windows file names may
-// hold a surrogate that has no partner, which no Unicode character stands for; such a unit is
-// written in UTF-8's three-byte form, as WTF-8 does, so that every name Windows gives survives
-// the way there and back unchanged.
+// UTF-8 inside the program, UTF-16 for Windows. A lone surrogate, which a Windows name may hold,
+// takes UTF-8's three-byte form (as in WTF-8), so that every name survives the round trip.
 
-// Whether a UTF-16 unit (or a code point) is the first or the second half of a surrogate pair.
+// Whether a UTF-16 unit or code point is the first or second half of a surrogate pair.
 inline bool isHighSurrogate(char32_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
 }
@@ -16,9 +14,8 @@ inline bool isLowSurrogate(char32_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
-// UTF-16 from UTF-8 (lone surrogates in their three-byte form accepted). False, with `utf16`
-// unspecified, for anything else: stray continuation bytes, truncated or overlong sequences,
-// values past U+10FFFF, or a surrogate pair written as two three-byte forms.
+// UTF-16 from UTF-8, lone surrogates included. Returns false, with `utf16` unspecified, for
+// ill-formed UTF-8 or a surrogate pair written as two three-byte forms.
 bool utf8ToUtf16(std::string_view utf8, std::u16string& utf16);
 
 // UTF-8 from UTF-16; a lone surrogate becomes its three-byte form.
@@ -34,10 +31,7 @@ public:
     virtual std::u16string decode(std::string_view bytes) const = 0;
 };
 
-// A message for the screen. Its paths are UTF-8, but a section name in it holds the bytes of
-// the data files, in the player's code page. Each run of bytes from 0x80 up that is well-formed
-// UTF-8 is read as UTF-8, every other run in `codePage` (with the byte after a final lead byte,
-// its partner); ASCII is the same in both. A code-page name that happens to be well-formed
-// UTF-8 as well is read as UTF-8: in practice accented Latin and Chinese code-page text rarely
-// is.
+// A message for the screen, whose paths are UTF-8 and section names in `codePage`: each run of
+// non-ASCII bytes is read as UTF-8 where it is well-formed, else in `codePage`. Code-page text
+// is rarely also well-formed UTF-8.
 std::u16string screenText(std::string_view message, const CodePage& codePage);

@@ -11,8 +11,8 @@ static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows's wide text is UTF-1
 
 namespace {
 
-// Appends the ANSI code page's bytes for `text`, with no best-fit mapping. False, with nothing
-// appended, when some character has no bytes there.
+// Appends the ANSI code page's bytes for `text`, with no best-fit mapping. Returns false, with
+// nothing appended, when some character has no bytes there.
 bool appendAnsi(std::u16string_view text, std::string& bytes) {
     if (text.empty()) return true;
     const wchar_t* wide = reinterpret_cast<const wchar_t*>(text.data());
@@ -32,8 +32,7 @@ class AnsiTextBytes : public TextBytes {
 public:
     void appendUtf16(std::u16string_view text, std::string& bytes,
                      std::vector<std::size_t>& unwritable) const override {
-        // A part at a time, in one call each; only a part with a character that the code page
-        // lacks is gone through a character at a time, to find where it stands.
+        // Character by character only in a part that the code page cannot write, to find where.
         for (std::size_t from = 0; from < text.size();) {
             std::size_t end = std::min(text.size(), from + kPart);
             if (end < text.size() && isLowSurrogate(text[end]) && isHighSurrogate(text[end - 1])) {
@@ -47,8 +46,7 @@ public:
 
     void appendUtf8(std::string_view text, std::string& bytes,
                     std::vector<std::size_t>& unwritable) const override {
-        // Parts end before a byte that starts a character; a sequence that is no UTF-8 becomes
-        // U+FFFD, which no ANSI code page has.
+        // Ill-formed UTF-8 becomes U+FFFD, which no ANSI code page has, so it is unwritable.
         for (std::size_t from = 0; from < text.size();) {
             std::size_t end = std::min(text.size(), from + kPart);
             while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
@@ -131,8 +129,8 @@ bool toPlatformBytes(const std::string& utf8, std::string& bytes) {
     return appendAnsi(utf16, bytes);
 }
 
-// The bytes of the ANSI code page, through the wide API, without best-fit mappings: a
-// character that the code page lacks has no bytes, rather than those of a look-alike.
+// Without best-fit mappings, a character that the code page lacks has no bytes, rather than a
+// look-alike's.
 const TextBytes& platformTextBytes() {
     static const AnsiTextBytes ansi;
     // A UTF-8 system code page refuses the flags that keep out best-fit mappings.

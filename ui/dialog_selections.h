@@ -11,4 +11,5 @@ extern std::int32_t g_version;
 extern std::uint8_t g_slowWorldMap;
 extern std::int32_t g_worldMapValue;
 
+// The globals as one job's choices.
 Selections currentSelections();

@@ -4,9 +4,8 @@
 
 namespace {
 
-// One argument as the system's splitting reads it back: in quotes when it is empty or holds a
-// space, a tab or a quote, and then with a backslash before each quote and doubled backslashes
-// where they stand before one.
+// One argument as the system's splitting reads it back: in quotes when it is empty or holds
+// whitespace or a quote, with each quote and the backslashes before it escaped.
 std::string quoted(const std::string& argument) {
     if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos) {
         return argument;

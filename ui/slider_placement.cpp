@@ -7,10 +7,9 @@
 
 namespace {
 
-// `at96Dpi`, pixels of the dialog when its base units are `baseUnitsAt96Dpi`, in pixels of the
-// dialog whose base units are now `baseUnits`: each of the four numbers scaled on its own axis
-// and rounded as MulDiv rounds, as the dialog manager places a template's control. Unchanged
-// where either set of base units is unknown (not above zero).
+// `at96Dpi`, pixels at base units `baseUnitsAt96Dpi`, scaled to base units `baseUnits`, each
+// number on its axis and rounded as the dialog manager places a template's control. Unchanged
+// where either set of base units is not above zero.
 PixelRect placeForBaseUnits(const PixelRect& at96Dpi, DialogBaseUnits baseUnits,
                             DialogBaseUnits baseUnitsAt96Dpi) {
     if (baseUnits.horizontal <= 0 || baseUnits.vertical <= 0 || baseUnitsAt96Dpi.horizontal <= 0 ||

@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
-// The window system as the dialog and the patch job see it: a few calls, with windows as
-// opaque handles. ui/win32/ implements them over user32, gdi32 and comctl32 (the only code of
-// the dialog that includes windows.h); native tests link a fake that records what it is asked.
+// The window system as the dialog sees it: a few calls, windows as opaque handles. ui/win32/
+// implements them; native tests link a fake.
 using WindowHandle = void*;
 
 // A child window's place in its parent's client area, in pixels.
@@ -39,8 +38,8 @@ inline constexpr unsigned kQuestionIcon = 0x20;
 inline constexpr unsigned kInformationIcon = 0x40;
 inline constexpr int kAnsweredYes = 6;
 
-// MessageBoxW: shows `text` and blocks until dismissed; returns the button pressed. The texts'
-// paths are UTF-8 and their section names in the code page (screenText in text/unicode.h).
+// MessageBoxW: shows `text` and blocks until dismissed; returns the button pressed. Texts are
+// read as screenText reads them: UTF-8 paths, code-page section names.
 int messageBox(WindowHandle owner, const char* text, const char* caption, unsigned type);
 
 // GetDlgItemTextA with a buffer of `bufferSize` characters: at most bufferSize - 1 of the
@@ -88,10 +87,9 @@ std::vector<std::string> programArguments();
 // GetCurrentDirectoryW: the process's working folder, in UTF-8.
 std::string workingFolder();
 
-// ShellExecuteExW with the verb "runas": this program once more, as administrator, with
-// `parameters` after its name on its command line and `folder` as its working folder (both
-// UTF-8). True once the new process has started; false when it has not (the player declined,
-// or the system could not start it).
+// ShellExecuteExW with "runas": starts this program again as administrator, with `parameters`
+// after its name and `folder` as its working folder (both UTF-8). True once it has started;
+// false when the player declined or the system could not start it.
 bool startAsAdministrator(const std::string& parameters, const std::string& folder);
 
 }  // namespace windowSystem

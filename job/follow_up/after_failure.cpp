@@ -120,8 +120,7 @@ FollowUp refusalOf(const PatchJobInputs& inputs, FrontEnd form) {
     FollowUp followUp;
     // The page's files live in memory, which takes any file.
     if (form == FrontEnd::page) return followUp;
-    // Something else holds the free name, or the file failed for a reason of its own: the
-    // job's messages say what there is to say.
+    // Any other reason (something holding the free name, say) is the job's messages' to tell.
     const int why = folderNewFileError(folderOf(inputs.exeName));
     if (why != EACCES && why != EPERM && why != EROFS) return followUp;
     const std::string folder = fullFolderOf(inputs.exeName);

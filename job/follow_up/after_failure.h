@@ -6,23 +6,8 @@
 #include "job/job_files.h"
 #include "job/patch_job.h"
 
-// What a front end adds after the messages of a job that failed, which it shows first and
-// unchanged: one place, so that the dialog, the command line and the page say the same thing,
-// each in its own form. It is made from the job's outcome and the files that the job read.
-//
-// - A main patch that did not match: the target is explained against every section of the
-//   patch file (job/follow_up/target_explanation.h): a copy that a job made, and with which settings; or
-//   the section that fits, and how to choose it; or the closest section. A file that fails to
-//   open or to read meanwhile is named instead, with the system's reason: no explanation is
-//   made of bytes that were not read.
-// - A file of the job that is there but could not be opened: the file and the system's reason,
-//   after the job's own message, which says only that it was not found.
-// - No new file could be made: when the target's folder takes no new files at all (checked on
-//   the folder itself), it is named, with what the player can do.
-// - The copy of the target that a failed job left (after a main patch that did not match, or a
-//   patch file whose lines failed): named as one that can be deleted, after anything else. The
-//   page keeps no file of a failed job, so it has none to name.
-// - Anything else: nothing; the job's messages say it all.
+// What a front end adds after the messages of a failed job, so that the dialog, the command
+// line and the page say the same thing, each in its own form.
 
 enum class FrontEnd { dialog, commandLine, page };
 
@@ -35,21 +20,27 @@ struct FollowUp {
         folderRefuses,  // the target's folder takes no new files
     };
     Kind kind = Kind::nothing;
-    // The words, in the front end's form; lines apart for the command line, paragraphs for a
-    // message box. Empty with Kind::nothing.
+    // The words in the front end's form: lines for the command line, else paragraphs. Empty
+    // with Kind::nothing.
     std::string text;
     // The explanation found the target patched already (the command line's exit status 3).
     bool patchedBefore = false;
 };
 
-// The follow-up to `outcome`, the outcome of the job of `inputs` on `files`. Never throws.
+// The follow-up to `outcome`, the outcome of the job of `inputs` on `files`:
+// - a main patch that did not match: the target explained (explainTarget), or else the file
+//   that failed to open or read meanwhile, with the system's reason;
+// - a file of the job that is there but could not be opened: the file and the system's reason;
+// - no new file, in a folder that takes none: the folder, and what the player can do;
+// - after any of these, except on the page, the copy that the job left, as one to delete.
+// Anything else gives nothing. Never throws.
 FollowUp afterFailedJob(const PatchJobInputs& inputs, JobFiles& files, const JobOutcome& outcome,
                         FrontEnd form);
 
-// The explanation of a target whose main patch does not match, as afterFailedJob gives it, for
-// the command line's check, which finds the mismatch before any job runs. Never throws.
+// afterFailedJob's explanation of a main patch that does not match, for a check that finds the
+// mismatch before any job runs. Never throws.
 FollowUp explainMismatch(const PatchJobInputs& inputs, JobFiles& files, FrontEnd form);
 
-// What follows when no new file could be made beside the target, as afterFailedJob gives it,
-// for the command line's check of the new file's name. Never throws.
+// afterFailedJob's words when no new file could be made beside the target, for a check of the
+// new file's name. Never throws.
 FollowUp explainRefusal(const PatchJobInputs& inputs, FrontEnd form);

@@ -1,7 +1,7 @@
 #pragma once
 
-// Every text that a front end adds after the messages of a failed job (job/follow_up/after_failure.h),
-// written once. Arguments are noted beside each.
+// Every text that follows a failed job's messages, written once. Arguments are noted beside
+// each.
 namespace msg {
 
 // A copy that a job made: one entry for each section whose main patch the target holds.

@@ -8,9 +8,8 @@
 #include "job/patch_job.h"
 #include "job/target/target_identity.h"
 
-// What the target of a job is, held against every section of the patch file: the facts behind
-// the explanation that a front end gives after a job whose main patch did not match
-// (job/follow_up/after_failure.h puts them into words).
+// What the target of a job is, held against every section of the patch file: the facts that
+// afterFailedJob puts into words after a main patch that did not match.
 struct TargetExplanation {
     enum class Kind {
         none,           // nothing can be said: memory ran out
@@ -36,25 +35,24 @@ struct TargetExplanation {
     std::string section;
     std::int32_t version = kCustomVersion;
 
-    // The section state that the target comes closest to. Empty `section` when the target holds
-    // the bytes of no patch.
+    // The section state that the target comes closest to; `section` is empty when the target
+    // holds the bytes of no patch.
     struct Closest {
         std::string section;
         bool copy = false;  // the state of a copy patched with it, not of its unpatched target
         std::int32_t matching = 0;
         std::int32_t compared = 0;
-        // When every patch of a section matches but a job with it would still fail: the first
-        // message of that job, and the counts are equal.
+        // When every patch matches but a job with the section would still fail: that job's
+        // first message (the counts are then equal).
         std::string jobStops;
     };
     Closest closest;
 };
 
-// Explains the target of `files` against every section of its patch file, the edits moved by
-// its custom offsets file, in this order: a copy that a job made, a section whose job would
-// succeed, the closest section; the other inputs are those of every job tried. Reads what the
-// job read, and opens only the files that it did not. A file that cannot be opened or read
-// gives Kind::readError and no other answer (a custom offsets file that is not there at all
-// leaves the edits at their built-in offsets, as it leaves every job stopped); memory that runs
-// out, Kind::none.
+// Explains the target of `files` against every section of its patch file, with the edits
+// moved by its custom offsets file: a copy that a job made, else a section whose job would
+// succeed, else the closest section. The other inputs are those of every job tried; only files
+// that the job did not open are opened. A file that cannot be opened or read gives
+// Kind::readError alone (a missing custom offsets file only leaves the edits at their built-in
+// offsets); memory that runs out gives Kind::none.
 TargetExplanation explainTarget(const PatchJobInputs& inputs, JobFiles& files);

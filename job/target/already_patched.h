@@ -7,16 +7,13 @@
 #include "engine/patch_verify.h"
 #include "job/edit_table.h"
 
-// Whether a target has been patched before: a job on such a file could only fail, and the
-// command line says why instead.
+// Whether a target has been patched before, so that a front end can say so.
 
-// The main patch is there already: its new bytes at every record, and not all of them equal
-// to the old ones (a list that changes nothing cannot tell). Bytes that the edits rewrite are
-// left out, since a job puts its own choices there: without that, a file that this tool
-// patched would never count.
+// Whether the main patch is there already: its new bytes at every record, leaving out those
+// that the edits rewrite (a job writes its own choices there), and not all equal to the old
+// ones (a list that changes nothing cannot tell).
 bool holdsMainPatch(const PatchList& list, const EditRecords& edits, const ByteReader& read);
 
-// One record of the main patch as holdsMainPatch sees it: the runs of its bytes that no edit
-// rewrites, as records whose old and new bytes are both its new bytes. They point into
-// `patch`'s new bytes.
+// One record as holdsMainPatch sees it: the runs of its bytes that no edit rewrites, as
+// records whose old and new bytes both point into `patch`'s new bytes.
 std::vector<Patch> newBytesOutsideEdits(const Patch& patch, const EditRecords& edits);

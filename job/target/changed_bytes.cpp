@@ -38,9 +38,9 @@ std::vector<const Patch*> pointersTo(const Patch* patches, std::size_t count) {
 }  // namespace
 
 ByteReader readerAfter(const TargetFile& target, const PatchList& main) {
-    // A list in offset order, as patch files usually are, can tell which of its writes reach
-    // into a range: those from its start less the longest write, up to its end, whose list
-    // order is their offset order. A list in any other order is gone through whole.
+    // In a list sorted by offset, as patch files usually are, only the writes from a range's
+    // start less the longest write up to its end can reach into it; any other list is gone
+    // through whole.
     const std::vector<Patch>& writes = main.patches;
     const bool sorted = std::is_sorted(writes.begin(), writes.end(), byOffset);
     std::uint64_t longest = 0;
@@ -66,8 +66,8 @@ ByteReader readerAfter(const TargetFile& target, const PatchList& main) {
     };
 }
 
-// The writes are grouped into runs of overlapping ranges; each run is read once and written
-// over in list order, the edits last.
+// Each run of overlapping writes is read once and written over in list order, the edits last,
+// so that overlaps count as the job would write them.
 std::size_t countChangedBytes(const TargetFile& target, const PatchList& main,
                               const EditRecords& edits) {
     std::vector<const Patch*> writes = pointersTo(main.patches.data(), main.patches.size());

@@ -8,11 +8,9 @@
 #include "job/job_files.h"
 #include "job/patch_job.h"
 
-// Which edition a target is: the one section of the patch file whose job would succeed, found
-// as the command line and the page find it. A section named like one of the five editions is
-// tried as that edition (with its edit bytes), any other as a custom section; sections without
-// a name are left out, as no job can select them. Exactly one match wins, even beside sections
-// that the target already holds; without a match, those make it "already patched".
+// Which edition a target is: the one section whose job would succeed. A section named like an
+// edition is tried as that edition, any other as a custom section; unnamed ones are left out.
+// Exactly one match wins; without one, sections that the target holds make it already patched.
 struct EditionDetection {
     enum class Kind {
         found,           // sections: the one that matches
@@ -32,9 +30,8 @@ struct EditionDetection {
     JobOutcome failure;
 };
 
-// Detects the edition of `files.target()` with the patch file and the custom offsets file of
-// `files`; the other inputs are those of every job tried. Throws std::bad_alloc when memory
-// runs out, for the front end to report.
+// Detects the edition of the target of `files` with its data files; the other inputs are those
+// of every job tried. Throws std::bad_alloc when memory runs out.
 EditionDetection detectEdition(const PatchJobInputs& inputs, JobFiles& files);
 
 // The sections in brackets, for messages: "[US 1.02D], [UK 1.02E]".

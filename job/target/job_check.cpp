@@ -61,9 +61,8 @@ JobCheck checkJob(const PatchJobInputs& inputs, JobFiles& files) {
     MessageCapture capture;
     check.outcome = runSteps(inputs, files, check);
     check.messages = capture.messages();
-    // Bytes that were not read tell nothing: whatever the steps made of them, the read error
-    // is the answer. A file that could not be opened stopped the steps with the job's own
-    // message, which its reason follows.
+    // Bytes that were not read tell nothing, so the read error is the answer. A file that
+    // could not be opened keeps the job's own message, and its reason follows.
     if (const std::optional<JobOutcome> failure = files.readFailure()) {
         check.outcome = JobCheck::Outcome::fails;
         check.failingPatch = -1;

@@ -24,17 +24,13 @@ struct JobCheck {
     std::vector<std::string> messages;  // what the job would report, in order, when it fails
     // A file that failed to open or to read, which overrules any other outcome (`fails`).
     std::optional<JobOutcome> failure;
-    // What the job read, for runPatchJob to go on with: complete when the outcome is not
-    // `fails`.
+    // What the job read, for runPatchJob; complete unless the outcome is `fails`.
     JobData data;
 };
 
-// Runs the job's steps in the job's order (section name, edit records with their custom
-// offsets, target, patch file, main patch, edits) on `files`, opened for `inputs`, with the
-// same reading of the data files and the same verification, and writes nothing.
-// `inputs.report` is not used: the job's messages are kept in the result instead. A file that
-// failed to read (JobFiles::readFailure) makes the check fail with that error alone, whatever
-// the bytes that were read made of it; one that could not be opened, with the job's message
-// and then the system's reason. Throws std::bad_alloc when memory runs out, for
-// the operation that checks to report: a check that could not finish says nothing about the job.
+// Runs the job's steps in its order on `files`, opened for `inputs`, reading and verifying as
+// the job does, and writes nothing. The messages go into the result, not to `inputs.report`. A
+// file that failed to read makes the check fail with that error alone; one that could not be
+// opened, with the job's message and then the system's reason. Throws std::bad_alloc when
+// memory runs out: a check that could not finish says nothing about the job.
 JobCheck checkJob(const PatchJobInputs& inputs, JobFiles& files);

@@ -43,8 +43,8 @@ Nearness nearness(const KnownSection& section, bool mainPatch, const ByteReader&
     return n;
 }
 
-// The setting that `edits` would have written to make the bytes of `file` at their sites:
-// the job is asked which selections write them.
+// The setting with which `edits` would have written the bytes of `file` at their sites, found
+// by asking the job which selections write them.
 EditSetting settingOf(const SectionEdits& edits, const TargetFile& file) {
     EditSetting setting;
     std::vector<std::string> found(kEditCount);

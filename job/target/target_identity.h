@@ -9,12 +9,11 @@
 #include "job/edit_table.h"
 #include "job/target_file.h"
 
-// What an executable is, found by the job's own readers and tables: the unpatched target of a
-// section, or a copy that a job made with it, and at which settings. `kesmora-patch identify`
-// says it to maintainers; the explanation of a failed job says it to players.
+// What an executable is, by the job's own readers and tables: the unpatched target of a
+// section, or a copy that a job made with it, and at which settings.
 
-// The edit records that a job with a section writes: an edition's built-in records, moved by
-// the section of the custom offsets file, before any selection (old bytes equal new bytes).
+// The edit records that a job with a section writes, moved by the custom offsets file, before
+// any selection (old bytes equal new bytes).
 struct SectionEdits {
     std::int32_t version;
     EditRecords records;
@@ -24,18 +23,16 @@ struct SectionEdits {
 struct KnownSection {
     std::string name;
     PatchList list;
-    // The edition's edits first. BIG5 is written with its own record 7 when chosen as the
-    // edition and with the default one when its name is typed as a custom section: both.
+    // The edition's edits first; BIG5 also as a custom section, whose record 7 differs.
     std::vector<SectionEdits> edits;
-    // Why the custom offsets file could not move the edits, which then stay at their built-in
-    // offsets: the job's own messages.
+    // The job's messages on why the custom offsets file could not move the edits, which then
+    // stay at their built-in offsets.
     std::vector<std::string> offsetsMessages;
 };
 
-// Every named section of `patchFile` (read already, by openPatchFile) whose patch lines can be
-// read, in file order, with its edits as the custom offsets file `offsetsFile` (opened
-// already, or not: readCustomOffsets) moves them. Sections that a job cannot read are left out.
-// Throws std::bad_alloc when memory runs out.
+// Every named section of `patchFile` (opened by openPatchFile) that a job can read, in file
+// order, with its edits moved by `offsetsFile` (opened or not). Throws std::bad_alloc when
+// memory runs out.
 std::vector<KnownSection> readKnownSections(TextStream& patchFile, TextStream& offsetsFile);
 
 // The selections whose edits a file holds, mapped back through the job's own tables.
@@ -61,6 +58,7 @@ struct SectionIdentity {
     EditSetting setting;
 };
 
+// What `section` makes of `file`.
 SectionIdentity identifyWith(const KnownSection& section, const TargetFile& file);
 
 // How far a file comes towards one state of a section: the unpatched target (old bytes) or

@@ -23,7 +23,6 @@ namespace {
 // the dialog procedure's; the slider follows the new base units once this arrives.
 constexpr UINT kPlaceSliderMessage = WM_APP + 1;
 
-// The program's icon as the window's big and then its small icon, each loaded afresh.
 void setIcons(HWND window) {
     SendMessageA(window, WM_SETICON, ICON_BIG,
                  reinterpret_cast<LPARAM>(LoadIconA(g_hInstance, MAKEINTRESOURCEA(IDI_APP_ICON))));
@@ -31,7 +30,6 @@ void setIcons(HWND window) {
                  reinterpret_cast<LPARAM>(LoadIconA(g_hInstance, MAKEINTRESOURCEA(IDI_APP_ICON))));
 }
 
-// The rectangle that the system suggests for the window on its new screen.
 void takeSuggestedRectangle(HWND window, LPARAM suggestion) {
     const RECT& place = *reinterpret_cast<const RECT*>(suggestion);
     SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left,

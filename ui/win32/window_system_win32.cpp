@@ -30,7 +30,7 @@ HWND toWindow(WindowHandle handle) {
     return static_cast<HWND>(handle);
 }
 
-// The path of this program's own file.
+// The path of this program's own file; empty when the system cannot tell.
 std::wstring programFile() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
