@@ -74,6 +74,29 @@ std::FILE* rejectFolder(std::FILE* file) {
     return file;
 }
 
+#if !defined(_WIN32)
+// One read or write at an offset. The browser's pread and pwrite take offsets below 2 GiB
+// only; a seek takes any, and nothing else moves a descriptor that these calls use.
+#if defined(__EMSCRIPTEN__)
+static_assert(sizeof(off_t) == 8, "offsets past 2 GiB");
+ssize_t readAtOnce(int fd, void* into, std::size_t size, std::uint64_t offset) {
+    if (lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) return -1;
+    return ::read(fd, into, size);
+}
+ssize_t writeAtOnce(int fd, const void* from, std::size_t size, std::uint64_t offset) {
+    if (lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) return -1;
+    return ::write(fd, from, size);
+}
+#else
+ssize_t readAtOnce(int fd, void* into, std::size_t size, std::uint64_t offset) {
+    return pread(fd, into, size, static_cast<off_t>(offset));
+}
+ssize_t writeAtOnce(int fd, const void* from, std::size_t size, std::uint64_t offset) {
+    return pwrite(fd, from, size, static_cast<off_t>(offset));
+}
+#endif
+#endif
+
 // The hook's failure of an open that is not made.
 bool injected(IoCall call) {
     const int fault = injectedFault(call);
@@ -150,8 +173,8 @@ IoStatus readAt(std::FILE* file, std::uint64_t offset, void* into, std::size_t s
     return failed ? IoStatus::fromErrno(code) : IoStatus();
 #else
     while (got < size) {
-        const ssize_t n = pread(fileno(file), static_cast<char*>(into) + got, size - got,
-                                static_cast<off_t>(offset + got));
+        const ssize_t n = readAtOnce(fileno(file), static_cast<char*>(into) + got, size - got,
+                                     offset + got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return IoStatus::fromErrno(errno);
         if (n == 0) break;
@@ -174,8 +197,8 @@ IoStatus writeAt(std::FILE* file, std::uint64_t offset, const void* from, std::s
 #else
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = pwrite(fileno(file), static_cast<const char*>(from) + done, size - done,
-                                 static_cast<off_t>(offset + done));
+        const ssize_t n = writeAtOnce(fileno(file), static_cast<const char*>(from) + done,
+                                      size - done, offset + done);
         if (n < 0 && errno == EINTR) continue;
         // A write that takes nothing and reports nothing would never end.
         if (n <= 0) return IoStatus::fromErrno(n < 0 ? errno : ENOSPC);

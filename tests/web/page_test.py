@@ -238,12 +238,15 @@ DROP = """
         new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
 """
 
-# A dropped Kesmora.exe whose reading goes on until the test calls window.finishReading().
+# A dropped Kesmora.exe whose reading goes on until the test calls window.finishReading(): every
+# read of a Blob by the page waits for it.
 DROP_SLOW_FILE = """
     let finish;
     const reading = new Promise((resolve) => { finish = resolve; });
-    window.finishReading = () => finish(new TextEncoder().encode('MZ').buffer);
-    const file = {name: 'Kesmora.exe', arrayBuffer: () => reading};
+    window.finishReading = () => finish();
+    const read = Blob.prototype.arrayBuffer;
+    Blob.prototype.arrayBuffer = function () { return reading.then(() => read.call(this)); };
+    const file = new File([new TextEncoder().encode('MZ')], 'Kesmora.exe');
     const event = new Event('drop', {bubbles: true, cancelable: true});
     Object.defineProperty(event, 'dataTransfer', {value: {files: [file]}});
     document.getElementById('files').dispatchEvent(event);
