@@ -18,9 +18,10 @@
 // to it laid over it (file_copy.h), and returns 0, an error number (8, EBADF, for a descriptor
 // that is not open; the source's own, when its first byte cannot be read), or -1 when `to` is
 // not an empty file at its start and so cannot be made one. Writes are kept as extents: a
-// write joins the extents that it overlaps or touches into one. Reads take each byte from the
-// last write to it, else from the source; a source that gives fewer bytes than it held has
-// changed, and the read fails (29, EIO). Nothing is copied through this program's memory,
+// write joins the extents that it overlaps or touches into one; one past the end fills the
+// gap with zeros. Reads take each byte from the last write to it, else from the source; a
+// source that gives fewer bytes than it held has changed, and the read fails (29, EIO). The
+// file cannot be cut short or given a size (63, EPERM), which no job does. Nothing is copied through this program's memory,
 // where every byte would be converted, one by one, between the file system's unsigned and the
 // program's signed byte arrays. (No line comments inside: the macro makes one line of the
 // script.)
@@ -28,6 +29,7 @@
 EM_JS(int, layOverInScript, (int from, int to), {
   var EIO = 29;
   var ENODEV = 43;
+  var EPERM = 63;
   try {
     var input = FS.getStream(from);
     var output = FS.getStream(to);
@@ -105,24 +107,9 @@ EM_JS(int, layOverInScript, (int from, int to), {
       }
       overlay.extents.splice(first, last - first, {at: from, bytes: joined});
     };
-    var resize = function(size) {
-      if (size > overlay.size) {
-        layOver(overlay.size, new Uint8Array(size - overlay.size));
-      } else {
-        var keep = firstEndingAfter(size);
-        var cut = overlay.extents[keep];
-        overlay.extents.length = keep;
-        if (cut && cut.at < size) {
-          overlay.extents.push({at: cut.at, bytes: cut.bytes.slice(0, size - cut.at)});
-        }
-        overlay.sourceSize = Math.min(overlay.sourceSize, size);
-      }
-      overlay.size = size;
-      node.usedBytes = size;
-    };
     var write = function(stream, buffer, offset, length, position) {
       if (length <= 0) return 0;
-      if (position > overlay.size) resize(position);
+      if (position > overlay.size) layOver(overlay.size, new Uint8Array(position - overlay.size));
       var bytes = new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length).slice();
       layOver(position, bytes);
       overlay.size = Math.max(overlay.size, position + length);
@@ -134,8 +121,8 @@ EM_JS(int, layOverInScript, (int from, int to), {
     node.node_ops = {
       getattr: memoryOps.getattr,
       setattr: function(changed, attr) {
-        if (attr.size !== undefined) resize(attr.size);
-        memoryOps.setattr(changed, {mode: attr.mode, timestamp: attr.timestamp});
+        if (attr.size !== undefined) throw new FS.ErrnoError(EPERM);
+        memoryOps.setattr(changed, attr);
       },
     };
     node.stream_ops = {llseek: output.stream_ops.llseek, read: read, write: write,

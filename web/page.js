@@ -38,8 +38,8 @@
   const worker = new Worker(workerUrl);
   let called = 0;
   const calls = new Map();
-  // The parts of a file that the worker asks for: one ArrayBuffer for each [start, end), or
-  // the name of the error that stopped the reading.
+  // The parts of a file that the worker asks for, where it cannot read them itself: one
+  // ArrayBuffer for each [start, end), or the name of the error that stopped the reading.
   async function readFor(ask, file, ranges) {
     try {
       const parts = await Promise.all(
@@ -50,21 +50,36 @@
     }
   }
   const started = new Promise((resolve, reject) => {
+    // A worker that fails fails the page's start, or every call under way.
+    const fail = (error) => {
+      reject(error);
+      for (const settle of calls.values()) settle({ error: String(error) });
+      calls.clear();
+    };
     worker.onmessage = (event) => {
       const message = event.data;
       if (message.hello) {
         resolve(message.hello);
       } else if (message.failed) {
-        reject(new Error(message.failed));
+        fail(new Error(message.failed));
       } else if (message.ask) {
         measured('read for the job', () => readFor(message.ask, message.file, message.ranges));
       } else if (message.reply) {
+        try {
+          performance.mark('module memory', { detail: message.moduleMemory });
+          for (const [name, start, end, detail] of message.steps) {
+            performance.measure('worker: ' + name, { start: start - performance.timeOrigin,
+                                                     end: end - performance.timeOrigin, detail });
+          }
+        } catch (ignored) {
+          // Only the figures are lost.
+        }
         const settle = calls.get(message.reply);
         calls.delete(message.reply);
         settle(message);
       }
     };
-    worker.onerror = (event) => reject(new Error(event.message));
+    worker.onerror = (event) => fail(new Error(event.message || 'the worker stopped'));
   });
   // An operation of the worker: files, patch or check (page_worker.js).
   function callWorker(op, args) {
@@ -80,7 +95,7 @@
   URL.revokeObjectURL(workerUrl);
 
   // The three files, read under the names that the job reads, whatever they were called.
-  const roles = job.names.map((name) => ({ name, file: null }));
+  const roles = job.names.map((name) => ({ name, file: null, serial: 0 }));
   const [exeRole, patchRole, offsetsRole] = roles;
   exeRole.input = $('exe');
   patchRole.input = $('patch-file');
@@ -92,6 +107,27 @@
 
   function store(role, file) {
     role.file = file;
+    ++role.serial;
+  }
+
+  // Slices of the picked target for the file that a job offers, made ahead of the job between
+  // the parts that the worker has read: some engines take a while to make each (a third of a
+  // millisecond in Chromium), and a job needs one for each gap between the parts it changes.
+  let slices = { of: null, made: new Map() };
+  function sliceOf(file, start, end) {
+    if (slices.of !== file) slices = { of: file, made: new Map() };
+    const key = start + ':' + end;
+    let slice = slices.made.get(key);
+    if (!slice) slices.made.set(key, slice = file.slice(start, end));
+    return slice;
+  }
+  // A few at a time, so that the page answers meanwhile.
+  async function prepareSlices(file, gaps) {
+    for (let i = 0; i < gaps.length; i += 16) {
+      if (slices.of && slices.of !== file) return;
+      for (const [start, end] of gaps.slice(i, i + 16)) sliceOf(file, start, end);
+      await new Promise((resolve) => setTimeout(resolve, 0));
+    }
   }
 
   // The files of a folder or of a drop: each found by its name, in any letter case, as
@@ -120,8 +156,10 @@
   // The worker reads the files that it is given; the edition is found as soon as all three
   // are there, and chosen for the player.
   async function handFiles() {
-    const answer = await callWorker('files', { files: roles.map((role) => role.file),
-                                               copiesTaken });
+    const answer = await callWorker('files', {
+      files: roles.map((role) => role.file && { file: role.file, serial: role.serial }),
+      copiesTaken });
+    if (exeRole.file) prepareSlices(exeRole.file, answer.gaps);
     const detection = answer.detection;
     const lines = pickAgainLines(answer.unreadable);
     if (detection) lines.unshift(detection.line);
@@ -233,12 +271,18 @@
 
   // A file of a failed job is never offered.
   async function runJob() {
+    const target = exeRole.file;
     const outcome = await measured('job', () => callWorker('patch', {
       resolution: checkedIndex('resolution'), version: checkedIndex('edition'),
       customSection: $('custom-section').value, slow: slow.checked ? 1 : 0,
       worldMapValue: worldMapValue() }));
     showMessages(outcome.messages.concat(pickAgainLines(outcome.unreadable)));
-    if (outcome.succeeded && outcome.blob) offerFile(outcome.name, outcome.blob);
+    if (!outcome.succeeded || !outcome.parts) return;
+    await measured('prepare slices', () => prepareSlices(target, outcome.parts.filter(Array.isArray)));
+    const blob = measured('make the file', () => new Blob(outcome.parts.map((part) =>
+      Array.isArray(part) ? sliceOf(target, part[0], part[1]) : part),
+      { type: 'application/octet-stream' }));
+    offerFile(outcome.name, blob);
   }
 
   // Before the file is saved, the worker reads again what the job read of the picked target,

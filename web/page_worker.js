@@ -2,18 +2,20 @@
 // The page's worker: the module's detection and job run here, away from the page's controls, so
 // that the page answers the player whatever a job costs.
 //
-// The player's files are the page's: a worker of a page opened from file:// cannot read them in
-// every engine (WebKit refuses it any Blob), so the page reads the parts that the worker asks
-// for, and the worker keeps them. Each picked file is a file of the module's folder whose bytes
-// are those parts; a read of a part that has not been read fails, and is noted. Before a
-// detection or a job, the worker asks for all that it will read (pageReadPlan); should a run of
-// either still read a part that was not there, it is run again once the page has read it, and
-// nothing of the first run is kept. So a job reads the few parts of the target that it compares,
-// never the whole, and the new file is the target with the job's bytes laid over it
-// (files/file_copy.h): the file offered is a Blob of slices of the picked file and those bytes.
+// The module reads synchronously, and no engine lets a script wait for a file: so the worker reads
+// the parts of the player's files that a detection or a job will compare (pageReadPlan) before
+// either runs, and keeps them. Each picked file is a file of the module's folder whose bytes are
+// those parts; a read of a part that has not been read fails, and is noted: a run that read such
+// a part is run again once the part has been read, and nothing of the first run is kept. So a job
+// reads the few parts of the target that it compares, never the whole, and its new file is the
+// target with the job's bytes laid over it (files/file_copy.h): the page offers it as a Blob of
+// slices of the picked file and of bytes that the worker hands it.
 //
-// The page calls {call, op, ...} and gets {reply: call, ...}; the worker asks {ask, file,
-// ranges} and gets {answer: ask, parts} (one ArrayBuffer per range) or {answer: ask, failure}
+// The worker reads the files itself where it can; a worker of a page opened from file:// cannot
+// read any Blob in WebKit, and there the page reads for it.
+//
+// The page calls {call, op, ...} and gets {reply: call, ...}; the worker may ask {ask, file,
+// ranges} and get {answer: ask, parts} (one ArrayBuffer per range) or {answer: ask, failure}
 // (the name of the error that the read met).
 (async () => {
   const module = await createKesmoraModule();
@@ -37,9 +39,10 @@
     newExeName: module.cwrap('pageNewExeName', 'string', []),
   };
 
-  // The module's C library's numbers for the reasons that a read of a picked file gives.
+  // The module's C library's numbers for the reasons that a read of a picked file gives. A file
+  // that no longer reads as it did gives EIO, whatever the engine says of it (some say "not
+  // found" of a file that was changed): the page says what may have happened.
   const EIO = 29;
-  const ENOENT = 44;
   const EPERM = 63;
   // The module reads in blocks of up to 8 KiB around the bytes that it compares: parts read
   // with that much around them serve those reads too. Parts closer than GAP are read as one,
@@ -47,6 +50,18 @@
   const MARGIN = 8192;
   const ALIGN = 4096;
   const GAP = 65536;
+
+  // The worker's steps of the operation under way, [name, start, end, detail] with times in
+  // milliseconds since the epoch, for the page to show among its own (performance.measure).
+  let steps = [];
+  function timed(name, step, detail = null) {
+    const start = performance.timeOrigin + performance.now();
+    const done = () => steps.push([name, start, performance.timeOrigin + performance.now(), detail]);
+    const result = step();
+    if (result instanceof Promise) return result.finally(done);
+    done();
+    return result;
+  }
 
   // One folder for the game's files, as the dialog has the game's folder.
   const FOLDER = '/game';
@@ -62,6 +77,8 @@
       this.file = file;
       this.size = file.size;
       this.runs = [];
+      // What a detection or a job compares, as [start, end) pairs in offset order, apart.
+      this.planned = [];
       this.missing = [];
       // The reason (an error number) that the file could not be read as it was picked.
       this.failure = 0;
@@ -155,41 +172,53 @@
     }
   }
 
-  // The page's reading of `ranges` ([start, end) pairs) of a picked file: the ArrayBuffer of
-  // each, or null after noting why the file could not be read.
+  // `ranges` ([start, end) pairs) of a file: the ArrayBuffer of each, or the name of the error
+  // that stopped the reading, read here or by the page.
+  const canRead = await new Blob([new Uint8Array(1)]).arrayBuffer().then(() => true, () => false);
   let asked = 0;
   const answers = new Map();
-  function askToRead(bytes, ranges) {
+  async function readRanges(file, ranges) {
+    if (canRead) {
+      try {
+        return { parts: await Promise.all(
+            ranges.map(([start, end]) => file.slice(start, end).arrayBuffer())) };
+      } catch (error) {
+        return { failure: (error && error.name) || 'Error' };
+      }
+    }
     const ask = ++asked;
     return new Promise((resolve) => {
-      answers.set(ask, (answer) => {
-        if (answer.failure) {
-          bytes.failure = answer.failure === 'NotFoundError' ? ENOENT : EIO;
-          resolve(null);
-        } else {
-          resolve(answer.parts);
-        }
-      });
-      postMessage({ ask, file: bytes.file, ranges });
+      answers.set(ask, resolve);
+      postMessage({ ask, file, ranges });
     });
   }
 
-  // [start, end) pairs, widened by `margin`, aligned, kept inside the file, and those closer
-  // than `gap` joined, in offset order.
-  function spans(ranges, size, margin, gap) {
-    const widened = ranges.map(([start, end]) => [
-      Math.max(0, Math.floor((start - margin) / ALIGN) * ALIGN),
-      Math.min(size, Math.ceil((end + margin) / ALIGN) * ALIGN)])
-      .filter(([start, end]) => start < end)
-      .sort((a, b) => a[0] - b[0]);
-    const joined = [];
-    for (const [start, end] of widened) {
-      const last = joined[joined.length - 1];
-      if (last && start - last[1] < gap) last[1] = Math.max(last[1], end);
-      else joined.push([start, end]);
-    }
-    return joined;
+  // `ranges` of a picked file, or null after noting that the file could not be read.
+  async function read(bytes, ranges) {
+    const answer = await timed('read', () => readRanges(bytes.file, ranges),
+                               { bytes: ranges.reduce((sum, [start, end]) => sum + end - start, 0) });
+    if (!answer.failure) return answer.parts;
+    bytes.failure = EIO;
+    return null;
   }
+
+  // [start, end) pairs in offset order, those no more than `gap` apart joined, empty ones left
+  // out.
+  function joined(ranges, gap) {
+    const sorted = ranges.filter(([start, end]) => start < end).sort((a, b) => a[0] - b[0]);
+    const result = [];
+    for (const [start, end] of sorted) {
+      const last = result[result.length - 1];
+      if (last && start - last[1] <= gap) last[1] = Math.max(last[1], end);
+      else result.push([start, end]);
+    }
+    return result;
+  }
+
+  // [start, end) pairs widened by `margin`, aligned, kept inside the file, and joined.
+  const spans = (ranges, size, margin, gap) => joined(ranges.map(([start, end]) => [
+    Math.max(0, Math.floor((start - margin) / ALIGN) * ALIGN),
+    Math.min(size, Math.ceil((end + margin) / ALIGN) * ALIGN)]), gap);
 
   // Has the page read what of `ranges` the file does not hold yet.
   async function readParts(bytes, ranges, margin = MARGIN, gap = GAP) {
@@ -197,7 +226,7 @@
     const wanted = spans(ranges, bytes.size, margin, gap)
       .filter(([start, end]) => !bytes.runHolding(start, end));
     if (wanted.length === 0) return;
-    const parts = await askToRead(bytes, wanted);
+    const parts = await read(bytes, wanted);
     if (!parts) return;
     wanted.forEach(([start], i) => bytes.add(start, new Uint8Array(parts[i])));
   }
@@ -206,7 +235,7 @@
   // those bytes, it has changed since they were read.
   async function readAgain(bytes, ranges) {
     if (bytes.failure || ranges.length === 0) return;
-    const parts = await askToRead(bytes, ranges);
+    const parts = await read(bytes, ranges);
     if (!parts) return;
     ranges.forEach(([start, end], i) => {
       const now = new Uint8Array(parts[i]);
@@ -245,23 +274,43 @@
   async function readPlanned() {
     const target = picked[0];
     if (!target || !picked[1]) return;
-    const count = call.readPlan();
+    const count = timed('plan', call.readPlan);
     const parts = new Uint32Array(module.HEAPU32.buffer, call.readPlanParts(), count * 2);
     const ranges = [];
     for (let i = 0; i < count; ++i) ranges.push([parts[2 * i], parts[2 * i] + parts[2 * i + 1]]);
+    target.planned = joined(ranges.map(([start, end]) => [start, Math.min(end, target.size)]), 0);
     await readParts(target, ranges);
   }
 
   const unreadable = () => picked.filter((bytes) => bytes && bytes.failure)
     .map((bytes) => bytes.file.name);
 
-  // The files picked: the three files by the names that the job reads (or null), and the names
-  // of earlier copies of the executable among them. The edition is found once all three are
-  // there.
+  // The gaps between the parts of the target that a job compares, and so may change.
+  function gaps(bytes) {
+    const found = [];
+    let at = 0;
+    for (const [start, end] of bytes.planned) {
+      if (at < start) found.push([at, start]);
+      at = end;
+    }
+    if (at < bytes.size) found.push([at, bytes.size]);
+    return found;
+  }
+
+  // The files picked, by the names that the job reads: {file, serial} or null for each, a file
+  // of the same serial as before being the same file; and the names of earlier copies of the
+  // executable among them. The edition is found once all three are there. The answer tells the
+  // gaps in what was read of the target, where the file offered after a job takes slices of it.
+  let serials = [];
   async function setFiles({ files, copiesTaken }) {
-    picked.forEach((bytes, which) => { if (bytes) removeFile(names[which]); });
+    picked = picked.map((bytes, which) => {
+      const given = files[which];
+      if (bytes && given && given.serial === serials[which]) return bytes;
+      if (bytes) removeFile(names[which]);
+      return given && createPicked(names[which], given.file);
+    });
+    serials = files.map((given) => given && given.serial);
     copies.forEach(removeFile);
-    picked = files.map((file, which) => file && createPicked(names[which], file));
     copies = copiesTaken;
     for (const name of copies) FS.writeFile(name, new Uint8Array(0));
     // The data files whole, as the job reads them; of the target, its ends.
@@ -269,36 +318,60 @@
     await Promise.all(dataFiles.filter((bytes) => bytes)
       .map((bytes) => readParts(bytes, [[0, bytes.size]], 0))
       .concat(target ? [readParts(target, probe(target), 0, 0)] : []));
-    if (!picked.every((bytes) => bytes)) return { detection: null, unreadable: unreadable() };
-    await readPlanned();
-    const detection = await withPartsRead(() => {
-      const found = call.detect() === 1;
-      return { found, line: call.detectionLine(), section: call.detectedSection(),
-               version: call.detectedVersion() };
-    });
-    return { detection, unreadable: unreadable() };
+    let detection = null;
+    if (picked.every((bytes) => bytes)) {
+      await readPlanned();
+      detection = await withPartsRead(() => {
+        const found = timed('detect', call.detect) === 1;
+        return { found, line: call.detectionLine(), section: call.detectedSection(),
+                 version: call.detectedVersion() };
+      });
+    }
+    return { detection, unreadable: unreadable(), gaps: target ? gaps(target) : [] };
   }
 
-  // The new file as the Blob that the page offers: slices of the picked target where the job
-  // left its bytes, and the job's own bytes elsewhere; `source` the picked target's bytes, or
-  // null when the file is the Blob's own.
+  // The new file as the parts of the Blob that the page offers, in order: the file's own bytes
+  // (a Uint8Array) over the parts that the job compares and wherever else it wrote, and [start,
+  // end) of the picked target elsewhere: the gaps(), which the page may have sliced already;
+  // `source` the picked target's bytes, or null when all the file is in the parts.
   function fileToOffer(name) {
-    const type = { type: 'application/octet-stream' };
     const overlay = FS.lookupPath(name).node.overlay;
-    const source = overlay && overlay.source.picked;
-    if (!source) return { blob: new Blob([FS.readFile(name)], type), source: null };
+    const source = overlay && overlay.start === 0 ? overlay.source.picked : null;
+    if (!source) return { parts: [FS.readFile(name)], source: null };
     const parts = [];
-    const slice = (from, to) => {
-      if (from < to) parts.push(source.file.slice(overlay.start + from, overlay.start + to));
+    const extents = overlay.extents;
+    let next = 0;
+    const slicesAndWrites = (from, to) => {
+      while (next < extents.length && extents[next].at + extents[next].bytes.length <= from) ++next;
+      let at = from;
+      for (let k = next; k < extents.length && extents[k].at < to; ++k) {
+        const extent = extents[k];
+        const start = Math.max(extent.at, from);
+        const end = Math.min(extent.at + extent.bytes.length, to);
+        if (at < start) parts.push([at, start]);
+        parts.push(extent.bytes.slice(start - extent.at, end - extent.at));
+        at = end;
+      }
+      if (at < to) parts.push([at, to]);
     };
-    let at = 0;
-    for (const extent of overlay.extents) {
-      slice(at, extent.at);
-      parts.push(extent.bytes);
-      at = extent.at + extent.bytes.length;
+    const stream = FS.open(name, 'r');
+    try {
+      let at = 0;
+      for (const [start, end] of source.planned) {
+        const from = Math.max(at, start);
+        const to = Math.min(end, overlay.sourceSize);
+        if (from >= to || !source.runHolding(from, to)) continue;
+        slicesAndWrites(at, from);
+        const bytes = new Uint8Array(to - from);
+        FS.read(stream, bytes, 0, bytes.length, from);
+        parts.push(bytes);
+        at = to;
+      }
+      slicesAndWrites(at, overlay.size);
+    } finally {
+      FS.close(stream);
     }
-    slice(at, overlay.size);
-    return { blob: new Blob(parts, type), source };
+    return { parts, source };
   }
 
   // The picked target that the offered file takes its bytes from.
@@ -311,17 +384,19 @@
     if (picked[0]) await readAgain(picked[0], probe(picked[0]));
     await readPlanned();
     const outcome = await withPartsRead(() => {
-      const succeeded = call.patch(resolution, version, customSection, slow, worldMapValue) === 1;
+      const succeeded = timed('job', () => call.patch(
+          resolution, version, customSection, slow, worldMapValue)) === 1;
       const messages = [];
       for (let i = 0; i < call.messageCount(); ++i) messages.push(call.message(i));
       const name = call.newExeName();
-      const made = succeeded && name && exists(name) ? fileToOffer(name) : null;
+      const made = succeeded && name && exists(name) ? timed('offer', () => fileToOffer(name))
+                                                     : null;
       return { succeeded, messages, name, made };
     });
     tidyFolder();
     const { succeeded, messages, name, made } = outcome;
     offered = made && made.source;
-    return { succeeded, messages, name, blob: made && made.blob, unreadable: unreadable() };
+    return { succeeded, messages, name, parts: made && made.parts, unreadable: unreadable() };
   }
 
   // Before the offered file is saved: whether the picked target still gives every byte that the
@@ -339,13 +414,19 @@
     if (message.answer) {
       const answer = answers.get(message.answer);
       answers.delete(message.answer);
-      answer(message);
+      answer(message.failure ? { failure: message.failure } : { parts: message.parts });
       return;
     }
     // One operation at a time, in the order called: each finds the files that the one before
     // left.
-    queue = queue.then(() => operations[message.op](message))
-      .then((result) => postMessage(Object.assign({ reply: message.call }, result)),
+    // Each answer also tells the worker's steps and how large the module's memory is, for the
+    // page's performance marks.
+    queue = queue.then(() => {
+      steps = [];
+      return operations[message.op](message);
+    }).then((result) => postMessage(Object.assign(
+      { reply: message.call, steps, moduleMemory: module.HEAP8.length }, result),
+      (result.parts || []).filter((part) => part instanceof Uint8Array).map((part) => part.buffer)),
             (error) => postMessage({ reply: message.call, error: String(error) }));
   };
 
