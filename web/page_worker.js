@@ -50,6 +50,10 @@
   const MARGIN = 8192;
   const ALIGN = 4096;
   const GAP = 65536;
+  // A file offered after a job takes slices of the picked target where it has not been read, and
+  // where it has, for gaps longer than this: slices cost some engines more than as many bytes
+  // (a third of a millisecond each in Chromium).
+  const SHORT = 65536;
 
   // The worker's steps of the operation under way, [name, start, end, detail] with times in
   // milliseconds since the epoch, for the page to show among its own (performance.measure).
@@ -285,15 +289,21 @@
   const unreadable = () => picked.filter((bytes) => bytes && bytes.failure)
     .map((bytes) => bytes.file.name);
 
-  // The gaps between the parts of the target that a job compares, and so may change.
-  function gaps(bytes) {
+  // Where the file offered after a job takes slices of the picked target: the gaps between the
+  // parts that a job compares, and so may change, but the SHORT ones whose bytes are at hand.
+  function sliceGaps(bytes) {
     const found = [];
+    const gap = (start, end) => {
+      if (start < end && (end - start > SHORT || !bytes.runHolding(start, end))) {
+        found.push([start, end]);
+      }
+    };
     let at = 0;
     for (const [start, end] of bytes.planned) {
-      if (at < start) found.push([at, start]);
+      gap(at, start);
       at = end;
     }
-    if (at < bytes.size) found.push([at, bytes.size]);
+    gap(at, bytes.size);
     return found;
   }
 
@@ -327,13 +337,13 @@
                  version: call.detectedVersion() };
       });
     }
-    return { detection, unreadable: unreadable(), gaps: target ? gaps(target) : [] };
+    return { detection, unreadable: unreadable(), gaps: target ? sliceGaps(target) : [] };
   }
 
-  // The new file as the parts of the Blob that the page offers, in order: the file's own bytes
-  // (a Uint8Array) over the parts that the job compares and wherever else it wrote, and [start,
-  // end) of the picked target elsewhere: the gaps(), which the page may have sliced already;
-  // `source` the picked target's bytes, or null when all the file is in the parts.
+  // The new file as the parts of the Blob that the page offers, in order: [start, end) of the
+  // picked target over its sliceGaps() (which the page may have sliced already) where the job
+  // wrote nothing, and the file's own bytes (a Uint8Array) elsewhere; `source` the picked
+  // target's bytes, or null when all the file is in the parts.
   function fileToOffer(name) {
     const overlay = FS.lookupPath(name).node.overlay;
     const source = overlay && overlay.start === 0 ? overlay.source.picked : null;
@@ -355,19 +365,20 @@
       if (at < to) parts.push([at, to]);
     };
     const stream = FS.open(name, 'r');
+    const bytesOf = (from, to) => {
+      if (from >= to) return;
+      const bytes = new Uint8Array(to - from);
+      FS.read(stream, bytes, 0, bytes.length, from);
+      parts.push(bytes);
+    };
     try {
       let at = 0;
-      for (const [start, end] of source.planned) {
-        const from = Math.max(at, start);
-        const to = Math.min(end, overlay.sourceSize);
-        if (from >= to || !source.runHolding(from, to)) continue;
-        slicesAndWrites(at, from);
-        const bytes = new Uint8Array(to - from);
-        FS.read(stream, bytes, 0, bytes.length, from);
-        parts.push(bytes);
-        at = to;
+      for (const [start, end] of sliceGaps(source)) {
+        bytesOf(at, start);
+        slicesAndWrites(start, end);
+        at = end;
       }
-      slicesAndWrites(at, overlay.size);
+      bytesOf(at, overlay.size);
     } finally {
       FS.close(stream);
     }
