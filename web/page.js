@@ -121,13 +121,29 @@
     if (!slice) slices.made.set(key, slice = file.slice(start, end));
     return slice;
   }
+  const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
   // A few at a time, so that the page answers meanwhile.
   async function prepareSlices(file, gaps) {
     for (let i = 0; i < gaps.length; i += 16) {
       if (slices.of && slices.of !== file) return;
       for (const [start, end] of gaps.slice(i, i + 16)) sliceOf(file, start, end);
-      await new Promise((resolve) => setTimeout(resolve, 0));
+      await nextTask();
     }
+  }
+  // A Blob of many parts, made of Blobs of a few dozen parts each, one in each task: some
+  // engines take a while for each part (Chromium a tenth of a millisecond or more), and the page
+  // answers meanwhile.
+  async function blobOf(parts, type) {
+    let pieces = parts;
+    while (pieces.length > 64) {
+      const joined = [];
+      for (let i = 0; i < pieces.length; i += 64) {
+        joined.push(new Blob(pieces.slice(i, i + 64)));
+        await nextTask();
+      }
+      pieces = joined;
+    }
+    return new Blob(pieces, { type });
   }
 
   // The files of a folder or of a drop: each found by its name, in any letter case, as
@@ -279,9 +295,8 @@
     showMessages(outcome.messages.concat(pickAgainLines(outcome.unreadable)));
     if (!outcome.succeeded || !outcome.parts) return;
     await measured('prepare slices', () => prepareSlices(target, outcome.parts.filter(Array.isArray)));
-    const blob = measured('make the file', () => new Blob(outcome.parts.map((part) =>
-      Array.isArray(part) ? sliceOf(target, part[0], part[1]) : part),
-      { type: 'application/octet-stream' }));
+    const blob = await measured('make the file', () => blobOf(outcome.parts.map((part) =>
+      Array.isArray(part) ? sliceOf(target, part[0], part[1]) : part), 'application/octet-stream'));
     offerFile(outcome.name, blob);
   }
 

@@ -373,6 +373,10 @@ class Page:
 
     def pick_folder(self, folder):
         self.engine.set_files("#folder", [folder])
+        # The engine lists the folder after the driver returns, and gives the input its files
+        # with the change event that starts the page's reading.
+        engines.wait_for(lambda: self.engine.run(
+            "return document.getElementById('folder').files.length > 0"), "the folder's files")
         self.wait_until_idle()
 
     def drop(self, files):
