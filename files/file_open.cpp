@@ -76,14 +76,22 @@ std::FILE* rejectFolder(std::FILE* file) {
 
 #if !defined(_WIN32)
 // One read or write at an offset. The browser's pread and pwrite take offsets below 2 GiB
-// only; a seek takes any, and nothing else moves a descriptor that these calls use.
+// only; past them a seek, which takes any, and nothing else moves a descriptor that these
+// calls use.
 #if defined(__EMSCRIPTEN__)
 static_assert(sizeof(off_t) == 8, "offsets past 2 GiB");
+constexpr std::uint64_t kFirstOffsetPastPread = std::uint64_t{1} << 31;
 ssize_t readAtOnce(int fd, void* into, std::size_t size, std::uint64_t offset) {
+    if (offset < kFirstOffsetPastPread) {
+        return pread(fd, into, size, static_cast<off_t>(offset));
+    }
     if (lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) return -1;
     return ::read(fd, into, size);
 }
 ssize_t writeAtOnce(int fd, const void* from, std::size_t size, std::uint64_t offset) {
+    if (offset < kFirstOffsetPastPread) {
+        return pwrite(fd, from, size, static_cast<off_t>(offset));
+    }
     if (lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) return -1;
     return ::write(fd, from, size);
 }

@@ -121,12 +121,21 @@
     if (!slice) slices.made.set(key, slice = file.slice(start, end));
     return slice;
   }
-  const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+  // Resolves in a task of its own, soon: a timer may wait 4 ms.
+  const nextTask = () => new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve();
+    channel.port2.postMessage(null);
+  });
   // A few at a time, so that the page answers meanwhile.
   async function prepareSlices(file, gaps) {
-    for (let i = 0; i < gaps.length; i += 16) {
+    for (let i = 0; i < gaps.length;) {
       if (slices.of && slices.of !== file) return;
-      for (const [start, end] of gaps.slice(i, i + 16)) sliceOf(file, start, end);
+      for (let made = 0; made < 16 && i < gaps.length; ++i) {
+        const [start, end] = gaps[i];
+        if (!slices.made.has(start + ':' + end)) ++made;
+        sliceOf(file, start, end);
+      }
       await nextTask();
     }
   }

@@ -51,9 +51,10 @@
   const ALIGN = 4096;
   const GAP = 65536;
   // A file offered after a job takes slices of the picked target where it has not been read, and
-  // where it has, for gaps longer than this: slices cost some engines more than as many bytes
-  // (a third of a millisecond each in Chromium).
-  const SHORT = 65536;
+  // where it has, for gaps longer than this. Slices cost some engines more than bytes (a third
+  // of a millisecond each in Chromium), and bytes cost others more than slices (WebKit copies
+  // them to another process): the page makes the slices ahead, while the player chooses.
+  const SHORT = 4096;
 
   // The worker's steps of the operation under way, [name, start, end, detail] with times in
   // milliseconds since the epoch, for the page to show among its own (performance.measure).
@@ -72,7 +73,6 @@
   FS.mkdir(FOLDER);
   FS.chdir(FOLDER);
   const names = [0, 1, 2].map((which) => call.fileName(which));
-  const [exeName] = names;
   let copies = [];
 
   // The parts of a picked file that have been read: runs of bytes in offset order, apart.
@@ -118,15 +118,15 @@
         from = Math.min(from, this.runs[first].start);
         to = Math.max(to, tail.start + tail.bytes.length);
       }
-      let joined = bytes;
+      let merged = bytes;
       if (from !== start || to !== end) {
-        joined = new Uint8Array(to - from);
+        merged = new Uint8Array(to - from);
         for (let k = first; k < last; ++k) {
-          joined.set(this.runs[k].bytes, this.runs[k].start - from);
+          merged.set(this.runs[k].bytes, this.runs[k].start - from);
         }
-        joined.set(bytes, start - from);
+        merged.set(bytes, start - from);
       }
-      this.runs.splice(first, last - first, { start: from, bytes: joined });
+      this.runs.splice(first, last - first, { start: from, bytes: merged });
     }
   }
 
@@ -224,7 +224,7 @@
     Math.max(0, Math.floor((start - margin) / ALIGN) * ALIGN),
     Math.min(size, Math.ceil((end + margin) / ALIGN) * ALIGN)]), gap);
 
-  // Has the page read what of `ranges` the file does not hold yet.
+  // Reads what of `ranges` the file does not hold yet.
   async function readParts(bytes, ranges, margin = MARGIN, gap = GAP) {
     if (bytes.failure) return;
     const wanted = spans(ranges, bytes.size, margin, gap)
@@ -274,7 +274,7 @@
     }
   }
 
-  // Has the page read what a detection or a job of these files compares in the target.
+  // Reads what a detection or a job of these files compares in the target.
   async function readPlanned() {
     const target = picked[0];
     if (!target || !picked[1]) return;
@@ -447,6 +447,6 @@
   for (let position = minimum; position <= maximum; ++position) {
     worldMapValues.push(call.worldMapValueAt(position));
   }
-  postMessage({ hello: { names, exeName, sliderMinimum: minimum, sliderMaximum: maximum,
+  postMessage({ hello: { names, sliderMinimum: minimum, sliderMaximum: maximum,
                          sliderStart: call.sliderStart(), worldMapValues } });
 })().catch((error) => postMessage({ failed: String(error) }));

@@ -910,6 +910,8 @@ class AnySize(EngineTest):
         self.page.load()
         game = self.game("large", change=spread_patches(size, lines))
         game_bytes = os.path.getsize(os.path.join(self.game("plain"), EXE))
+        # The command line's file takes room on the disk: none of it stays past the test.
+        self.addCleanup(shutil.rmtree, self.folder, True)
         self.page.pick(game)
         self.assertEqual(self.page.text("detected"), "Edition found in these files: US 1.02D")
         shown = self.page.patch()
