@@ -12,7 +12,8 @@ from file://, its messages must equal the dialog's (dialog-job, the dialog's Pat
 its fake window system) and its file must equal, byte for byte, what kesmora-patch makes from
 the same files and choices. WebKitGTK needs an X display (tools/with-xvfb).
 
-The cases are tables (JOBS, FOUND_EDITIONS, NO_EDITION_FITS): a new case is a new row.
+The cases are tables (JOBS, FOUND_EDITIONS, NO_EDITION_FITS, CHANGED_TARGETS): a new case is
+a new row.
 """
 import argparse
 import base64
