@@ -21,10 +21,10 @@
 // write joins the extents that it overlaps or touches into one; one past the end fills the
 // gap with zeros. Reads take each byte from the last write to it, else from the source; a
 // source that gives fewer bytes than it held has changed, and the read fails (29, EIO). The
-// file cannot be cut short or given a size (63, EPERM), which no job does. Nothing is copied through this program's memory,
-// where every byte would be converted, one by one, between the file system's unsigned and the
-// program's signed byte arrays. (No line comments inside: the macro makes one line of the
-// script.)
+// file cannot be cut short or given a size (63, EPERM), which no job does. Nothing is copied
+// through this program's memory, where every byte would be converted, one by one, between the
+// file system's unsigned and the program's signed byte arrays. (No line comments inside: the
+// macro makes one line of the script.)
 // clang-format off
 EM_JS(int, layOverInScript, (int from, int to), {
   var EIO = 29;

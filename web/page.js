@@ -303,7 +303,8 @@
       worldMapValue: worldMapValue() }));
     showMessages(outcome.messages.concat(pickAgainLines(outcome.unreadable)));
     if (!outcome.succeeded || !outcome.parts) return;
-    await measured('prepare slices', () => prepareSlices(target, outcome.parts.filter(Array.isArray)));
+    const gaps = outcome.parts.filter(Array.isArray);
+    await measured('prepare slices', () => prepareSlices(target, gaps));
     const blob = await measured('make the file', () => blobOf(outcome.parts.map((part) =>
       Array.isArray(part) ? sliceOf(target, part[0], part[1]) : part), 'application/octet-stream'));
     offerFile(outcome.name, blob);

@@ -61,7 +61,9 @@
   let steps = [];
   function timed(name, step, detail = null) {
     const start = performance.timeOrigin + performance.now();
-    const done = () => steps.push([name, start, performance.timeOrigin + performance.now(), detail]);
+    const done = () => {
+      steps.push([name, start, performance.timeOrigin + performance.now(), detail]);
+    };
     const result = step();
     if (result instanceof Promise) return result.finally(done);
     done();
@@ -199,8 +201,8 @@
 
   // `ranges` of a picked file, or null after noting that the file could not be read.
   async function read(bytes, ranges) {
-    const answer = await timed('read', () => readRanges(bytes.file, ranges),
-                               { bytes: ranges.reduce((sum, [start, end]) => sum + end - start, 0) });
+    const count = ranges.reduce((sum, [start, end]) => sum + end - start, 0);
+    const answer = await timed('read', () => readRanges(bytes.file, ranges), { bytes: count });
     if (!answer.failure) return answer.parts;
     bytes.failure = EIO;
     return null;
