@@ -153,7 +153,8 @@ web-screenshot: test-web
 	convert build/web/kesmora-patcher-dark.png -dither None -colors 64 \
 	  PNG8:docs/kesmora-patcher-page-dark.png
 
-# The page on a 64 MiB target in each engine: from Patch to the message, against kesmora-patch.
+# The page in each engine the whole way, from the files handed in to the file offered, on
+# targets of 4 MiB to 3 GiB with 200 patch lines each, against kesmora-patch.
 bench-web: web deps-web-test
 	$(BENCH_CONFIGURE) >/dev/null
 	cmake --build build/bench -j $(JOBS) --target kesmora-patch make-bench-case

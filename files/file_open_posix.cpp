@@ -6,9 +6,40 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstdint>
+
 #include "files/file_open_system.h"
 
 namespace fileOpenSystem {
+
+namespace {
+
+// One read or write at an offset. The browser's pread and pwrite take offsets below 2 GiB
+// only; past them a seek, which takes any, and nothing else moves a descriptor that these
+// calls use.
+#if defined(__EMSCRIPTEN__)
+static_assert(sizeof(off_t) == 8, "offsets past 2 GiB");
+constexpr std::uint64_t kFirstOffsetPastPread = std::uint64_t{1} << 31;
+ssize_t readAtOnce(int fd, void* into, std::size_t size, std::uint64_t offset) {
+    if (offset < kFirstOffsetPastPread) return pread(fd, into, size, static_cast<off_t>(offset));
+    if (lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) return -1;
+    return ::read(fd, into, size);
+}
+ssize_t writeAtOnce(int fd, const void* from, std::size_t size, std::uint64_t offset) {
+    if (offset < kFirstOffsetPastPread) return pwrite(fd, from, size, static_cast<off_t>(offset));
+    if (lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) return -1;
+    return ::write(fd, from, size);
+}
+#else
+ssize_t readAtOnce(int fd, void* into, std::size_t size, std::uint64_t offset) {
+    return pread(fd, into, size, static_cast<off_t>(offset));
+}
+ssize_t writeAtOnce(int fd, const void* from, std::size_t size, std::uint64_t offset) {
+    return pwrite(fd, from, size, static_cast<off_t>(offset));
+}
+#endif
+
+}  // namespace
 
 std::FILE* openStream(const char* path, const char* mode) {
     std::FILE* file = std::fopen(path, mode);
@@ -41,11 +72,11 @@ int folderError(const std::string& folder) {
     return access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
-// One system call per patch instead of several: pread and pwrite take their position.
+// One system call per patch instead of several: a read or write takes its position.
 int readAt(std::FILE* file, std::uint64_t offset, void* into, std::size_t size, std::size_t& got) {
     while (got < size) {
-        const ssize_t n = pread(fileno(file), static_cast<char*>(into) + got, size - got,
-                                static_cast<off_t>(offset + got));
+        const ssize_t n =
+            readAtOnce(fileno(file), static_cast<char*>(into) + got, size - got, offset + got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno;
         if (n == 0) break;
@@ -57,8 +88,8 @@ int readAt(std::FILE* file, std::uint64_t offset, void* into, std::size_t size, 
 int writeAt(std::FILE* file, std::uint64_t offset, const void* from, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = pwrite(fileno(file), static_cast<const char*>(from) + done, size - done,
-                                 static_cast<off_t>(offset + done));
+        const ssize_t n = writeAtOnce(fileno(file), static_cast<const char*>(from) + done,
+                                      size - done, offset + done);
         if (n < 0 && errno == EINTR) continue;
         // A write that takes nothing and reports nothing would never end.
         if (n <= 0) return n < 0 ? errno : ENOSPC;

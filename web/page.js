@@ -1,7 +1,8 @@
 'use strict';
-// The page's behaviour. It puts the player's files into the module's in-memory folder, hands
-// the choices to the module's job and offers the file that the job made. Every rule of the
-// job (names, bytes, messages, detection) lives in the module.
+// The page's behaviour. It hands the player's files and choices to the module's job, which runs
+// in a worker (page_worker.js) so that the page answers whatever a job costs, reads for the
+// worker the parts of the files that it asks for, and offers the file that the job made. Every
+// rule of the job (names, bytes, messages, detection) lives in the module.
 (async () => {
   const $ = (id) => document.getElementById(id);
   // The page's own words; the job's messages and the lines about the edition are the module's.
@@ -10,6 +11,9 @@
     readingWhy: 'Patch is unavailable until the files are read.',
     patching: 'Patching\u2026',
     patchingWhy: 'Patch is unavailable while the job runs.',
+    // A picked file that no longer gives the bytes that it gave when picked.
+    pickAgain: (name) => `${name} could not be read as it was when it was picked: it may have ` +
+        'been changed, moved or removed since. Pick it again.',
   };
   // The page's steps, timed for anyone who looks (the browser's performance tools, make bench).
   // A browser that cannot keep such a measure still runs the step.
@@ -27,39 +31,71 @@
     done();
     return result;
   }
-  // Resolves once the page has been drawn, or soon in a page that is not drawn (a tab in the
-  // background gets no frames).
-  const nextPaint = () => new Promise((resolve) => {
-    requestAnimationFrame(() => setTimeout(resolve, 0));
-    setTimeout(resolve, 100);
+  // The worker, from its source in the page: the module and page_worker.js. A worker made from
+  // a blob: URL fetches nothing.
+  const source = new Blob([$('job-worker').textContent], { type: 'text/javascript' });
+  const workerUrl = URL.createObjectURL(source);
+  const worker = new Worker(workerUrl);
+  let called = 0;
+  const calls = new Map();
+  // The parts of a file that the worker asks for, where it cannot read them itself: one
+  // ArrayBuffer for each [start, end), or the name of the error that stopped the reading.
+  async function readFor(ask, file, ranges) {
+    try {
+      const parts = await Promise.all(
+          ranges.map(([start, end]) => file.slice(start, end).arrayBuffer()));
+      worker.postMessage({ answer: ask, parts }, parts);
+    } catch (error) {
+      worker.postMessage({ answer: ask, failure: (error && error.name) || 'Error' });
+    }
+  }
+  const started = new Promise((resolve, reject) => {
+    // A worker that fails fails the page's start, or every call under way.
+    const fail = (error) => {
+      reject(error);
+      for (const settle of calls.values()) settle({ error: String(error) });
+      calls.clear();
+    };
+    worker.onmessage = (event) => {
+      const message = event.data;
+      if (message.hello) {
+        resolve(message.hello);
+      } else if (message.failed) {
+        fail(new Error(message.failed));
+      } else if (message.ask) {
+        measured('read for the job', () => readFor(message.ask, message.file, message.ranges));
+      } else if (message.reply) {
+        try {
+          performance.mark('module memory', { detail: message.moduleMemory });
+          for (const [name, start, end, detail] of message.steps) {
+            performance.measure('worker: ' + name, { start: start - performance.timeOrigin,
+                                                     end: end - performance.timeOrigin, detail });
+          }
+        } catch (ignored) {
+          // Only the figures are lost.
+        }
+        const settle = calls.get(message.reply);
+        calls.delete(message.reply);
+        settle(message);
+      }
+    };
+    worker.onerror = (event) => fail(new Error(event.message || 'the worker stopped'));
   });
-  const module = await createKesmoraModule();
-  const FS = module.FS;
-  const call = {
-    fileName: module.cwrap('pageFileName', 'string', ['number']),
-    sliderMinimum: module.cwrap('pageSliderMinimum', 'number', []),
-    sliderMaximum: module.cwrap('pageSliderMaximum', 'number', []),
-    sliderStart: module.cwrap('pageSliderStart', 'number', []),
-    worldMapValueAt: module.cwrap('pageWorldMapValueAt', 'number', ['number']),
-    detect: module.cwrap('pageDetect', 'number', []),
-    detectionLine: module.cwrap('pageDetectionLine', 'string', []),
-    detectedSection: module.cwrap('pageDetectedSection', 'string', []),
-    detectedVersion: module.cwrap('pageDetectedVersion', 'number', []),
-    patch: module.cwrap('pagePatch', 'number',
-                        ['number', 'number', 'string', 'number', 'number']),
-    messageCount: module.cwrap('pageMessageCount', 'number', []),
-    message: module.cwrap('pageMessage', 'string', ['number']),
-    newExeName: module.cwrap('pageNewExeName', 'string', []),
-  };
+  // An operation of the worker: files, patch or check (page_worker.js).
+  function callWorker(op, args) {
+    const id = ++called;
+    return new Promise((resolve, reject) => {
+      calls.set(id, (message) => {
+        if (message.error) reject(new Error(message.error)); else resolve(message);
+      });
+      worker.postMessage(Object.assign({ call: id, op }, args));
+    });
+  }
+  const job = await started;
+  URL.revokeObjectURL(workerUrl);
 
-  // One folder for the game's files, as the dialog has the game's folder.
-  FS.mkdir('/game');
-  FS.chdir('/game');
-  const exists = (name) => FS.analyzePath(name).exists;
-  const removeFile = (name) => { if (exists(name)) FS.unlink(name); };
-
-  // The three files, stored under the names that the job reads, whatever they were called.
-  const roles = [0, 1, 2].map((which) => ({ name: call.fileName(which) }));
+  // The three files, read under the names that the job reads, whatever they were called.
+  const roles = job.names.map((name) => ({ name, file: null, serial: 0 }));
   const [exeRole, patchRole, offsetsRole] = roles;
   exeRole.input = $('exe');
   patchRole.input = $('patch-file');
@@ -69,51 +105,94 @@
   const copyPrefix = exeRole.name + '.';
   let copiesTaken = [];
 
-  // The file's bytes become the in-memory file as they are, without a copy. For the target,
-  // the memory that a job's copy of it will fill is made ready now, while the page is reading
-  // anyway: new memory costs more to fill the first time than the copy itself.
-  async function store(role, file) {
-    const bytes = await measured('read ' + role.name, () => file.arrayBuffer());
-    FS.writeFile(role.name, new Uint8Array(bytes), { canOwn: true });
-    if (role === exeRole) {
-      module.spareFileStorage = null;
-      module.spareFileStorage = measured('prepare the copy',
-                                         () => new Uint8Array(bytes.byteLength).fill(0));
+  function store(role, file) {
+    role.file = file;
+    ++role.serial;
+  }
+
+  // Slices of the picked target for the file that a job offers, made ahead of the job between
+  // the parts that the worker has read: some engines take a while to make each (a third of a
+  // millisecond in Chromium), and a job needs one for each gap between the parts it changes.
+  let slices = { of: null, made: new Map() };
+  function sliceOf(file, start, end) {
+    if (slices.of !== file) slices = { of: file, made: new Map() };
+    const key = start + ':' + end;
+    let slice = slices.made.get(key);
+    if (!slice) slices.made.set(key, slice = file.slice(start, end));
+    return slice;
+  }
+  // Resolves in a task of its own, soon: a timer may wait 4 ms.
+  const nextTask = () => new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve();
+    channel.port2.postMessage(null);
+  });
+  // A few at a time, so that the page answers meanwhile.
+  async function prepareSlices(file, gaps) {
+    for (let i = 0; i < gaps.length;) {
+      if (slices.of && slices.of !== file) return;
+      for (let made = 0; made < 16 && i < gaps.length; ++i) {
+        const [start, end] = gaps[i];
+        if (!slices.made.has(start + ':' + end)) ++made;
+        sliceOf(file, start, end);
+      }
+      await nextTask();
     }
+  }
+  // A Blob of many parts, made of Blobs of a few dozen parts each, one in each task: some
+  // engines take a while for each part (Chromium a tenth of a millisecond or more), and the page
+  // answers meanwhile.
+  async function blobOf(parts, type) {
+    let pieces = parts;
+    while (pieces.length > 64) {
+      const joined = [];
+      for (let i = 0; i < pieces.length; i += 64) {
+        joined.push(new Blob(pieces.slice(i, i + 64)));
+        await nextTask();
+      }
+      pieces = joined;
+    }
+    return new Blob(pieces, { type });
   }
 
   // The files of a folder or of a drop: each found by its name, in any letter case, as
   // Windows finds the game's files.
-  async function storeByName(files) {
-    copiesTaken.forEach(removeFile);
+  function storeByName(files) {
     copiesTaken = [];
     for (const file of files) {
       const lower = file.name.toLowerCase();
       const role = roles.find((r) => r.name.toLowerCase() === lower);
       if (role) {
-        await store(role, file);
+        store(role, file);
       } else if (lower.startsWith(copyPrefix.toLowerCase())) {
         // As the job spells the names that it tries.
-        const name = copyPrefix + lower.slice(copyPrefix.length);
-        FS.writeFile(name, new Uint8Array(0));
-        copiesTaken.push(name);
+        copiesTaken.push(copyPrefix + lower.slice(copyPrefix.length));
       }
     }
   }
+
+  // A line for each picked file that could not be read as it was picked.
+  const pickAgainLines = (names) => names.map(words.pickAgain);
 
   const editionRadio = (index) =>
     document.querySelector(`input[name=edition][data-index="${index}"]`);
   const customRadio = editionRadio(-1);
 
-  // The edition is found as soon as all three files are there, and chosen for the player.
-  function detectEdition() {
-    if (!roles.every((role) => exists(role.name))) return;
-    const found = call.detect() === 1;
-    $('detected').textContent = call.detectionLine();
-    if (!found) return;
-    const radio = editionRadio(call.detectedVersion()) || customRadio;
+  // The worker reads the files that it is given; the edition is found as soon as all three
+  // are there, and chosen for the player.
+  async function handFiles() {
+    const answer = await callWorker('files', {
+      files: roles.map((role) => role.file && { file: role.file, serial: role.serial }),
+      copiesTaken });
+    if (exeRole.file) prepareSlices(exeRole.file, answer.gaps);
+    const detection = answer.detection;
+    const lines = pickAgainLines(answer.unreadable);
+    if (detection) lines.unshift(detection.line);
+    if (lines.length > 0) $('detected').textContent = lines.join(' ');
+    if (!detection || !detection.found) return;
+    const radio = editionRadio(detection.version) || customRadio;
     radio.checked = true;
-    if (radio === customRadio) $('custom-section').value = call.detectedSection();
+    if (radio === customRadio) $('custom-section').value = detection.section;
   }
 
   // While files are read or a job runs, the page says so, in words and with a progress bar
@@ -136,8 +215,8 @@
     ++reading;
     showState();
     try {
-      await action();
-      measured('detection', detectEdition);
+      action();
+      await measured('files', handFiles);
     } finally {
       --reading;
       showState();
@@ -145,8 +224,8 @@
   }
 
   for (const role of roles) {
-    role.input.addEventListener('change', () => filesChanged(async () => {
-      if (role.input.files.length > 0) await store(role, role.input.files[0]);
+    role.input.addEventListener('change', () => filesChanged(() => {
+      if (role.input.files.length > 0) store(role, role.input.files[0]);
     }));
   }
   $('folder').addEventListener('change', () => filesChanged(() => storeByName(
@@ -169,10 +248,11 @@
   // The world-map slider: positions, and the value that a job will write.
   const slow = $('slow-world-map');
   const slider = $('world-map');
-  slider.min = call.sliderMinimum();
-  slider.max = call.sliderMaximum();
-  slider.value = call.sliderStart();
-  const worldMapValue = () => call.worldMapValueAt(Number(slider.value));
+  slider.min = job.sliderMinimum;
+  slider.max = job.sliderMaximum;
+  slider.value = job.sliderStart;
+  // The module's value for each position, from the smallest on.
+  const worldMapValue = () => job.worldMapValues[Number(slider.value) - job.sliderMinimum];
   const showWorldMapValue = () => { $('world-map-value').value = String(worldMapValue()); };
   slider.addEventListener('input', showWorldMapValue);
   slow.addEventListener('change', () => { slider.disabled = !slow.checked; });
@@ -193,19 +273,10 @@
     download.hidden = true;
   }
 
-  // A file's bytes as the in-memory file system holds them, without the copy that reading them
-  // would make (the Blob that offers them makes its own).
-  function fileBytes(name) {
-    const node = FS.lookupPath(name).node;
-    if (node.contents instanceof Uint8Array && Number.isInteger(node.usedBytes)) {
-      return node.contents.subarray(0, node.usedBytes);
-    }
-    return FS.readFile(name);
-  }
-
-  function offerFile(name, bytes) {
-    offered = measured('offer', () =>
-      URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' })));
+  // The Blob is the picked file's slices and the job's bytes: the browser reads the slices only
+  // when the player saves the file.
+  function offerFile(name, blob) {
+    offered = measured('offer', () => URL.createObjectURL(blob));
     download.href = offered;
     download.download = name;
     download.textContent = `Save ${name}`;
@@ -215,32 +286,56 @@
   const checkedIndex = (group) =>
     Number(document.querySelector(`input[name=${group}]:checked`).dataset.index);
 
-  async function runJob() {
-    const succeeded = measured('job', () => call.patch(
-        checkedIndex('resolution'), checkedIndex('edition'), $('custom-section').value,
-        slow.checked ? 1 : 0, worldMapValue()));
-    for (let i = 0; i < call.messageCount(); ++i) {
+  function showMessages(lines) {
+    for (const line of lines) {
       const item = document.createElement('li');
-      item.textContent = call.message(i);
+      item.textContent = line;
       messages.append(item);
     }
-    // Each job starts from the files picked, so the new file leaves the folder again; a
-    // file of a failed job is never offered.
-    const name = call.newExeName();
-    if (name && exists(name)) {
-      if (succeeded === 1) {
-        // The message is drawn first: an engine may take a second to make a large file's
-        // Blob (WebKit copies it to another process), and the player need not wait for it
-        // to read how the job went.
-        await nextPaint();
-        offerFile(name, fileBytes(name));
-      }
-      // The file's memory serves the next job's copy.
-      const contents = FS.lookupPath(name).node.contents;
-      if (contents instanceof Uint8Array) module.spareFileStorage = contents;
-      FS.unlink(name);
-    }
   }
+
+  // A file of a failed job is never offered.
+  async function runJob() {
+    const target = exeRole.file;
+    const outcome = await measured('job', () => callWorker('patch', {
+      resolution: checkedIndex('resolution'), version: checkedIndex('edition'),
+      customSection: $('custom-section').value, slow: slow.checked ? 1 : 0,
+      worldMapValue: worldMapValue() }));
+    showMessages(outcome.messages.concat(pickAgainLines(outcome.unreadable)));
+    if (!outcome.succeeded || !outcome.parts) return;
+    const gaps = outcome.parts.filter(Array.isArray);
+    await measured('prepare slices', () => prepareSlices(target, gaps));
+    const blob = await measured('make the file', () => blobOf(outcome.parts.map((part) =>
+      Array.isArray(part) ? sliceOf(target, part[0], part[1]) : part), 'application/octet-stream'));
+    offerFile(outcome.name, blob);
+  }
+
+  // Before the file is saved, the worker reads again what the job read of the picked target,
+  // which the saved file takes the rest of its bytes from: a target changed since gives no file,
+  // but a line that names it. The link then does what a link does.
+  let checked = false;
+  let checking = false;
+  download.addEventListener('click', async (event) => {
+    if (checked) {
+      checked = false;
+      return;
+    }
+    event.preventDefault();
+    if (checking) return;
+    checking = true;
+    try {
+      const answer = await callWorker('check', {});
+      if (answer.unreadable.length > 0) {
+        withdrawFile();
+        showMessages(pickAgainLines(answer.unreadable));
+        return;
+      }
+      checked = true;
+      download.click();
+    } finally {
+      checking = false;
+    }
+  });
 
   patchButton.addEventListener('click', async () => {
     if (patching || reading > 0) return;
@@ -249,8 +344,6 @@
     messages.replaceChildren();
     showState();
     try {
-      // The job holds the page until it ends: the busy state is drawn first.
-      await measured('paint', nextPaint);
       await runJob();
     } finally {
       patching = false;

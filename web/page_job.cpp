@@ -1,6 +1,7 @@
 // What the page's script calls: the dialog's patch job and the command line's edition
 // detection, over the files that the script has put into the working folder of the in-memory
-// file system. Results wait here until the script has read them.
+// file system, and the parts of the target that they read. Results wait here until the script
+// has read them.
 #include <emscripten/emscripten.h>
 
 #include <string>
@@ -15,6 +16,7 @@
 #include "job/job_files.h"
 #include "job/message_capture.h"
 #include "job/patch_job.h"
+#include "job/target/target_identity.h"
 #include "job/world_map_scale.h"
 #include "web/page_messages.h"
 
@@ -28,6 +30,8 @@ struct PageResults {
     std::string detectionLine;
     std::string detectedSection;
     std::int32_t detectedVersion = 0;
+    // Offset and size of each part of the target that a job may read, one after the other.
+    std::vector<std::uint32_t> readPlan;
 };
 
 // Lines as one line of the page.
@@ -146,6 +150,41 @@ EMSCRIPTEN_KEEPALIVE int pagePatch(int resolution, int version, const char* cust
         if (!followUp.text.empty()) page.messages.push_back(followUp.text);
     }
     return outcome.succeeded() ? 1 : 0;
+}
+
+// The parts of the target that a detection or a job with these data files compares: every patch
+// of every section of the patch file that a job can read, and the sites of each section's
+// edits as the custom offsets file moves them. The script reads them from the player's file
+// before either runs, so that neither waits for the disk. The number of parts; each is an
+// offset and a size in pageReadPlanParts(). None when memory runs out: reads that the plan
+// leaves out are made all the same, later.
+EMSCRIPTEN_KEEPALIVE int pageReadPlan() {
+    std::vector<std::uint32_t>& plan = results().readPlan;
+    plan.clear();
+    whileMemoryLasts(
+        [&] {
+            const PatchJobInputs inputs{};
+            TextStream patchFile;
+            TextStream offsetsFile;
+            if (!patchFile.open(inputs.patchFilePath)) return true;
+            offsetsFile.open(inputs.offsetsPath);
+            const auto add = [&plan](const Patch& patch) {
+                plan.push_back(patch.offset);
+                plan.push_back(static_cast<std::uint32_t>(patch.size));
+            };
+            for (const KnownSection& section : readKnownSections(patchFile, offsetsFile)) {
+                for (const Patch& patch : section.list.patches) add(patch);
+                for (const SectionEdits& edits : section.edits) {
+                    for (const Patch& edit : edits.records.records) add(edit);
+                }
+            }
+            return true;
+        },
+        [&] { plan.clear(); });
+    return static_cast<int>(plan.size() / 2);
+}
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* pageReadPlanParts() {
+    return results().readPlan.data();
 }
 
 EMSCRIPTEN_KEEPALIVE int pageMessageCount() {

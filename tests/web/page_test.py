@@ -12,7 +12,8 @@ from file://, its messages must equal the dialog's (dialog-job, the dialog's Pat
 its fake window system) and its file must equal, byte for byte, what kesmora-patch makes from
 the same files and choices. WebKitGTK needs an X display (tools/with-xvfb).
 
-The cases are tables (JOBS, FOUND_EDITIONS, NO_EDITION_FITS): a new case is a new row.
+The cases are tables (JOBS, FOUND_EDITIONS, NO_EDITION_FITS, CHANGED_TARGETS): a new case is
+a new row.
 """
 import argparse
 import base64
@@ -105,12 +106,77 @@ def with_mark(names, codec, section=None):
     return change
 
 
+# (offset, size) of patch lines in the order of the patch file: a line elsewhere between two
+# lines in the same 8 KiB makes the job write them apart, so that the later write overlaps one
+# before it, touches it, lies inside it, or joins two.
+OVERLAPPING_LINES = [
+    (0x3000, 4), (0x9000, 2), (0x3002, 4), (0xA000, 1), (0x3006, 2), (0xB000, 1), (0x4000, 4),
+    (0xC000, 1), (0x4008, 4), (0xD000, 1), (0x4002, 10), (0xE000, 1), (0x3001, 1),
+]
+
+
+def overlapping_lines(folder):
+    """OVERLAPPING_LINES first in the US section, each line's old bytes those of the target."""
+    target = read(os.path.join(folder, EXE))
+    lines = b"".join(b"%08X %d %s %s\n" % (
+        offset, size, target[offset:offset + size].hex().encode(),
+        bytes((offset + k) % 251 for k in range(size)).hex().encode())
+        for offset, size in OVERLAPPING_LINES)
+    path = os.path.join(folder, PATCH_FILE)
+    write(path, replace_once(read(path), b"[US 1.02D]\n", b"[US 1.02D]\n" + lines))
+
+
 def damaged_patch(folder):
     """One byte of the target changed inside a patch of its edition: no section fits."""
     path = os.path.join(folder, EXE)
     data = bytearray(read(path))
     data[0x2125] ^= 0xFF
     write(path, bytes(data))
+
+
+GiB = 1 << 30
+
+
+def spread_offsets(start, size, count):
+    """`count` offsets spread evenly from `start` to the last byte of a file of `size` bytes."""
+    step = (size - 1 - start) // (count - 1)
+    return [start + i * step for i in range(count - 1)] + [size - 1]
+
+
+def spread_patches(size, count):
+    """Kesmora.exe made `size` bytes long, all zeros past the game's own bytes (a sparse file,
+    which takes no room on the disk), and the US section given `count` more patch lines of one
+    byte each at spread_offsets() from the end of the game's bytes."""
+    def change(folder):
+        exe = os.path.join(folder, EXE)
+        offsets = spread_offsets(os.path.getsize(exe), size, count)
+        os.truncate(exe, size)
+        lines = b"".join(b"%08X 1 00 %02X\n" % (offset, 0xA0 + i % 16)
+                         for i, offset in enumerate(offsets))
+        path = os.path.join(folder, PATCH_FILE)
+        write(path, replace_once(read(path), b"[US 1.02D]\n", b"[US 1.02D]\n" + lines))
+    return change
+
+
+def read_windows(path, windows):
+    """The bytes of a file in each [start, end)."""
+    with open(path, "rb") as f:
+        found = []
+        for start, end in windows:
+            f.seek(start)
+            found.append(f.read(end - start))
+        return found
+
+
+def rewritten(path):
+    """The file rewritten in place with other bytes, its size kept, and its time of change moved
+    on, as an editor that saves it again would leave it."""
+    with open(path, "r+b") as f:
+        data = f.read()
+        f.seek(0)
+        f.write(bytes(b ^ 0x55 for b in data))
+    later = os.stat(path).st_mtime + 10
+    os.utime(path, (later, later))
 
 
 def made_with(*args):
@@ -190,6 +256,8 @@ JOBS = [Job("%s, %s as found" % (RESOLUTIONS[r], EDITION_VALUES[r]), resolution=
                    "Kesmora.exe is the US 1.02D edition: run kesmora-patch again with -E us.")),
     Job("an edit does not match where the main patch leaves it", change=moved_edit,
         succeeds=False),
+    Job("patch lines whose writes overlap, touch and join the writes before them",
+        change=overlapping_lines),
     Job("no files picked", files=False, succeeds=False),
 ]
 
@@ -238,12 +306,17 @@ DROP = """
         new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
 """
 
-# A dropped Kesmora.exe whose reading goes on until the test calls window.finishReading().
+# A dropped Kesmora.exe whose reading goes on until the test calls window.finishReading(): the
+# page's worker, which reads the files, hears of nothing until then.
 DROP_SLOW_FILE = """
     let finish;
     const reading = new Promise((resolve) => { finish = resolve; });
-    window.finishReading = () => finish(new TextEncoder().encode('MZ').buffer);
-    const file = {name: 'Kesmora.exe', arrayBuffer: () => reading};
+    window.finishReading = () => finish();
+    const post = Worker.prototype.postMessage;
+    Worker.prototype.postMessage = function (...message) {
+      reading.then(() => post.apply(this, message));
+    };
+    const file = new File([new TextEncoder().encode('MZ')], 'Kesmora.exe');
     const event = new Event('drop', {bubbles: true, cancelable: true});
     Object.defineProperty(event, 'dataTransfer', {value: {files: [file]}});
     document.getElementById('files').dispatchEvent(event);
@@ -266,8 +339,8 @@ class Page:
     def __init__(self, engine):
         self.engine = engine
 
-    def load(self):
-        self.engine.load(page_url())
+    def load(self, url=None):
+        self.engine.load(url or page_url())
         engines.wait_for(lambda: self.engine.run("return document.body.dataset.ready === 'true'"),
                          "the page to start")
         self.engine.after_load()
@@ -301,6 +374,10 @@ class Page:
 
     def pick_folder(self, folder):
         self.engine.set_files("#folder", [folder])
+        # The engine lists the folder after the driver returns, and gives the input its files
+        # with the change event that starts the page's reading.
+        engines.wait_for(lambda: self.engine.run(
+            "return document.getElementById('folder').files.length > 0"), "the folder's files")
         self.wait_until_idle()
 
     def drop(self, files):
@@ -357,6 +434,34 @@ class Page:
 
     def save_offered(self):
         return self.engine.downloaded("#download")
+
+    def offered_windows(self, windows):
+        """The size of the offered file, and its bytes in each [start, end), read in the page
+        from the Blob that it offers."""
+        size, found = self.engine.run_async("""
+            const blob = window.keptBlobs.get(document.getElementById('download').href);
+            const found = [];
+            for (const [start, end] of arguments[0]) {
+              const bytes = new Uint8Array(await blob.slice(start, end).arrayBuffer());
+              let text = '';
+              for (let i = 0; i < bytes.length; i += 0x8000) {
+                text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+              }
+              found.push(btoa(text));
+            }
+            return [blob.size, found];
+        """, windows)
+        return size, [base64.b64decode(text) for text in found]
+
+    def worker_reads(self):
+        """How many bytes the page has read of the player's files, by its worker's marks, and
+        in how many reads; and the largest size of the module's memory that it has marked."""
+        return self.engine.run("""
+            const reads = performance.getEntriesByName('worker: read');
+            return [reads.reduce((sum, m) => sum + m.detail.bytes, 0), reads.length,
+                    Math.max(0, ...performance.getEntriesByName('module memory')
+                                    .map((m) => m.detail))];
+        """)
 
     def active(self):
         """What has the keyboard's focus: its id, or its group and value."""
@@ -789,6 +894,131 @@ class Accessibility(EngineTest):
             self.assertIn(self.engine.run(live, selector), ("polite", "status"), selector)
 
 
+class AnySize(EngineTest):
+    """The page reads only the parts of the target that a job compares, and offers the picked
+    file with the job's bytes laid over it: the same file as kesmora-patch makes, at any size."""
+
+    def test_a_3_gib_target_costs_the_memory_and_reads_of_its_patches_and_gives_the_same_file(self):
+        # The game as it comes, for the memory that the page needs anyway.
+        self.page.pick(self.game("small"))
+        self.page.patch()
+        self.assertEqual(self.page.offered(), "Kesmora.exe.000.exe")
+        small_memory = self.page.worker_reads()[2]
+        self.assertGreater(small_memory, 0)
+
+        # 3 GiB, with patch lines past 2 GiB and at the last byte.
+        size, lines = 3 * GiB, 64
+        self.page.load()
+        game = self.game("large", change=spread_patches(size, lines))
+        game_bytes = os.path.getsize(os.path.join(self.game("plain"), EXE))
+        # The command line's file takes room on the disk: none of it stays past the test.
+        self.addCleanup(shutil.rmtree, self.folder, True)
+        self.page.pick(game)
+        self.assertEqual(self.page.text("detected"), "Edition found in these files: US 1.02D")
+        shown = self.page.patch()
+        cli_game = self.game("large, command line", change=spread_patches(size, lines))
+        cli = run_cli(cli_game, ["--edition", "us"])
+        self.assertEqual(cli.returncode, 0, cli.stderr)
+        self.assertEqual(cli.stdout, message_lines(shown) + b"Kesmora.exe.000.exe\n")
+        self.assertEqual(self.page.offered(), "Kesmora.exe.000.exe")
+        read_bytes, reads, memory = self.page.worker_reads()
+        # The data files whole, and a few blocks around each patch: nowhere near the file.
+        data_files = sum(os.path.getsize(os.path.join(cli_game, name))
+                         for name in (PATCH_FILE, OFFSETS))
+        self.assertGreater(reads, 0)
+        self.assertGreaterEqual(read_bytes, data_files)
+        self.assertLess(read_bytes, 4 << 20)
+        self.assertEqual(memory, small_memory)
+        # All of the file but zeros: the game's own bytes, and around each patch past them.
+        windows = [[0, game_bytes]] + [[offset - 100, min(size, offset + 100)]
+                                       for offset in spread_offsets(game_bytes, size, lines)]
+        made = os.path.join(cli_game, "Kesmora.exe.000.exe")
+        self.assertEqual(self.page.offered_windows(windows),
+                         (os.path.getsize(made), read_windows(made, windows)))
+
+
+# What the page says of a picked Kesmora.exe that no longer reads as it did.
+PICK_AGAIN = ("Kesmora.exe could not be read as it was when it was picked: it may have been "
+              "changed, moved or removed since. Pick it again.")
+COPY_FAILED = ["Error copying Kesmora.exe to Kesmora.exe.000.exe: I/O error",
+               "Error copying data to new executable", PICK_AGAIN]
+
+# (what, when, change): Kesmora.exe changed on the disk after it was picked, before Patch or
+# before the offered file is saved.
+CHANGED_TARGETS = [
+    ("rewritten before Patch", "patch", rewritten),
+    ("removed before Patch", "patch", os.remove),
+    ("rewritten before the save", "save", rewritten),
+    ("removed before the save", "save", os.remove),
+]
+
+
+class ChangedTarget(EngineTest):
+    """The page reads the picked target as the job needs it, and the browser reads the rest of
+    it when the file is saved: a target that changed meanwhile is named, and gives no file."""
+
+    def test_a_target_changed_after_it_was_picked_is_named_and_no_file_is_made_of_it(self):
+        for what, when, change in CHANGED_TARGETS:
+            with self.subTest(what):
+                self.page.load()
+                game = self.game(what)
+                self.page.pick(game)
+                if when == "patch":
+                    change(os.path.join(game, EXE))
+                    self.assertEqual(self.page.patch(), COPY_FAILED)
+                    self.assertIsNone(self.page.offered())
+                    continue
+                shown = self.page.patch()
+                self.assertEqual(self.page.offered(), "Kesmora.exe.000.exe")
+                change(os.path.join(game, EXE))
+                if self.engine.downloads_files:
+                    engines.empty_folder(self.engine.downloads)
+                self.engine.click("#download")
+                engines.wait_for(lambda: self.page.offered() is None, "the file to be withdrawn")
+                self.assertEqual(self.page.messages(), shown + [PICK_AGAIN])
+                if self.engine.downloads_files:
+                    self.assertEqual(os.listdir(self.engine.downloads), [])
+
+    def test_an_unchanged_target_is_saved_after_the_check(self):
+        # Without this, a check that always failed would pass the test above.
+        game = self.game("unchanged")
+        self.page.pick(game)
+        self.page.patch()
+        run_cli(game, ["--edition", "us"])
+        self.assertEqual(self.page.save_offered(), read(os.path.join(game, "Kesmora.exe.000.exe")))
+
+
+class Unforeseen(EngineTest):
+    """What the worker reads before a run is what the module says the run compares; a run that
+    reads anything else is run again once that has been read."""
+
+    def job_reads(self, url=None):
+        """A whole job on a fresh game in the page at `url`: the number of reads that it made,
+        once its file is seen to be the command line's."""
+        self.page.load(url)
+        game = self.game("game %s" % bool(url))
+        self.page.pick(game)
+        self.assertEqual(self.page.text("detected"), "Edition found in these files: US 1.02D")
+        shown = self.page.patch()
+        cli = run_cli(game, ["--edition", "us"])
+        self.assertEqual(cli.stdout, message_lines(shown) + b"Kesmora.exe.000.exe\n")
+        self.assertEqual(self.page.save_offered(), read(os.path.join(game, "Kesmora.exe.000.exe")))
+        return self.page.worker_reads()[1]
+
+    def test_with_nothing_read_ahead_each_run_reads_what_it_needs_and_gives_the_same_file(self):
+        # The page with a worker that reads nothing ahead: every part is read after a run that
+        # needed it, which then runs again.
+        with open(ARGS.page, encoding="utf-8") as f:
+            page = f.read()
+        plan = "const count = timed('plan', call.readPlan);"
+        self.assertEqual(page.count(plan), 1)
+        blind = os.path.join(self.folder, "nothing read ahead.html")
+        with open(blind, "w", encoding="utf-8") as f:
+            f.write(page.replace(plan, "const count = 0;"))
+        foreseen = self.job_reads()
+        self.assertGreater(self.job_reads("file://" + urllib.parse.quote(blind)), foreseen)
+
+
 class Offline(EngineTest):
     """Nothing leaves the machine: the page makes no request, and may make none."""
 
@@ -826,7 +1056,7 @@ class Offline(EngineTest):
         self.assertEqual(self.engine.requests()[1], [])
 
 
-SUITES = (Jobs, Busy, Keyboard, Accessibility, Offline)
+SUITES = (Jobs, Busy, Keyboard, Accessibility, AnySize, ChangedTarget, Unforeseen, Offline)
 CLASS_PREFIX = {"chromium": "Chromium", "firefox": "Firefox", "webkitgtk": "WebKitGTK"}
 
 
