@@ -4,140 +4,8 @@
 
 #include <memory>
 
+#include "files/file_copy_system.h"
 #include "files/io_faults.h"
-
-#if defined(__linux__)
-#include <unistd.h>
-#endif
-#if defined(__EMSCRIPTEN__)
-#include <emscripten/emscripten.h>
-#endif
-
-#if defined(__EMSCRIPTEN__)
-// Makes the empty file open as `to` the rest of the file open as `from`, with what is written
-// to it laid over it (file_copy.h), and returns 0, an error number (8, EBADF, for a descriptor
-// that is not open; the source's own, when its first byte cannot be read), or -1 when `to` is
-// not an empty file at its start and so cannot be made one. Writes are kept as extents: a
-// write joins the extents that it overlaps or touches into one; one past the end fills the
-// gap with zeros. Reads take each byte from the last write to it, else from the source; a
-// source that gives fewer bytes than it held has changed, and the read fails (29, EIO). The
-// file cannot be cut short or given a size (63, EPERM), which no job does. Nothing is copied
-// through this program's memory, where every byte would be converted, one by one, between the
-// file system's unsigned and the program's signed byte arrays. (No line comments inside: the
-// macro makes one line of the script.)
-// clang-format off
-EM_JS(int, layOverInScript, (int from, int to), {
-  var EIO = 29;
-  var ENODEV = 43;
-  var EPERM = 63;
-  try {
-    var input = FS.getStream(from);
-    var output = FS.getStream(to);
-    if (!input || !output) return 8;
-    var sizeOf = function(node) { return node.node_ops.getattr(node).size; };
-    var source = input.node;
-    var node = output.node;
-    if (!FS.isFile(source.mode) || !FS.isFile(node.mode) || output.position !== 0 ||
-        sizeOf(node) !== 0) {
-      return -1;
-    }
-    var start = input.position;
-    var sourceSize = Math.max(0, sizeOf(source) - start);
-    var readSource = function(into, offset, length, position) {
-      var stream = {node: source, flags: 0, seekable: true, position: position};
-      for (var done = 0; done < length;) {
-        var got = source.stream_ops.read(stream, into, offset + done, length - done,
-                                         start + position + done);
-        if (!(got > 0)) throw new FS.ErrnoError(EIO);
-        done += got;
-      }
-    };
-    if (sourceSize > 0) readSource(new Uint8Array(1), 0, 1, 0);
-    var overlay = {source: source, start: start, size: sourceSize, sourceSize: sourceSize,
-                   extents: []};
-    var firstEndingAfter = function(position) {
-      var low = 0;
-      var high = overlay.extents.length;
-      while (low < high) {
-        var middle = (low + high) >> 1;
-        var extent = overlay.extents[middle];
-        if (extent.at + extent.bytes.length <= position) low = middle + 1; else high = middle;
-      }
-      return low;
-    };
-    var read = function(stream, buffer, offset, length, position) {
-      if (position >= overlay.size || length <= 0) return 0;
-      var end = Math.min(overlay.size, position + length);
-      var into = new Uint8Array(buffer.buffer, buffer.byteOffset + offset, end - position);
-      var at = position;
-      for (var i = firstEndingAfter(at); at < end;) {
-        var extent = overlay.extents[i];
-        if (extent && extent.at <= at) {
-          var upto = Math.min(end, extent.at + extent.bytes.length);
-          into.set(extent.bytes.subarray(at - extent.at, upto - extent.at), at - position);
-          at = upto;
-          ++i;
-        } else {
-          var next = extent ? Math.min(end, extent.at) : end;
-          readSource(into, at - position, next - at, at);
-          at = next;
-        }
-      }
-      return end - position;
-    };
-    var layOver = function(at, bytes) {
-      var end = at + bytes.length;
-      var first = firstEndingAfter(at - 1);
-      var last = first;
-      while (last < overlay.extents.length && overlay.extents[last].at <= end) ++last;
-      var from = at;
-      var to = end;
-      if (last > first) {
-        from = Math.min(from, overlay.extents[first].at);
-        var tail = overlay.extents[last - 1];
-        to = Math.max(to, tail.at + tail.bytes.length);
-      }
-      var joined = bytes;
-      if (from !== at || to !== end) {
-        joined = new Uint8Array(to - from);
-        for (var k = first; k < last; ++k) {
-          joined.set(overlay.extents[k].bytes, overlay.extents[k].at - from);
-        }
-        joined.set(bytes, at - from);
-      }
-      overlay.extents.splice(first, last - first, {at: from, bytes: joined});
-    };
-    var write = function(stream, buffer, offset, length, position) {
-      if (length <= 0) return 0;
-      if (position > overlay.size) layOver(overlay.size, new Uint8Array(position - overlay.size));
-      var bytes = new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length).slice();
-      layOver(position, bytes);
-      overlay.size = Math.max(overlay.size, position + length);
-      node.usedBytes = overlay.size;
-      return length;
-    };
-    var refuse = function() { throw new FS.ErrnoError(ENODEV); };
-    var memoryOps = node.node_ops;
-    node.node_ops = {
-      getattr: memoryOps.getattr,
-      setattr: function(changed, attr) {
-        if (attr.size !== undefined) throw new FS.ErrnoError(EPERM);
-        memoryOps.setattr(changed, attr);
-      },
-    };
-    node.stream_ops = {llseek: output.stream_ops.llseek, read: read, write: write,
-                       allocate: refuse, mmap: refuse, msync: refuse};
-    output.stream_ops = node.stream_ops;
-    node.overlay = overlay;
-    node.usedBytes = sourceSize;
-    return 0;
-  } catch (error) {
-    if (error && typeof error.errno === 'number') return error.errno;
-    throw error;
-  }
-});
-// clang-format on
-#endif
 
 namespace {
 
@@ -161,59 +29,12 @@ IoStatus copyInBlocks(std::FILE* from, std::FILE* to) {
     return IoStatus();
 }
 
-#if defined(__linux__)
-enum class KernelCopy { done, failed, unsupported };
-
-// Lets the kernel copy, without the data passing through this process, as cp does.
-KernelCopy copyInKernel(int from, int to, IoStatus& status) {
-    bool copiedAny = false;
-    for (;;) {
-        const int fault = injectedFault(IoCall::copy);
-        const ssize_t copied = fault ? -1 : copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
-        const int code = fault ? fault : errno;
-        if (copied > 0) {
-            copiedAny = true;
-            continue;
-        }
-        if (copied == 0) return copiedAny ? KernelCopy::done : KernelCopy::unsupported;
-        if (code == EINTR) continue;
-        if (!copiedAny && (code == EXDEV || code == ENOSYS || code == EOPNOTSUPP ||
-                           code == EINVAL || code == EBADF)) {
-            return KernelCopy::unsupported;
-        }
-        status = IoStatus::fromErrno(code);
-        return KernelCopy::failed;
-    }
-}
-#endif
-
-#if defined(__EMSCRIPTEN__)
-enum class LaidOver { done, failed, unsupported };
-
-LaidOver layOver(std::FILE* from, std::FILE* to, IoStatus& status) {
-    const int fault = injectedFault(IoCall::read);
-    const int code = fault ? fault : layOverInScript(fileno(from), fileno(to));
-    if (code < 0) return LaidOver::unsupported;
-    if (code == 0) return LaidOver::done;
-    status = IoStatus::fromErrno(code);
-    return LaidOver::failed;
-}
-#endif
-
 }  // namespace
 
 IoStatus copyFileData(std::FILE* from, std::FILE* to) {
     // A stream that cannot seek (a pipe) is read from where it stands: it has never been read.
     if (std::fseek(from, 0, SEEK_SET) != 0 && errno != ESPIPE) return IoStatus::fromErrno(errno);
-#if defined(__linux__)
-    // Some files report no data to the kernel copy (an empty file, or one whose size is not
-    // known in advance); the block copy then decides.
     IoStatus status;
-    if (copyInKernel(fileno(from), fileno(to), status) != KernelCopy::unsupported) return status;
-#endif
-#if defined(__EMSCRIPTEN__)
-    IoStatus status;
-    if (layOver(from, to, status) != LaidOver::unsupported) return status;
-#endif
+    if (fileCopySystem::copy(from, to, status) != fileCopySystem::Copy::unsupported) return status;
     return copyInBlocks(from, to);
 }

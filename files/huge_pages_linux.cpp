@@ -1,14 +1,13 @@
-#include "files/huge_pages.h"
+// files/huge_pages.h on Linux: transparent huge pages, asked for with madvise.
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
+#include "files/huge_pages.h"
 
 void preferHugePages(void* data, std::size_t size) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
+#if defined(MADV_HUGEPAGE)
     // Smaller buffers are not worth a system call: a huge page is 2 MiB.
     constexpr std::size_t kWorthIt = 4u << 20;
     if (size < kWorthIt) return;
