@@ -35,10 +35,8 @@ EditFixture::EditFixture() : target(patternBytes(4096)) {
         std::snprintf(line, sizeof line, "%08X\n", static_cast<unsigned>(editOffset(record)));
         offsetLines += line;
     }
-    char head[32];
-    std::snprintf(head, sizeof head, "%X 4 ", static_cast<unsigned>(kMainPatchOffset));
-    mainPatchLine =
-        head + hexOf(target.substr(kMainPatchOffset, 4)) + " " + kMainPatchNewBytes + "\n";
+    mainPatchLine = patchLine(kMainPatchOffset, target.substr(kMainPatchOffset, 4),
+                              bytesFromHex(kMainPatchNewBytes));
 }
 
 std::string EditFixture::withMainPatch() const {
@@ -59,6 +57,12 @@ std::string EditFixture::withEdits(const std::vector<std::string>& newBytes) con
 std::string EditFixture::withDefaultEdits() const {
     return withEdits({"18", "90000000", "C0000000", "85010000", "20010000", "22010000", "00000001",
                       "E8168D"});
+}
+
+void EditFixture::writeGame(const std::string& section) const {
+    writeFile("Kesmora.exe", target);
+    writeFile("patchData.ini", "[" + section + "]\n" + mainPatchLine);
+    writeFile("customOffsets.ini", "[" + section + "]\n" + offsetLines);
 }
 
 std::string EditFixture::successMessage(const std::string& newExeName) {
