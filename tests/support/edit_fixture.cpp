@@ -59,10 +59,11 @@ std::string EditFixture::withDefaultEdits() const {
                       "E8168D"});
 }
 
-void EditFixture::writeGame(const std::string& section) const {
-    writeFile("Kesmora.exe", target);
-    writeFile("patchData.ini", "[" + section + "]\n" + mainPatchLine);
-    writeFile("customOffsets.ini", "[" + section + "]\n" + offsetLines);
+void EditFixture::writeGame(const std::string& section, const std::string& folder) const {
+    const auto in = [&folder](const char* name) { return (fs::u8path(folder) / name).u8string(); };
+    writeFile(in("Kesmora.exe"), target);
+    writeFile(in("patchData.ini"), "[" + section + "]\n" + mainPatchLine);
+    writeFile(in("customOffsets.ini"), "[" + section + "]\n" + offsetLines);
 }
 
 std::string EditFixture::successMessage(const std::string& newExeName) {

@@ -25,8 +25,8 @@ struct EditFixture {
     // it at normal speed.
     std::string withDefaultEdits() const;
     // Writes the target as Kesmora.exe, and the main patch and the offsets as the section
-    // `section` of patchData.ini and customOffsets.ini, into the working folder.
-    void writeGame(const std::string& section) const;
+    // `section` of patchData.ini and customOffsets.ini, into `folder` (UTF-8).
+    void writeGame(const std::string& section, const std::string& folder = ".") const;
     // The main patch's success message for a new executable of that name.
     static std::string successMessage(const std::string& newExeName);
 
