@@ -51,10 +51,9 @@ struct Game {
         std::string bytes;
         ASSERT_TRUE(singleBytes(section, bytes));
         const auto save = [&](const char* name, const std::string& text, bool marked) {
-            writeFile(name,
-                      marked ? testing_support::withMark(
-                                   replaced(text, kGrHeader, "[" + section + "]"), encoding)
-                             : replaced(text, kGrHeader, "[" + bytes + "]"));
+            writeFile(name, marked ? testing_support::withMark(
+                                         replaced(text, kGrHeader, "[" + section + "]"), encoding)
+                                   : replaced(text, kGrHeader, "[" + bytes + "]"));
         };
         save("patchData.ini", sample::patchDataText(), markedPatchData);
         save("customOffsets.ini", sample::customOffsetsText(), markedOffsets);

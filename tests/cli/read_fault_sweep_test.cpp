@@ -35,9 +35,9 @@
 namespace {
 
 using testing_support::CallSequence;
+using testing_support::GameFolder;
 using testing_support::nameOf;
 using testing_support::readFile;
-using testing_support::GameFolder;
 using testing_support::ScopedIoFaultHook;
 using testing_support::writeFile;
 using Args = std::vector<std::string>;

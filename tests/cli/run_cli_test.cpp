@@ -571,8 +571,8 @@ TEST_F(RunCliTest, InAFolderThatTakesNoNewFilesNothingIsPromised) {
             continue;
         }
         const std::string expected =
-            std::string("1|Detected edition: US 1.02D\n|") + "Cannot create Kesmora.exe.000.exe: " +
-            c.reason + "\nThe folder " + path +
+            std::string("1|Detected edition: US 1.02D\n|") +
+            "Cannot create Kesmora.exe.000.exe: " + c.reason + "\nThe folder " + path +
             " is not writable for this user, so the patched copy cannot be made there. Copy the "
             "game into a folder of your own, or run kesmora-patch as a user who may write "
             "there.\n";
