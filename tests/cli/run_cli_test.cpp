@@ -42,9 +42,9 @@ using Args = std::vector<std::string>;
 
 enum Edition { US, UK, GR, FR, BIG5 };
 
+// The job's success message, as a line of the command line's output.
 std::string successMessage(const std::string& name) {
-    return "Patch successfully applied!\n\nPatched file saved as: " + name + "\n\nMove " + name +
-           " into your Kesmora directory and run it instead of Kesmora.exe\n";
+    return testing_support::successMessageFor(name) + "\n";
 }
 
 const std::string kSucceeded = successMessage("Kesmora.exe.000.exe") + "Kesmora.exe.000.exe\n";

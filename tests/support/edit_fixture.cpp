@@ -67,8 +67,7 @@ void EditFixture::writeGame(const std::string& section, const std::string& folde
 }
 
 std::string EditFixture::successMessage(const std::string& newExeName) {
-    return "Patch successfully applied!\n\nPatched file saved as: " + newExeName + "\n\nMove " +
-           newExeName + " into your Kesmora directory and run it instead of Kesmora.exe";
+    return successMessageFor(newExeName);
 }
 
 }  // namespace testing_support

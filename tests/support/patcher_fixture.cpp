@@ -13,6 +13,11 @@ std::string patchLine(std::uint32_t offset, const std::string& oldBytes,
     return head + hexOf(oldBytes) + " " + hexOf(newBytes) + "\n";
 }
 
+std::string successMessageFor(const std::string& newExeName) {
+    return "Patch successfully applied!\n\nPatched file saved as: " + newExeName + "\n\nMove " +
+           newExeName + " into your Kesmora directory and run it instead of Kesmora.exe";
+}
+
 JobOutcome runJob(const PatchJobInputs& inputs) {
     JobFiles files = jobFilesFor(inputs);
     return runPatchJob(inputs, files);
@@ -64,9 +69,7 @@ std::string PatcherFixture::patched(std::uint32_t offset, const std::string& rep
 }
 
 std::string PatcherFixture::successMessage(int serial) const {
-    const std::string name = newExe(serial);
-    return "Patch successfully applied!\n\nPatched file saved as: " + name + "\n\nMove " + name +
-           " into your Kesmora directory and run it instead of Kesmora.exe";
+    return successMessageFor(newExe(serial));
 }
 
 }  // namespace testing_support

@@ -23,6 +23,9 @@ inline std::string hexOf(const std::string& bytes) { return sample::hexDigits(by
 std::string patchLine(std::uint32_t offset, const std::string& oldBytes,
                       const std::string& newBytes);
 
+// What a job that succeeds says, for a new file of that name.
+std::string successMessageFor(const std::string& newExeName);
+
 // Runs the engine on the target `exe`, the main patch of `section` in the patch file
 // `patchFile` and `edits`, reading both files as the dialog's job does when its steps come,
 // with the job's messages to the recorder.

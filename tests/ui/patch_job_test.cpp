@@ -8,6 +8,7 @@
 #include "sample/sample_game.h"
 #include "support/dialog_job_fixture.h"
 #include "support/fake_window_system.h"
+#include "support/patcher_fixture.h"
 #include "support/test_files.h"
 #include "ui/dialog_selections.h"
 
@@ -20,9 +21,7 @@ using Messages = std::vector<std::string>;
 
 enum Edition { US, UK, GR, FR, BIG5 };
 
-const std::string kSuccess =
-    "Patch successfully applied!\n\nPatched file saved as: Kesmora.exe.000.exe\n\nMove "
-    "Kesmora.exe.000.exe into your Kesmora directory and run it instead of Kesmora.exe";
+const std::string kSuccess = testing_support::successMessageFor("Kesmora.exe.000.exe");
 const std::string kOffsetsMissingSection =
     "Unable to find version information in file \"customOffsets.ini\", section [";
 
