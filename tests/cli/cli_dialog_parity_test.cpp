@@ -6,19 +6,16 @@
 
 #include "sample/sample_game.h"
 #include "support/cli_run.h"
-#include "support/fake_window_system.h"
+#include "support/dialog_job_fixture.h"
 #include "support/test_files.h"
-#include "ui/dialog_selections.h"
-#include "ui/do_patch.h"
-#include "ui/window_system.h"
 
 namespace {
 
 using testing_support::readFile;
-using testing_support::TempDir;
-using testing_support::WorkingDirectory;
 
-TEST(CliDialogParityTest, TheCommandLineWritesTheDialogsBytes) {
+using CliDialogParityTest = DialogJobFixture;
+
+TEST_F(CliDialogParityTest, TheCommandLineWritesTheDialogsBytes) {
     struct Case {
         const char* what;
         int edition;
@@ -44,27 +41,17 @@ TEST(CliDialogParityTest, TheCommandLineWritesTheDialogsBytes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir dialogFolder;
-        {
-            WorkingDirectory cwd(dialogFolder.path());
-            ASSERT_TRUE(sample::writeSampleGame(".", c.edition));
-            fakeWindowSystem::reset();
-            g_version = c.version;
-            g_resolution = c.resolution;
-            g_slowWorldMap = c.slow ? 1 : 0;
-            g_worldMapValue = c.value;
-            doPatch("patchData.ini");
-            const std::vector<std::string> shown = fakeWindowSystem::messageTexts();
-            ASSERT_EQ(shown.size(), 1u);
-            ASSERT_EQ(shown[0].rfind("Patch successfully applied!", 0), 0u) << shown[0];
-        }
-        TempDir cliFolder;
-        WorkingDirectory cwd(cliFolder.path());
-        ASSERT_TRUE(sample::writeSampleGame(".", c.edition));
-        ASSERT_EQ(testing_support::runKesmoraPatch(c.args).status, 0);
+        startOver(c.edition);
+        select(c.version, c.resolution, c.slow, c.value);
+        const std::vector<std::string> shown = patch();
+        ASSERT_EQ(shown.size(), 1u);
+        ASSERT_EQ(shown[0].rfind("Patch successfully applied!", 0), 0u) << shown[0];
+        const std::string fromDialog = readFile("Kesmora.exe.000.exe");
 
+        folder.startOver(c.edition);
+        ASSERT_EQ(testing_support::runKesmoraPatch(c.args).status, 0);
         const std::string fromCli = readFile("Kesmora.exe.000.exe");
-        EXPECT_EQ(fromCli, readFile(dialogFolder.file("Kesmora.exe.000.exe")));
+        EXPECT_EQ(fromCli, fromDialog);
         EXPECT_NE(fromCli, sample::mainPatchedBytes(c.edition));
     }
 }

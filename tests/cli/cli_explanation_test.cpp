@@ -9,6 +9,7 @@
 
 #include "sample/sample_game.h"
 #include "support/cli_run.h"
+#include "support/command_line_fixture.h"
 #include "support/test_files.h"
 
 namespace {
@@ -38,32 +39,19 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
-class CliExplanationTest : public ::testing::Test {
+class CliExplanationTest : public testing_support::CommandLineFixture {
 protected:
-    CliExplanationTest() : cwd(dir.path()) {}
-
-    void useSample(int edition) {
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-            std::filesystem::remove_all(entry.path());
-        }
-        ASSERT_TRUE(sample::writeSampleGame(".", edition));
-    }
     // Nothing is written by a run that fails.
-    CliRun runWritingNothing(const Args& args) {
-        const auto before = testing_support::namesIn(dir.path());
-        const CliRun run = runKesmoraPatch(args);
-        EXPECT_EQ(testing_support::namesIn(dir.path()), before);
+    CliRun runWritingNothing(const Args& args) const {
+        const CliRun run = runChangingNothing(args);
         EXPECT_EQ(run.out, "");
         return run;
     }
-
-    testing_support::TempDir dir;
-    testing_support::WorkingDirectory cwd;
 };
 
 TEST_F(CliExplanationTest, AnotherEditionsExecutableNamesTheEditionToGive) {
     for (int target = 0; target < sample::kEditionCount; ++target) {
-        useSample(target);
+        folder.startOver(target);
         const std::string section = sample::sectionName(target);
         for (int chosen = 0; chosen < sample::kEditionCount; ++chosen) {
             if (chosen == target) continue;
@@ -96,7 +84,7 @@ TEST_F(CliExplanationTest, ACopyThatTheJobMadeIsNamedWithItsSettings) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.copy);
-        useSample(c.edition);
+        folder.startOver(c.edition);
         ASSERT_EQ(runKesmoraPatch(c.made).status, 0);
         std::filesystem::rename("Kesmora.exe.000.exe", "Kesmora.exe");
         const std::string patchedBefore =
@@ -123,7 +111,7 @@ TEST_F(CliExplanationTest, ACopyThatTheJobMadeIsNamedWithItsSettings) {
 // The rarer answers: a copy of two sections at once, edits that hold no known setting, and a
 // section whose every patch matches though its job stops at an edit.
 TEST_F(CliExplanationTest, CopiesOfSeveralSectionsOrOfNoKnownSettingAndJobsThatStopAtAnEdit) {
-    useSample(0);
+    folder.startOver(0);
     const std::string patches = readFile("patchData.ini");
     const std::size_t us = patches.find("[US 1.02D]\n") + 11;
     const std::string usLines = patches.substr(us, patches.find('[', us) - us);
@@ -163,7 +151,7 @@ TEST_F(CliExplanationTest, CopiesOfSeveralSectionsOrOfNoKnownSettingAndJobsThatS
 }
 
 TEST_F(CliExplanationTest, WithoutAFittingSectionTheClosestAndHowToLearnMore) {
-    useSample(1);
+    folder.startOver(1);
     std::string damaged = readFile("Kesmora.exe");
     damaged[0x2125] = static_cast<char>(~damaged[0x2125]);
     writeFile("My Game.exe", damaged);
@@ -231,7 +219,7 @@ TEST_F(CliExplanationTest, TheIdentifyCommandNamesTheJobsFilesAsOneWordEach) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        useSample(1);
+        folder.startOver(1);
         std::string damaged = readFile("Kesmora.exe");
         damaged[0x2125] = static_cast<char>(~damaged[0x2125]);
         writeFile(c.exe, damaged);
@@ -277,7 +265,7 @@ TEST_F(CliExplanationTest, TheIdentifyCommandNamesTheJobsFilesAsOneWordEach) {
 TEST_F(CliExplanationTest, ASectionOfItsOwnIsGivenByItsName) {
     for (const std::string section : {"FR Gold", "-FR"}) {
         SCOPED_TRACE(section);
-        useSample(3);
+        folder.startOver(3);
         for (const char* file : {"patchData.ini", "customOffsets.ini"}) {
             writeFile(file, replaced(readFile(file), "[FR 1.02D]", "[" + section + "]"));
         }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cli/terminal_stream.h"
-#include "sample/sample_game.h"
 #include "support/cli_run.h"
+#include "support/command_line_fixture.h"
 #include "support/test_files.h"
 
 namespace {
@@ -51,10 +51,10 @@ std::string firstControl(const std::string& text) {
     return std::string();
 }
 
-class ControlCharactersTest : public ::testing::Test {
+class ControlCharactersTest : public testing_support::CommandLineFixture {
 protected:
-    ControlCharactersTest() : cwd(dir.path()) {
-        EXPECT_TRUE(sample::writeSampleGame(".", 0));
+    ControlCharactersTest() {
+        folder.startOver(0);
         // The US section once more under the odd name, in both data files.
         std::string patchData = readFile("patchData.ini");
         const std::size_t us = patchData.find("[US 1.02D]\n");
@@ -64,9 +64,6 @@ protected:
         writeFile(kOffsetsFile, readFile("customOffsets.ini") + "[" + kSection + "]\n");
         writeFile(kExe, readFile("Kesmora.exe"));
     }
-
-    testing_support::TempDir dir;
-    testing_support::WorkingDirectory cwd;
 };
 
 TEST_F(ControlCharactersTest, NoCommandPrintsAControlCharacterThatANameBroughtIn) {

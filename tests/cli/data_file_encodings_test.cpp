@@ -8,14 +8,10 @@
 
 #include "sample/sample_game.h"
 #include "support/cli_run.h"
-#include "support/fake_window_system.h"
+#include "support/dialog_job_fixture.h"
 #include "support/marked_text.h"
 #include "support/test_files.h"
 #include "text/text_encoding.h"
-#include "ui/control_ids.h"
-#include "ui/dialog_selections.h"
-#include "ui/do_patch.h"
-#include "ui/window_system.h"
 
 namespace {
 
@@ -23,8 +19,6 @@ using testing_support::CliRun;
 using testing_support::Marked;
 using testing_support::readFile;
 using testing_support::runKesmoraPatch;
-using testing_support::TempDir;
-using testing_support::WorkingDirectory;
 using testing_support::writeFile;
 
 // The GR edition, whose custom offsets move three of the edits.
@@ -52,15 +46,14 @@ struct Game {
     bool markedOffsets = false;
     Marked encoding = Marked::utf16LE;
 
-    void write(const std::string& folder) const {
-        ASSERT_TRUE(sample::writeSampleGame(folder, kGr));
+    // Over the sample game's data files in the working folder.
+    void writeDataFiles() const {
         std::string bytes;
         ASSERT_TRUE(singleBytes(section, bytes));
         const auto save = [&](const char* name, const std::string& text, bool marked) {
-            writeFile(folder + "/" + name,
-                      marked ? testing_support::withMark(
-                                   replaced(text, kGrHeader, "[" + section + "]"), encoding)
-                             : replaced(text, kGrHeader, "[" + bytes + "]"));
+            writeFile(name, marked ? testing_support::withMark(
+                                         replaced(text, kGrHeader, "[" + section + "]"), encoding)
+                                   : replaced(text, kGrHeader, "[" + bytes + "]"));
         };
         save("patchData.ini", sample::patchDataText(), markedPatchData);
         save("customOffsets.ini", sample::customOffsetsText(), markedOffsets);
@@ -76,39 +69,37 @@ struct Outcome {
     CliRun identified, diffed;
 };
 
-Outcome runEverything(const Game& game) {
-    Outcome outcome;
-    std::string typed;
-    EXPECT_TRUE(singleBytes(game.section, typed));
-    const bool custom = game.section != "GR 1.02D";
-    {
-        TempDir folder;
-        WorkingDirectory cwd(folder.path());
-        game.write(".");
-        fakeWindowSystem::reset();
-        g_version = custom ? kCustomVersion : kGr;
-        g_resolution = 3;
-        g_slowWorldMap = 1;
-        g_worldMapValue = 46000;
-        if (custom) windowSystem::setDlgItemText(g_hDialog, IDC_CUSTOM_SECTION, typed.c_str());
-        doPatch("patchData.ini");
-        outcome.dialogMessages = fakeWindowSystem::messageTexts();
+class DataFileEncodingsTest : public DialogJobFixture {
+protected:
+    // The dialog's job on `game`, then, on the game afresh, the command line's and the
+    // maintainers' subcommands.
+    Outcome runEverything(const Game& game) {
+        Outcome outcome;
+        std::string typed;
+        EXPECT_TRUE(singleBytes(game.section, typed));
+        const bool custom = game.section != "GR 1.02D";
+        startOver(kGr);
+        game.writeDataFiles();
+        select(custom ? kCustomVersion : kGr, 3, true, 46000);
+        if (custom) typeCustomSection(typed);
+        outcome.dialogMessages = patch();
         outcome.dialogFile = readFile("Kesmora.exe.000.exe");
+
+        folder.startOver(kGr);
+        game.writeDataFiles();
+        const std::vector<std::string> choices = {"-r", "1280x1024", "--slow-world-map=46000"};
+        std::vector<std::string> given = {"-E", game.section};
+        given.insert(given.end(), choices.begin(), choices.end());
+        outcome.given = runKesmoraPatch(given);
+        outcome.cliFile = readFile("Kesmora.exe.000.exe");
+        outcome.detected = runKesmoraPatch(choices);
+        outcome.identified = runKesmoraPatch({"identify", "Kesmora.exe.001.exe"});
+        outcome.diffed =
+            runKesmoraPatch({"diff", "Kesmora.exe", "Kesmora.exe.001.exe", "-s", game.section,
+                             "--without-edits", "-c", "customOffsets.ini"});
+        return outcome;
     }
-    TempDir folder;
-    WorkingDirectory cwd(folder.path());
-    game.write(".");
-    const std::vector<std::string> choices = {"-r", "1280x1024", "--slow-world-map=46000"};
-    std::vector<std::string> given = {"-E", game.section};
-    given.insert(given.end(), choices.begin(), choices.end());
-    outcome.given = runKesmoraPatch(given);
-    outcome.cliFile = readFile("Kesmora.exe.000.exe");
-    outcome.detected = runKesmoraPatch(choices);
-    outcome.identified = runKesmoraPatch({"identify", "Kesmora.exe.001.exe"});
-    outcome.diffed = runKesmoraPatch({"diff", "Kesmora.exe", "Kesmora.exe.001.exe", "-s",
-                                      game.section, "--without-edits", "-c", "customOffsets.ini"});
-    return outcome;
-}
+};
 
 void expectSame(const Outcome& marked, const Outcome& plain) {
     EXPECT_EQ(marked.dialogMessages, plain.dialogMessages);
@@ -124,7 +115,7 @@ void expectSame(const Outcome& marked, const Outcome& plain) {
     EXPECT_EQ(marked.cliFile, plain.cliFile);
 }
 
-TEST(DataFileEncodingsTest, EachFrontEndMakesTheSameBytesAsFromSingleBytes) {
+TEST_F(DataFileEncodingsTest, EachFrontEndMakesTheSameBytesAsFromSingleBytes) {
     for (const std::string& section : {std::string("GR 1.02D"), std::string("\xC3\x84rger")}) {
         SCOPED_TRACE(section);
         std::string bytes;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -21,6 +22,7 @@
 #include "job/patch_job.h"
 #include "sample/sample_game.h"
 #include "support/cli_run.h"
+#include "support/command_line_fixture.h"
 #include "support/fake_window_system.h"
 #include "support/io_fault_hook.h"
 #include "support/patcher_fixture.h"
@@ -33,6 +35,7 @@
 namespace {
 
 using testing_support::CallSequence;
+using testing_support::GameFolder;
 using testing_support::nameOf;
 using testing_support::readFile;
 using testing_support::ScopedIoFaultHook;
@@ -73,39 +76,30 @@ std::vector<std::string> paragraphsOf(const std::string& text) {
     return paragraphs;
 }
 
-// The targets that the commands meet.
+// The targets that the commands meet, each made afresh in the folder.
 struct Target {
     const char* what;
-    std::function<void()> make;
+    std::function<void(const GameFolder&)> make;
 };
 
-void sampleGame(int edition) {
-    for (const std::string& name : testing_support::namesIn("."))
-        std::remove(name.c_str());
-    ASSERT_TRUE(sample::writeSampleGame(".", edition));
-}
-
 const Target kTargets[] = {
-    {"an unpatched US target", [] { sampleGame(kUs); }},
+    {"an unpatched US target", [](const GameFolder& folder) { folder.startOver(kUs); }},
     {"a GR copy patched before at 640x480",
-     [] {
+     [](const GameFolder& folder) {
          // Made by a job once, and then written as it came out.
          static std::string copy;
-         sampleGame(kGr);
+         folder.startOver(kGr);
          if (copy.empty()) {
-             PatchJobInputs inputs;
-             inputs.selections = Selections{0, kGr, false, 0};
-             inputs.report = testing_support::recordMessage;
-             ASSERT_TRUE(testing_support::runJob(inputs).succeeded());
+             ASSERT_TRUE(testing_support::runJobHere(Selections{0, kGr, false, 0}).succeeded());
              copy = readFile("Kesmora.exe.000.exe");
              ASSERT_EQ(std::remove("Kesmora.exe.000.exe"), 0);
          }
          writeFile("Kesmora.exe", copy);
      }},
-    {"the UK edition", [] { sampleGame(kUk); }},
+    {"the UK edition", [](const GameFolder& folder) { folder.startOver(kUk); }},
     {"an unknown build",
-     [] {
-         sampleGame(kUk);
+     [](const GameFolder& folder) {
+         folder.startOver(kUk);
          std::string bytes = sample::targetBytes(kUk);
          for (std::size_t at = 0x2000; at < bytes.size(); at += 0x40)
              bytes[at] ^= 0x5A;
@@ -207,10 +201,8 @@ int sweep(const Row& row, const std::function<void()>& reset) {
     return failed;
 }
 
-class ReadFaultSweepTest : public ::testing::Test {
+class ReadFaultSweepTest : public testing_support::CommandLineFixture {
 protected:
-    ReadFaultSweepTest() : cwd(dir.path()) {}
-
     static Outcome command(const Args& args) {
         const testing_support::CliRun run = testing_support::runKesmoraPatch(args);
         Outcome outcome{run.status, linesOf(run.out)};
@@ -218,9 +210,10 @@ protected:
             outcome.lines.push_back(line);
         return outcome;
     }
-
-    testing_support::TempDir dir;
-    testing_support::WorkingDirectory cwd;
+    // A fresh start with `target`.
+    std::function<void()> startOverWith(const Target& target) const {
+        return [this, &target] { target.make(folder); };
+    }
 };
 
 // The command line's check of the job (given an edition, and the dry run), detection,
@@ -238,7 +231,8 @@ TEST_F(ReadFaultSweepTest, ThePlayersCommandAndIdentify) {
             std::string what;
             for (const std::string& arg : args)
                 what += arg + " ";
-            failed += sweep(Row{what, [args] { return command(args); }, false, {}}, target.make);
+            failed += sweep(Row{what, [args] { return command(args); }, false, {}},
+                            startOverWith(target));
         }
     }
     EXPECT_GT(failed, 100);
@@ -250,7 +244,7 @@ TEST_F(ReadFaultSweepTest, TheDialogAndThePage) {
     int failed = 0;
     for (const Target& target : kTargets) {
         SCOPED_TRACE(target.what);
-        const auto clearResults = [&target] { target.make(); };
+        const std::function<void()> clearResults = startOverWith(target);
         Row dialog{"the dialog's job at 1024x768 with US 1.02D",
                    [] {
                        fakeWindowSystem::reset();
@@ -319,7 +313,7 @@ TEST_F(ReadFaultSweepTest, TheDialogAndThePage) {
 TEST_F(ReadFaultSweepTest, TheMaintainersTools) {
     const std::string oldOutput = "[OLD]\nkept whole\n";
     const auto game = [&] {
-        kTargets[0].make();
+        kTargets[0].make(folder);
         writeFile("original.exe", sample::targetBytes(kUs));
         writeFile("out.ini", oldOutput);
     };
@@ -334,7 +328,7 @@ TEST_F(ReadFaultSweepTest, TheMaintainersTools) {
         } else {
             EXPECT_TRUE(now == oldOutput || now == lines) << "out.ini is torn:\n" << now;
         }
-        for (const std::string& name : testing_support::namesIn(".")) {
+        for (const std::string& name : folder.names()) {
             EXPECT_EQ(name.find("unfinished"), std::string::npos) << name << " is left behind";
         }
     };
@@ -369,10 +363,7 @@ TEST_F(ReadFaultSweepTest, TheMaintainersTools) {
     const auto withCopy = [&] {
         game();
         if (copy.empty()) {
-            PatchJobInputs inputs;
-            inputs.report = testing_support::recordMessage;
-            inputs.selections = Selections{3, kUs, true, 60000};
-            ASSERT_TRUE(testing_support::runJob(inputs).succeeded());
+            ASSERT_TRUE(testing_support::runJobHere(Selections{3, kUs, true, 60000}).succeeded());
             copy = readFile("Kesmora.exe.000.exe");
         }
         writeFile("Kesmora.exe.000.exe", copy);

@@ -15,6 +15,7 @@
 #include "files/io_faults.h"
 #include "sample/sample_game.h"
 #include "support/cli_run.h"
+#include "support/command_line_fixture.h"
 #include "support/fault_injection.h"
 #include "support/folder_snapshot.h"
 #include "support/io_fault_hook.h"
@@ -33,7 +34,6 @@ namespace {
 
 using testing_support::CliRun;
 using testing_support::folderChanges;
-using testing_support::folderSnapshot;
 using testing_support::FolderSnapshot;
 using testing_support::readFile;
 using testing_support::runKesmoraPatch;
@@ -42,9 +42,9 @@ using Args = std::vector<std::string>;
 
 enum Edition { US, UK, GR, FR, BIG5 };
 
+// The job's success message, as a line of the command line's output.
 std::string successMessage(const std::string& name) {
-    return "Patch successfully applied!\n\nPatched file saved as: " + name + "\n\nMove " + name +
-           " into your Kesmora directory and run it instead of Kesmora.exe\n";
+    return testing_support::successMessageFor(name) + "\n";
 }
 
 const std::string kSucceeded = successMessage("Kesmora.exe.000.exe") + "Kesmora.exe.000.exe\n";
@@ -77,27 +77,13 @@ std::size_t differingBytes(const std::string& a, const std::string& b) {
     return count;
 }
 
-class RunCliTest : public ::testing::Test {
+class RunCliTest : public testing_support::CommandLineFixture {
 protected:
-    RunCliTest() : cwd(dir.path()) {}
-
-    void useSample(Edition edition) {
-        ASSERT_TRUE(sample::writeSampleGame(dir.path().string(), edition));
-    }
     // Edit 2 of the US edition moved off its site, so it cannot match.
     static std::string offsetsMovingUsEdit2() {
         return replaced(sample::customOffsetsText(), "[US 1.02D]\n",
                         "[US 1.02D]\n000BB108\n00000010 moved\n");
     }
-    FolderSnapshot snapshot() const { return folderSnapshot(dir.path().u8string()); }
-    void emptyFolder() const {
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-            std::filesystem::remove(entry.path());
-        }
-    }
-
-    testing_support::TempDir dir;
-    testing_support::WorkingDirectory cwd;
 };
 
 TEST_F(RunCliTest, ExitStatusAndMessagesOfEachOutcome) {
@@ -230,10 +216,9 @@ TEST_F(RunCliTest, ExitStatusAndMessagesOfEachOutcome) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        emptyFolder();
-        useSample(US);
+        folder.startOver(US);
         c.setUp();
-        const FolderSnapshot before = snapshot();
+        const FolderSnapshot before = folder.snapshot();
 
         const CliRun run = runKesmoraPatch(c.args);
         setIoFaultHook(nullptr);
@@ -241,7 +226,7 @@ TEST_F(RunCliTest, ExitStatusAndMessagesOfEachOutcome) {
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, c.err);
         // A job that fails makes no file, unlike the dialog's.
-        EXPECT_EQ(folderChanges(before, snapshot()), c.changes);
+        EXPECT_EQ(folderChanges(before, folder.snapshot()), c.changes);
     }
 }
 
@@ -275,7 +260,7 @@ TEST_F(RunCliTest, WhereMissingFilesWereLookedForAndHowToPointElsewhere) {
              (fs::current_path() / "data").u8string() + "\nLooked for c.ini in " + here + "\n" +
              pointToAll},
     };
-    emptyFolder();
+    folder.empty();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const CliRun run = runKesmoraPatch(c.args);
@@ -283,12 +268,12 @@ TEST_F(RunCliTest, WhereMissingFilesWereLookedForAndHowToPointElsewhere) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, c.err);
     }
-    EXPECT_EQ(snapshot(), FolderSnapshot{});
+    EXPECT_EQ(folder.snapshot(), FolderSnapshot{});
 
     // Only what is missing, and a folder is not the file.
-    useSample(US);
-    fs::remove(dir.path() / "Kesmora.exe");
-    fs::create_directory(dir.path() / "Kesmora.exe");
+    folder.startOver(US);
+    fs::remove("Kesmora.exe");
+    fs::create_directory("Kesmora.exe");
     const CliRun run = runKesmoraPatch({});
     EXPECT_EQ(run.err, "Kesmora.exe not found.\nLooked for Kesmora.exe in " + here +
                            "\nRun kesmora-patch in the game's folder, or give the file's path "
@@ -299,7 +284,7 @@ TEST_F(RunCliTest, ListsEverySectionAndDetectsEachEdition) {
     const char* const sections[] = {"US 1.02D", "UK 1.02E", "GR 1.02D", "FR 1.02D", "BIG5"};
     for (Edition edition : {US, UK, GR, FR, BIG5}) {
         SCOPED_TRACE(sections[edition]);
-        useSample(edition);
+        folder.startOver(edition);
         std::string listing;
         for (Edition other : {US, UK, GR, FR, BIG5}) {
             listing += "[" + std::string(sections[other]) + "] " +
@@ -318,13 +303,12 @@ TEST_F(RunCliTest, ListsEverySectionAndDetectsEachEdition) {
 }
 
 TEST_F(RunCliTest, WithoutAMatchEverySectionSaysWhatFailedFirst) {
-    useSample(US);
+    folder.startOver(US);
     writeFile("patchData.ini", sample::patchDataText() + "[]\n[EMPTY]\n");
     writeFile("customOffsets.ini",
               replaced(offsetsMovingUsEdit2(), "[FR 1.02D]\n", "") + "[EMPTY]\n");
-    const FolderSnapshot before = snapshot();
 
-    const CliRun run = runKesmoraPatch({"-r", "1280x1024"});
+    const CliRun run = runChangingNothing({"-r", "1280x1024"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,
@@ -336,22 +320,19 @@ TEST_F(RunCliTest, WithoutAMatchEverySectionSaysWhatFailedFirst) {
               "section [FR 1.02D]\n"
               "  [BIG5] patch 1 of the main patch does not match\n"
               "  [EMPTY] No data found in section [EMPTY] of file patchData.ini\n");
-    EXPECT_EQ(folderChanges(before, snapshot()), std::vector<std::string>{});
 }
 
 TEST_F(RunCliTest, SeveralMatchingSectionsAskForAChoice) {
-    useSample(US);
+    folder.startOver(US);
     const std::string usLines = sectionBody(sample::patchDataText(), "US 1.02D");
     writeFile("patchData.ini", sample::patchDataText() + "[US COPY]\n" + usLines);
     writeFile("customOffsets.ini", sample::customOffsetsText() + "[US COPY]\n");
-    const FolderSnapshot before = snapshot();
 
-    const CliRun several = runKesmoraPatch({});
+    const CliRun several = runChangingNothing({});
     EXPECT_EQ(several.status, 1);
     EXPECT_EQ(several.err,
               "Several sections of patchData.ini match Kesmora.exe: [US 1.02D], [US COPY]. Choose "
               "one with --edition.\n");
-    EXPECT_EQ(folderChanges(before, snapshot()), std::vector<std::string>{});
 
     const CliRun chosen = runKesmoraPatch({"--edition", "US COPY"});
     EXPECT_EQ(chosen.status, 0);
@@ -367,7 +348,7 @@ TEST_F(RunCliTest, SeveralMatchingSectionsAskForAChoice) {
 }
 
 TEST_F(RunCliTest, AFilePatchedBeforeIsReportedAsSuch) {
-    useSample(US);
+    folder.startOver(US);
     ASSERT_EQ(runKesmoraPatch({"-r", "1600x1200", "-w"}).status, 0);
 
     // The edits have rewritten some of the main patch's bytes; the rest tells.
@@ -399,13 +380,11 @@ TEST_F(RunCliTest, AFilePatchedBeforeIsReportedAsSuch) {
 }
 
 TEST_F(RunCliTest, ADryRunWritesNothingAndSaysWhatWouldBeWritten) {
-    useSample(US);
+    folder.startOver(US);
     writeFile("Kesmora.exe.000.exe", "an earlier job's file");
-    const FolderSnapshot before = snapshot();
 
-    const CliRun dryRun = runKesmoraPatch({"--dry-run", "-r", "1280x1024", "-w"});
+    const CliRun dryRun = runChangingNothing({"--dry-run", "-r", "1280x1024", "-w"});
     EXPECT_EQ(dryRun.status, 0);
-    EXPECT_EQ(folderChanges(before, snapshot()), std::vector<std::string>{});
 
     const CliRun real = runKesmoraPatch({"-r", "1280x1024", "-w"});
     ASSERT_EQ(real.status, 0);
@@ -417,19 +396,17 @@ TEST_F(RunCliTest, ADryRunWritesNothingAndSaysWhatWouldBeWritten) {
                   std::to_string(changed) + " bytes.\n");
 
     // Dry runs that would fail say how, and write nothing either.
-    const FolderSnapshot afterJob = snapshot();
-    const CliRun mismatch = runKesmoraPatch({"-n", "-E", "uk"});
+    const CliRun mismatch = runChangingNothing({"-n", "-E", "uk"});
     EXPECT_EQ(mismatch.status, 1);
     EXPECT_EQ(mismatch.err, kUsChosenAsAnother);
-    const CliRun patched = runKesmoraPatch({"-n", "-e", "Kesmora.exe.001.exe"});
+    const CliRun patched = runChangingNothing({"-n", "-e", "Kesmora.exe.001.exe"});
     EXPECT_EQ(patched.status, 3);
-    EXPECT_EQ(folderChanges(afterJob, snapshot()), std::vector<std::string>{});
 }
 
 // A read of the target that fails while the dry run counts the bytes it would change makes the
 // count of no use: the run says why, with the system's reason, fails, and writes nothing.
 TEST_F(RunCliTest, ADryRunWhoseCountCannotReadTheTargetFailsWithTheReason) {
-    useSample(US);
+    folder.startOver(US);
     // The reads of a clean dry run: its check reads the target first, its count last.
     long reads = 0;
     {
@@ -439,16 +416,14 @@ TEST_F(RunCliTest, ADryRunWhoseCountCannotReadTheTargetFailsWithTheReason) {
         });
         ASSERT_EQ(runKesmoraPatch({"-n"}).status, 0);
     }
-    const FolderSnapshot before = snapshot();
     long seen = 0;
     testing_support::ScopedIoFaultHook failLastRead(
         [&seen, reads](IoCall call) { return call == IoCall::read && ++seen == reads ? EIO : 0; });
-    const CliRun run = runKesmoraPatch({"-n"});
+    const CliRun run = runChangingNothing({"-n"});
     EXPECT_EQ(run.status, 1);
     // The check passed: only the count failed.
     EXPECT_EQ(run.out, "Detected edition: US 1.02D\n");
     EXPECT_EQ(run.err, "Error reading Kesmora.exe: " + std::string(std::strerror(EIO)) + "\n");
-    EXPECT_EQ(folderChanges(before, snapshot()), std::vector<std::string>{});
 }
 
 // A file of the job that is there but cannot be opened (a loop of links; on Windows, a file
@@ -466,8 +441,7 @@ TEST_F(RunCliTest, AFileThatIsThereButCannotBeOpenedIsNamedWithItsReason) {
     for (const auto& f : files) {
         for (const Args& args : {Args{"-E", "us"}, Args{}, Args{"-n"}, Args{"--list-editions"}}) {
             SCOPED_TRACE(std::string(f.file) + " " + ::testing::PrintToString(args));
-            emptyFolder();
-            useSample(US);
+            folder.startOver(US);
             CliRun run;
             {
                 const testing_support::UnopenableFile held(f.file);
@@ -492,22 +466,19 @@ TEST_F(RunCliTest, APatchFileThatFailsToReadWhileDetectingGivesTheReason) {
         for (const Args& args : {Args{}, Args{"-n"}, Args{"--list-editions"}}) {
             SCOPED_TRACE("read " + std::to_string(failing) + " fails, " +
                          ::testing::PrintToString(args));
-            emptyFolder();
-            useSample(US);
+            folder.startOver(US);
             writeFile("patchData.ini", remarks + sample::patchDataText());
-            const FolderSnapshot before = snapshot();
             long seen = 0;
             CliRun run;
             {
                 testing_support::ScopedIoFaultHook failOne([&seen, failing](IoCall call) {
                     return call == IoCall::read && seen++ == failing ? EIO : 0;
                 });
-                run = runKesmoraPatch(args);
+                run = runChangingNothing(args);
             }
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.out, "");
             EXPECT_EQ(run.err, readError);
-            EXPECT_EQ(folderChanges(before, snapshot()), std::vector<std::string>{});
         }
     }
 }
@@ -537,16 +508,13 @@ TEST_F(RunCliTest, NeitherADryRunNorARunPromisesANewFileThatCannotBeMade) {
     for (const auto& c : cases) {
         for (const Args& args : {Args{"--dry-run"}, Args{}}) {
             SCOPED_TRACE(c.what + ::testing::PrintToString(args));
-            emptyFolder();
-            useSample(US);
+            folder.startOver(US);
             c.takeName();
-            const FolderSnapshot before = snapshot();
 
-            const CliRun run = runKesmoraPatch(args);
+            const CliRun run = runChangingNothing(args);
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.out, "Detected edition: US 1.02D\n");
             EXPECT_EQ(run.err, "Cannot create " + c.name + ": File exists\n");
-            EXPECT_EQ(folderChanges(before, snapshot()), std::vector<std::string>{});
         }
     }
 }
@@ -556,22 +524,22 @@ TEST_F(RunCliTest, NeitherADryRunNorARunPromisesANewFileThatCannotBeMade) {
 // user without the right to write there.
 TEST_F(RunCliTest, InAFolderThatTakesNoNewFilesNothingIsPromised) {
     using testing_support::ChildOutcome;
-    useSample(US);
-    const std::string folder = dir.path().string();
+    folder.startOver(US);
+    const std::string path = folder.path().string();
     const struct {
         const char* what;
         std::function<std::string()> makeFault;  // empty, or why it cannot be made here
         const char* reason;
     } cases[] = {
         {"read-only mount",
-         [&folder] {
+         [&path] {
              const std::string why = testing_support::privateMounts();
-             return why.empty() ? testing_support::mountReadOnly(folder) : why;
+             return why.empty() ? testing_support::mountReadOnly(path) : why;
          },
          "Read-only file system"},
         {"no write permission",
-         [&folder] {
-             if (chmod(folder.c_str(), 0555) != 0) return std::string("chmod failed");
+         [&path] {
+             if (chmod(path.c_str(), 0555) != 0) return std::string("chmod failed");
              // Root may write anywhere: the run goes on as a user who may not.
              if (geteuid() == 0 &&
                  (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
@@ -584,12 +552,12 @@ TEST_F(RunCliTest, InAFolderThatTakesNoNewFilesNothingIsPromised) {
     std::string skipped;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const FolderSnapshot before = snapshot();
+        const FolderSnapshot before = folder.snapshot();
         const ChildOutcome outcome = testing_support::runInChild([&] {
             const std::string why = c.makeFault();
             if (!why.empty()) return testing_support::skipChild(why);
             // The working folder was entered before the mount, and would bypass it.
-            std::filesystem::current_path(folder);
+            std::filesystem::current_path(path);
             for (const Args& args : {Args{"-n"}, Args{}}) {
                 const CliRun run = runKesmoraPatch(args);
                 testing_support::recordMessage("%d|%s|%s", run.status, run.out.c_str(),
@@ -597,33 +565,30 @@ TEST_F(RunCliTest, InAFolderThatTakesNoNewFilesNothingIsPromised) {
             }
             return 0;
         });
-        chmod(folder.c_str(), 0755);
+        chmod(path.c_str(), 0755);
         if (outcome.skipped()) {
             skipped += std::string(c.what) + ": " + outcome.messages[0] + "; ";
             continue;
         }
         const std::string expected =
-            std::string("1|Detected edition: US 1.02D\n|") + "Cannot create Kesmora.exe.000.exe: " +
-            c.reason + "\nThe folder " + folder +
+            std::string("1|Detected edition: US 1.02D\n|") +
+            "Cannot create Kesmora.exe.000.exe: " + c.reason + "\nThe folder " + path +
             " is not writable for this user, so the patched copy cannot be made there. Copy the "
             "game into a folder of your own, or run kesmora-patch as a user who may write "
             "there.\n";
         EXPECT_EQ(outcome.exitCode, 0);
         EXPECT_EQ(outcome.messages, (std::vector<std::string>{expected, expected}));
-        EXPECT_EQ(folderChanges(before, snapshot()), std::vector<std::string>{});
+        EXPECT_EQ(folderChanges(before, folder.snapshot()), std::vector<std::string>{});
     }
     if (!skipped.empty()) GTEST_SKIP() << "cannot make the fault here: " << skipped;
 }
 #endif
 
 TEST_F(RunCliTest, ADryRunCountsTheBytesOfOverlappingPatchesInAnyOrder) {
-    useSample(US);
+    folder.startOver(US);
     const std::string target = readFile("Kesmora.exe");
-    const auto line = [&target](unsigned offset, const std::string& newBytes) {
-        char head[32];
-        std::snprintf(head, sizeof head, "%08X %zu ", offset, newBytes.size());
-        return head + testing_support::hexOf(target.substr(offset, newBytes.size())) + " " +
-               testing_support::hexOf(newBytes) + "\n";
+    const auto line = [&target](std::uint32_t offset, const std::string& newBytes) {
+        return testing_support::patchLine(offset, target.substr(offset, newBytes.size()), newBytes);
     };
     // The second line puts one of the first line's bytes back as it was, the third comes
     // before both, the fourth touches the first's end and changes nothing. The last two overlap

@@ -23,7 +23,6 @@ namespace {
 using testing_support::EditFixture;
 using testing_support::readFile;
 using testing_support::TempDir;
-using testing_support::writeFile;
 using Messages = std::vector<std::string>;
 
 const char* const kNewExe = "Kesmora.exe.000.exe";
@@ -138,9 +137,7 @@ protected:
         folder = new TempDir;
         game = new EditFixture;
         std::filesystem::copy_file(KESMORA_PATCHER_EXE, folder->file("KesmoraPatcher.exe"));
-        writeFile(folder->file("Kesmora.exe"), game->target);
-        writeFile(folder->file("patchData.ini"), "[US 1.02D]\n" + game->mainPatchLine);
-        writeFile(folder->file("customOffsets.ini"), "[US 1.02D]\n" + game->offsetLines);
+        game->writeGame("US 1.02D", folder->path().u8string());
         driver =
             new PatcherDriver(folder->file("KesmoraPatcher.exe"), folder->path().u8string(), "");
         // The dialog as it starts, as the picture at 96 DPI shows it; `make screenshot` takes

@@ -113,10 +113,7 @@ TEST_F(FileNamesTest, APatchJobInSuchAFolderMakesItsFileThere) {
         }
         // The message names the new file exactly as the target was named.
         const std::string made = exe + ".000.exe";
-        EXPECT_EQ(messages(), Messages{"Patch successfully applied!\n\nPatched file saved as: " +
-                                       made + "\n\nMove " + made +
-                                       " into your Kesmora directory and run it instead of "
-                                       "Kesmora.exe"});
+        EXPECT_EQ(messages(), Messages{testing_support::successMessageFor(made)});
         EXPECT_EQ(readFile(made), patched(0x10, "\x01"));
         EXPECT_EQ(readFile(exe), target);
 

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "sample/sample_game.h"
+#include "support/game_folder.h"
 #include "support/io_fault_hook.h"
 #include "support/recorder.h"
 #include "support/test_files.h"
@@ -26,8 +27,8 @@ constexpr FrontEnd kForms[] = {FrontEnd::dialog, FrontEnd::commandLine, FrontEnd
 class AfterFailureTest : public ::testing::Test {
 protected:
     // The UK sample, patched as US 1.02D: the main patch does not match.
-    AfterFailureTest() : cwd(dir.path()) {
-        EXPECT_TRUE(sample::writeSampleGame(dir.path().string(), 1));
+    AfterFailureTest() {
+        folder.startOver(1);
         inputs.selections = Selections{2, 0, false, 0};
         inputs.report = testing_support::recordMessage;
     }
@@ -43,8 +44,7 @@ protected:
         return afterFailedJob(inputs, *files, outcome, form);
     }
 
-    testing_support::TempDir dir;
-    testing_support::WorkingDirectory cwd;
+    testing_support::GameFolder folder;
     PatchJobInputs inputs;
     std::unique_ptr<JobFiles> files;
 };

@@ -15,6 +15,7 @@
 #include "files/staged_file.h"
 #include "job/patch_job.h"
 #include "sample/sample_game.h"
+#include "support/game_folder.h"
 #include "support/io_fault_hook.h"
 #include "support/patcher_fixture.h"
 #include "support/recorder.h"
@@ -52,8 +53,8 @@ Folder look(const fs::path& folder) {
 
 class IoFaultSweepTest : public ::testing::Test {
 protected:
-    IoFaultSweepTest() : cwd(dir.path()) {
-        EXPECT_TRUE(sample::writeSampleGame(dir.path().string(), 0));
+    IoFaultSweepTest() {
+        folder.startOver(0);
         target = sample::targetBytes(0);
         mainOnly = sample::mainPatchedBytes(0);
         full = mainOnly;
@@ -67,21 +68,16 @@ protected:
         return run([&calls](IoCall call) { return calls(call); });
     }
     JobOutcome run(IoFaultHook faults) {
-        recordedMessages().clear();
         ScopedIoFaultHook hook(std::move(faults));
-        PatchJobInputs inputs;
-        inputs.selections = Selections{2, 0, false, 40000};
-        inputs.report = testing_support::recordMessage;
-        return testing_support::runJob(inputs);
+        return testing_support::runJobHere(Selections{2, 0, false, 40000});
     }
 
     void removeResults() {
-        for (const auto& result : look(dir.path()).results)
+        for (const auto& result : look(folder.path()).results)
             fs::remove(result.first);
     }
 
-    testing_support::TempDir dir;
-    testing_support::WorkingDirectory cwd;
+    testing_support::GameFolder folder;
     std::string target, mainOnly, full;
 };
 
@@ -100,7 +96,7 @@ TEST_F(IoFaultSweepTest, NoFailedCallLeavesATornFileOrReportsSuccess) {
         SCOPED_TRACE(way.what);
         CallSequence clean(-1, way.refused);
         ASSERT_TRUE(run(clean).succeeded());
-        ASSERT_EQ(look(dir.path()).results.at("Kesmora.exe.000.exe"), full);
+        ASSERT_EQ(look(folder.path()).results.at("Kesmora.exe.000.exe"), full);
         removeResults();
         const std::set<IoCall> kinds(clean.calls().begin(), clean.calls().end());
         for (const IoCall kind : {IoCall::open, IoCall::read, IoCall::write, IoCall::sync,
@@ -115,7 +111,7 @@ TEST_F(IoFaultSweepTest, NoFailedCallLeavesATornFileOrReportsSuccess) {
             CallSequence failing(i, way.refused);
             const JobOutcome result = run(failing);
             const std::vector<std::string> messages = recordedMessages();
-            const Folder after = look(dir.path());
+            const Folder after = look(folder.path());
             EXPECT_EQ(readFile("Kesmora.exe"), target);
             EXPECT_LE(after.results.size(), 1u);
             for (const auto& file : after.results) {
@@ -143,7 +139,7 @@ TEST_F(IoFaultSweepTest, NoFailedCallLeavesATornFileOrReportsSuccess) {
                 // The next job cleans up what this one could not remove.
                 CallSequence next(-1, way.refused);
                 EXPECT_TRUE(run(next).succeeded());
-                EXPECT_EQ(look(dir.path()).unfinished, 0u);
+                EXPECT_EQ(look(folder.path()).unfinished, 0u);
                 removeResults();
             }
         }
@@ -177,7 +173,7 @@ TEST_F(IoFaultSweepTest, AFailedSyncOfTheFolderFailsTheJobUnlessTheFolderCannotB
             return call == IoCall::sync && ++seen == syncs ? fault : 0;
         });
         EXPECT_EQ(seen, syncs);
-        const Folder after = look(dir.path());
+        const Folder after = look(folder.path());
         EXPECT_EQ(after.unfinished, 0u);
         if (fault == EINVAL) {
             EXPECT_TRUE(result.succeeded());

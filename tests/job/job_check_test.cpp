@@ -11,6 +11,7 @@
 
 #include "job/patch_job.h"
 #include "support/edit_fixture.h"
+#include "support/game_folder.h"
 #include "support/io_fault_hook.h"
 #include "support/patcher_fixture.h"
 #include "support/recorder.h"
@@ -30,15 +31,10 @@ const char kApplyFailed[] = "Failed to apply patch";
 // The edit fixture's game in a folder of its own, as the working folder: section [S].
 class JobCheckTest : public ::testing::Test {
 protected:
-    JobCheckTest() : cwd(dir.path()) {}
-
-    void writeGame() {
-        for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
-            fs::remove_all(entry.path());
-        }
-        writeFile("Kesmora.exe", fixture.target);
-        writeFile("patchData.ini", "[S]\n" + fixture.mainPatchLine);
-        writeFile("customOffsets.ini", "[S]\n" + fixture.offsetLines);
+    // A fresh start: the game alone in the folder.
+    void writeGame() const {
+        folder.empty();
+        fixture.writeGame("S");
     }
     // The check of a job on the files of `inputs`, each read afresh.
     static JobCheck checkOf(const PatchJobInputs& inputs) {
@@ -54,8 +50,7 @@ protected:
     }
 
     testing_support::EditFixture fixture;
-    testing_support::TempDir dir;
-    testing_support::WorkingDirectory cwd;
+    testing_support::GameFolder folder;
 };
 
 // Each outcome, with the messages the job itself would show, in the job's order: where two

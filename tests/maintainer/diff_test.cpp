@@ -16,6 +16,7 @@
 #include "maintainer/diff_plan.h"
 #include "sample/sample_game.h"
 #include "support/cli_run.h"
+#include "support/command_line_fixture.h"
 #include "support/io_fault_hook.h"
 #include "support/patcher_fixture.h"
 #include "support/recorder.h"
@@ -129,9 +130,9 @@ TEST(DiffPlanTest, RandomChangesAreCoveredExactlyInTheFewestLines) {
     }
 }
 
-class DiffTest : public ::testing::Test {
+class DiffTest : public testing_support::CommandLineFixture {
 protected:
-    DiffTest() : cwd(dir.path()) { testing_support::recordedMessages().clear(); }
+    DiffTest() { testing_support::recordedMessages().clear(); }
 
     // The patch file's section applied to `original` by the engine: the new file's bytes, or
     // the engine's messages when it fails.
@@ -147,9 +148,6 @@ protected:
         std::remove(patcher.newFile.c_str());
         return made;
     }
-
-    testing_support::TempDir dir;
-    testing_support::WorkingDirectory cwd;
 };
 
 // A patched copy of `original` with changes of every kind: single bytes, runs shorter and
@@ -363,8 +361,8 @@ TEST_F(DiffTest, OutputKeepsWhatItReplaces) {
         }
     }
     // Nothing unfinished is left anywhere.
-    for (const char* folder : {".", "data"}) {
-        for (const std::string& name : testing_support::namesIn(folder)) {
+    for (const char* where : {".", "data"}) {
+        for (const std::string& name : testing_support::namesIn(where)) {
             EXPECT_EQ(name.find("unfinished"), std::string::npos) << name;
         }
     }
@@ -374,7 +372,7 @@ TEST_F(DiffTest, OutputKeepsWhatItReplaces) {
 // --output never replaces one of the files that diff reads, however the path names it: the
 // run fails before anything is written. A copy with the same bytes is another file.
 TEST_F(DiffTest, OutputThatNamesAnInputIsRefused) {
-    ASSERT_TRUE(sample::writeSampleGame(dir.path().string(), 0));
+    folder.startOver(0);
     const std::string original = sample::targetBytes(0);
     std::string patched = original;
     patched[0x10] = static_cast<char>(~patched[0x10]);
@@ -449,11 +447,8 @@ TEST_F(DiffTest, WithoutEditsTheSectionHoldsTheMainPatchAlone) {
     for (const Case& c : cases) {
         const std::string section = sample::sectionName(c.edition);
         SCOPED_TRACE(section);
-        ASSERT_TRUE(sample::writeSampleGame(dir.path().string(), c.edition));
-        PatchJobInputs inputs;
-        inputs.selections = Selections{3, c.edition, true, 60000};
-        inputs.report = testing_support::recordMessage;
-        const JobOutcome job = testing_support::runJob(inputs);
+        folder.startOver(c.edition);
+        const JobOutcome job = testing_support::runJobHere(Selections{3, c.edition, true, 60000});
         ASSERT_TRUE(job.succeeded());
 
         Args args{"diff", "Kesmora.exe", job.newFile, "--section", section, "--without-edits"};
@@ -467,7 +462,7 @@ TEST_F(DiffTest, WithoutEditsTheSectionHoldsTheMainPatchAlone) {
 }
 
 TEST_F(DiffTest, WithoutEditsAnOffsetsSectionThatCannotBeReadFails) {
-    ASSERT_TRUE(sample::writeSampleGame(dir.path().string(), 0));
+    folder.startOver(0);
     testing_support::expectRuns({{{"diff", "Kesmora.exe", "Kesmora.exe", "--section", "XX",
                                    "--without-edits", "--offsets", "customOffsets.ini"},
                                   "",

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "cli/cli_options.h"
-#include "job/patch_job.h"
+#include "job/selections.h"
 #include "sample/sample_game.h"
 #include "support/cli_run.h"
+#include "support/command_line_fixture.h"
 #include "support/patcher_fixture.h"
 #include "support/recorder.h"
 #include "support/test_files.h"
@@ -20,30 +21,17 @@ using testing_support::readFile;
 using testing_support::runKesmoraPatch;
 using testing_support::writeFile;
 
-class IdentifyTest : public ::testing::Test {
+class IdentifyTest : public testing_support::CommandLineFixture {
 protected:
-    IdentifyTest() : cwd(dir.path()) {}
-
-    void useSample(int edition) {
-        ASSERT_TRUE(sample::writeSampleGame(dir.path().string(), edition));
-    }
     // Runs the job on the sample target: the new file's name.
     static std::string patchWithJob(const Selections& selections,
                                     const std::string& customSection = std::string()) {
-        PatchJobInputs inputs;
-        inputs.selections = selections;
-        inputs.customSection = customSection;
-        inputs.report = testing_support::recordMessage;
-        testing_support::recordedMessages().clear();
-        const JobOutcome result = testing_support::runJob(inputs);
+        const JobOutcome result = testing_support::runJobHere(selections, customSection);
         EXPECT_TRUE(result.succeeded())
             << ::testing::PrintToString(testing_support::recordedMessages());
         return result.newFile;
     }
     static CliRun identify(const std::string& file) { return runKesmoraPatch({"identify", file}); }
-
-    testing_support::TempDir dir;
-    testing_support::WorkingDirectory cwd;
 };
 
 TEST_F(IdentifyTest, NamesEverySettingThatTheJobCanWrite) {
@@ -51,7 +39,7 @@ TEST_F(IdentifyTest, NamesEverySettingThatTheJobCanWrite) {
     // their bytes, and a negative one that the command line takes.
     const std::int32_t delays[] = {2000, 4000, 14000, 40000, 60000, -20000};
     for (int edition = 0; edition < sample::kEditionCount; ++edition) {
-        useSample(edition);
+        folder.startOver(edition);
         const std::string section = sample::sectionName(edition);
         for (std::int32_t resolution = 0; resolution < 5; ++resolution) {
             const std::string copyOf = " is a copy patched with section [" + section + "] at " +
@@ -77,7 +65,7 @@ TEST_F(IdentifyTest, NamesEverySettingThatTheJobCanWrite) {
 
 TEST_F(IdentifyTest, NamesTheUnpatchedTargetOfEachEdition) {
     for (int edition = 0; edition < sample::kEditionCount; ++edition) {
-        useSample(edition);
+        folder.startOver(edition);
         const CliRun run = identify("Kesmora.exe");
         EXPECT_EQ(run.out, "Kesmora.exe is the unpatched target of section [" +
                                std::string(sample::sectionName(edition)) + "].\n");
@@ -88,7 +76,7 @@ TEST_F(IdentifyTest, NamesTheUnpatchedTargetOfEachEdition) {
 // Big5 typed by hand as a custom section keeps the default record 7, so its copies differ from
 // those of the Big5 edition there.
 TEST_F(IdentifyTest, NamesACopyOfBig5ChosenAsACustomSection) {
-    useSample(4);
+    folder.startOver(4);
     const std::string patchData = readFile("patchData.ini");
     const std::size_t record7 = patchData.find("E97FDD\n");
     ASSERT_NE(record7, std::string::npos);
@@ -105,7 +93,7 @@ TEST_F(IdentifyTest, NamesACopyOfBig5ChosenAsACustomSection) {
 // A section that is none of the five editions' is one that a player types: its edits are the
 // built-in ones, moved by its own custom offsets.
 TEST_F(IdentifyTest, NamesACopyMadeWithASectionTypedByHand) {
-    useSample(2);
+    folder.startOver(2);
     for (const char* file : {"patchData.ini", "customOffsets.ini"}) {
         std::string text = readFile(file);
         writeFile(file, text.replace(text.find("[GR 1.02D]"), 10, "[Kesmora95]"));
@@ -119,7 +107,7 @@ TEST_F(IdentifyTest, NamesACopyMadeWithASectionTypedByHand) {
 }
 
 TEST_F(IdentifyTest, TellsWhichEditsHoldNoKnownSetting) {
-    useSample(0);
+    folder.startOver(0);
     const std::vector<std::uint32_t> sites = sample::editOffsets(0);
     struct Case {
         const char* what;
@@ -162,7 +150,7 @@ TEST_F(IdentifyTest, TellsWhichEditsHoldNoKnownSetting) {
 }
 
 TEST_F(IdentifyTest, AnUnknownFileNamesTheClosestSectionAndWhereItDiffers) {
-    useSample(1);
+    folder.startOver(1);
     std::string target = sample::targetBytes(1);
     std::string patched = readFile(patchWithJob(Selections{0, 1, true, 40000}));
     // The second code patch of UK 1.02E: its site damaged in both.
@@ -194,7 +182,7 @@ TEST_F(IdentifyTest, AnUnknownFileNamesTheClosestSectionAndWhereItDiffers) {
 }
 
 TEST_F(IdentifyTest, FilesItCannotRead) {
-    useSample(2);
+    folder.startOver(2);
     writeFile("other.ini", "[GR 1.02D]\n");
     testing_support::expectRuns({
         {{"identify", "none.exe"}, "", "none.exe not found.\n", 1},

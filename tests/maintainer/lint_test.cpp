@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "sample/sample_game.h"
 #include "support/cli_run.h"
+#include "support/command_line_fixture.h"
 #include "support/marked_text.h"
 #include "support/test_files.h"
 #include "text/text_encoding.h"
@@ -23,13 +23,7 @@ using testing_support::writeFile;
 using File = std::pair<std::string, std::string>;  // name, bytes
 using Args = std::vector<std::string>;
 
-class LintTest : public ::testing::Test {
-protected:
-    LintTest() : cwd(dir.path()) {}
-
-    testing_support::TempDir dir;
-    testing_support::WorkingDirectory cwd;
-};
+using LintTest = testing_support::CommandLineFixture;
 
 const std::string kNineOffsetLines = [] {
     std::string lines;
@@ -228,8 +222,7 @@ TEST_F(LintTest, ReportsEachFindingOnItsLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing_support::TempDir folder;
-        testing_support::WorkingDirectory inFolder(folder.path());
+        folder.empty();
         Args args{"lint"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         for (const File& file : c.files) {
@@ -355,8 +348,7 @@ TEST_F(LintTest, ReadsFilesWithAByteOrderMarkAsTheJobDoes) {
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing_support::TempDir folder;
-        testing_support::WorkingDirectory inFolder(folder.path());
+        folder.empty();
         Args args{"lint"};
         for (const File& file : c.files) {
             writeFile(file.first, file.second);
@@ -370,7 +362,7 @@ TEST_F(LintTest, ReadsFilesWithAByteOrderMarkAsTheJobDoes) {
 }
 
 TEST_F(LintTest, TheSampleDataIsClean) {
-    ASSERT_TRUE(sample::writeSampleGame(dir.path().string(), 0));
+    folder.startOver(0);
     for (const Args& args : {Args{"lint"}, Args{"lint", "--strict", "patchData.ini"},
                              Args{"lint", "customOffsets.ini", "patchData.ini"}}) {
         SCOPED_TRACE(::testing::PrintToString(args));

@@ -14,8 +14,8 @@
 #include "engine/patcher.h"
 #include "job/follow_up/after_failure.h"
 #include "job/patch_job.h"
-#include "sample/sample_game.h"
 #include "support/allocation_faults.h"
+#include "support/game_folder.h"
 #include "support/io_fault_hook.h"
 #include "support/patcher_fixture.h"
 #include "support/recorder.h"
@@ -110,9 +110,7 @@ TEST_F(OutOfMemoryTest, ThePatcherReportsItAtEveryAllocation) {
 // The dialog's job and the command line's, over the sample game.
 class WholeJobOutOfMemoryTest : public ::testing::Test {
 protected:
-    WholeJobOutOfMemoryTest() : cwd(dir.path()) {
-        EXPECT_TRUE(sample::writeSampleGame(dir.path().string(), 0));
-    }
+    WholeJobOutOfMemoryTest() { folder.startOver(0); }
 
     // One job of each kind that fails allocation `n`; whether it got that far.
     virtual bool run(long n) = 0;
@@ -124,8 +122,8 @@ protected:
         int failed = 0;
         for (long n = 0;; ++n) {
             SCOPED_TRACE("allocation " + std::to_string(n));
-            for (const std::string& name : testing_support::namesIn(dir.path())) {
-                if (name.rfind("Kesmora.exe.", 0) == 0) fs::remove(dir.path() / name);
+            for (const std::string& name : folder.names()) {
+                if (name.rfind("Kesmora.exe.", 0) == 0) fs::remove(name);
             }
             if (!run(n)) {
                 EXPECT_TRUE(succeeded);
@@ -136,7 +134,7 @@ protected:
             EXPECT_FALSE(succeeded);
             EXPECT_TRUE(saysOutOfMemory(lastMessage)) << lastMessage;
             std::size_t others = 0;
-            for (const std::string& name : testing_support::namesIn(dir.path())) {
+            for (const std::string& name : folder.names()) {
                 if (testing_support::isResultName(name)) {
                     EXPECT_EQ(readFile(name), expected) << name;
                 } else if (name != "Kesmora.exe" && name != "patchData.ini" &&
@@ -149,8 +147,7 @@ protected:
         EXPECT_GT(failed, 10);
     }
 
-    testing_support::TempDir dir;
-    testing_support::WorkingDirectory cwd;
+    testing_support::GameFolder folder;
     std::string expected;
     bool succeeded = false;
     std::string lastMessage;
@@ -183,9 +180,8 @@ TEST_F(DialogJobOutOfMemoryTest, TheJobReportsItAtEveryAllocation) {
 // runs out there leaves it with nothing to add, never with part of it, and never ends the
 // program.
 TEST(AfterFailureOutOfMemoryTest, MemoryThatRunsOutMeansNothingMoreIsSaid) {
-    testing_support::TempDir dir;
-    testing_support::WorkingDirectory cwd(dir.path());
-    ASSERT_TRUE(sample::writeSampleGame(dir.path().string(), 1));
+    const testing_support::GameFolder folder;
+    folder.startOver(1);
     PatchJobInputs inputs;
     inputs.selections = Selections{2, 0, false, 0};
     inputs.report = testing_support::recordMessage;

@@ -35,10 +35,8 @@ EditFixture::EditFixture() : target(patternBytes(4096)) {
         std::snprintf(line, sizeof line, "%08X\n", static_cast<unsigned>(editOffset(record)));
         offsetLines += line;
     }
-    char head[32];
-    std::snprintf(head, sizeof head, "%X 4 ", static_cast<unsigned>(kMainPatchOffset));
-    mainPatchLine =
-        head + hexOf(target.substr(kMainPatchOffset, 4)) + " " + kMainPatchNewBytes + "\n";
+    mainPatchLine = patchLine(kMainPatchOffset, target.substr(kMainPatchOffset, 4),
+                              bytesFromHex(kMainPatchNewBytes));
 }
 
 std::string EditFixture::withMainPatch() const {
@@ -61,9 +59,15 @@ std::string EditFixture::withDefaultEdits() const {
                       "E8168D"});
 }
 
+void EditFixture::writeGame(const std::string& section, const std::string& folder) const {
+    const auto in = [&folder](const char* name) { return (fs::u8path(folder) / name).u8string(); };
+    writeFile(in("Kesmora.exe"), target);
+    writeFile(in("patchData.ini"), "[" + section + "]\n" + mainPatchLine);
+    writeFile(in("customOffsets.ini"), "[" + section + "]\n" + offsetLines);
+}
+
 std::string EditFixture::successMessage(const std::string& newExeName) {
-    return "Patch successfully applied!\n\nPatched file saved as: " + newExeName + "\n\nMove " +
-           newExeName + " into your Kesmora directory and run it instead of Kesmora.exe";
+    return successMessageFor(newExeName);
 }
 
 }  // namespace testing_support

@@ -24,6 +24,9 @@ struct EditFixture {
     // values stay, the world map keeps its default and record 7 becomes the call that leaves
     // it at normal speed.
     std::string withDefaultEdits() const;
+    // Writes the target as Kesmora.exe, and the main patch and the offsets as the section
+    // `section` of patchData.ini and customOffsets.ini, into `folder` (UTF-8).
+    void writeGame(const std::string& section, const std::string& folder = ".") const;
     // The main patch's success message for a new executable of that name.
     static std::string successMessage(const std::string& newExeName);
 

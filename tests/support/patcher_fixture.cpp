@@ -6,9 +6,30 @@
 
 namespace testing_support {
 
+std::string patchLine(std::uint32_t offset, const std::string& oldBytes,
+                      const std::string& newBytes) {
+    char head[32];
+    std::snprintf(head, sizeof head, "%X %zu ", static_cast<unsigned>(offset), newBytes.size());
+    return head + hexOf(oldBytes) + " " + hexOf(newBytes) + "\n";
+}
+
+std::string successMessageFor(const std::string& newExeName) {
+    return "Patch successfully applied!\n\nPatched file saved as: " + newExeName + "\n\nMove " +
+           newExeName + " into your Kesmora directory and run it instead of Kesmora.exe";
+}
+
 JobOutcome runJob(const PatchJobInputs& inputs) {
     JobFiles files = jobFilesFor(inputs);
     return runPatchJob(inputs, files);
+}
+
+JobOutcome runJobHere(const Selections& selections, const std::string& customSection) {
+    PatchJobInputs inputs;
+    inputs.selections = selections;
+    inputs.customSection = customSection;
+    inputs.report = recordMessage;
+    recordedMessages().clear();
+    return runJob(inputs);
 }
 
 JobOutcome runPatcher(const char* exe, const char* patchFile, const char* section,
@@ -38,9 +59,7 @@ std::string PatcherFixture::patchFile(const std::string& text) {
 }
 
 std::string PatcherFixture::lineAt(std::uint32_t offset, const std::string& replacement) const {
-    char head[32];
-    std::snprintf(head, sizeof head, "%X %zu ", static_cast<unsigned>(offset), replacement.size());
-    return head + hexOf(target.substr(offset, replacement.size())) + " " + hexOf(replacement) + "\n";
+    return patchLine(offset, target.substr(offset, replacement.size()), replacement);
 }
 
 std::string PatcherFixture::patched(std::uint32_t offset, const std::string& replacement) const {
@@ -50,9 +69,7 @@ std::string PatcherFixture::patched(std::uint32_t offset, const std::string& rep
 }
 
 std::string PatcherFixture::successMessage(int serial) const {
-    const std::string name = newExe(serial);
-    return "Patch successfully applied!\n\nPatched file saved as: " + name + "\n\nMove " + name +
-           " into your Kesmora directory and run it instead of Kesmora.exe";
+    return successMessageFor(newExe(serial));
 }
 
 }  // namespace testing_support

@@ -18,6 +18,14 @@ namespace testing_support {
 // Upper-case hexadecimal digits of `bytes`, two per byte.
 inline std::string hexOf(const std::string& bytes) { return sample::hexDigits(bytes); }
 
+// A line of a patch file: `offset` and the count in hexadecimal and decimal, then the old and
+// the new bytes in hexadecimal.
+std::string patchLine(std::uint32_t offset, const std::string& oldBytes,
+                      const std::string& newBytes);
+
+// What a job that succeeds says, for a new file of that name.
+std::string successMessageFor(const std::string& newExeName);
+
 // Runs the engine on the target `exe`, the main patch of `section` in the patch file
 // `patchFile` and `edits`, reading both files as the dialog's job does when its steps come,
 // with the job's messages to the recorder.
@@ -26,6 +34,12 @@ JobOutcome runPatcher(const char* exe, const char* patchFile, const char* sectio
 
 // Runs the whole job of `inputs` as the dialog does, on files of its own.
 JobOutcome runJob(const PatchJobInputs& inputs);
+
+// Runs the whole job of `selections` (and `customSection`, for a section typed by hand) on
+// Kesmora.exe, patchData.ini and customOffsets.ini of the working folder, as the dialog does.
+// The recorder holds the job's messages alone.
+JobOutcome runJobHere(const Selections& selections,
+                      const std::string& customSection = std::string());
 
 // A folder holding "Kesmora.exe" (4 KiB of every byte value) and room for a patch file.
 // Messages go to the recorder, which starts empty.

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "job/patch_job.h"
 #include "sample/sample_game.h"
+#include "support/dialog_job_fixture.h"
 #include "support/fake_window_system.h"
 #include "support/io_fault_hook.h"
 #include "support/patcher_fixture.h"
@@ -20,9 +20,7 @@
 #include "support/unopenable_file.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_selections.h"
-#include "ui/do_patch.h"
 #include "ui/main_dialog.h"
-#include "ui/window_system.h"
 
 #if !defined(_WIN32)
 #include "support/fault_injection.h"
@@ -56,46 +54,11 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
-class AfterFailureDialogTest : public ::testing::Test {
+class AfterFailureDialogTest : public DialogJobFixture {
 protected:
-    AfterFailureDialogTest() : cwd(dir.path()) {
-        fakeWindowSystem::reset();
-        g_hDialog = &dialog;
-        g_hTrackbar = &trackbar;
-    }
-    ~AfterFailureDialogTest() override {
-        g_hDialog = nullptr;
-        g_hTrackbar = nullptr;
-    }
-
-    void useSample(int edition) { ASSERT_TRUE(sample::writeSampleGame(".", edition)); }
-    // A fresh start: the sample game alone in the folder, nothing shown yet.
-    void startOver(int edition) {
-        for (const auto& entry : fs::directory_iterator(dir.path()))
-            fs::remove_all(entry.path());
-        fakeWindowSystem::reset();
-        useSample(edition);
-    }
-    static void select(std::int32_t version, std::int32_t resolution = 2, bool slow = false,
-                       std::int32_t value = kDefaultWorldMapValue) {
-        g_version = version;
-        g_resolution = resolution;
-        g_slowWorldMap = slow ? 1 : 0;
-        g_worldMapValue = value;
-    }
-    static Messages patch() {
-        fakeWindowSystem::state().messageBoxes.clear();
-        doPatch("patchData.ini");
-        return fakeWindowSystem::messageTexts();
-    }
     static Messages mismatchThen(const std::string& explanation) {
         return {kMismatch1, kFailed, explanation};
     }
-
-    testing_support::TempDir dir;
-    testing_support::WorkingDirectory cwd;
-    int dialog = 0;
-    int trackbar = 0;
 };
 
 TEST_F(AfterFailureDialogTest, AnotherEditionsExecutableNamesTheButtonToChoose) {
@@ -233,7 +196,7 @@ TEST_F(AfterFailureDialogTest, ASectionToTypeIsNamedWithWhereToTypeIt) {
                                     kCopyNote));
 
     // As it says.
-    fakeWindowSystem::state().texts[{g_hDialog, IDC_CUSTOM_SECTION}] = "UK Gold";
+    typeCustomSection("UK Gold");
     select(kCustomVersion);
     const Messages shown = patch();
     ASSERT_EQ(shown.size(), 1u);
@@ -278,11 +241,7 @@ TEST_F(AfterFailureDialogTest, OtherFailuresAndSuccessGetNothingMore) {
 
     // A write that fails: the job's own messages, and nothing after them.
     const auto jobOwnMessages = [] {
-        PatchJobInputs inputs;
-        inputs.selections = currentSelections();
-        inputs.report = testing_support::recordMessage;
-        testing_support::recordedMessages().clear();
-        EXPECT_FALSE(testing_support::runJob(inputs).succeeded());
+        EXPECT_FALSE(testing_support::runJobHere(currentSelections()).succeeded());
         return testing_support::recordedMessages();
     };
     select(US);
@@ -308,12 +267,8 @@ TEST_F(AfterFailureDialogTest, OtherFailuresAndSuccessGetNothingMore) {
     };
     select(US);
     const std::vector<IoCall> dialog = callsOf([] { EXPECT_EQ(patch().size(), 1u); });
-    const std::vector<IoCall> job = callsOf([] {
-        PatchJobInputs inputs;
-        inputs.selections = currentSelections();
-        inputs.report = testing_support::recordMessage;
-        EXPECT_TRUE(testing_support::runJob(inputs).succeeded());
-    });
+    const std::vector<IoCall> job =
+        callsOf([] { EXPECT_TRUE(testing_support::runJobHere(currentSelections()).succeeded()); });
     EXPECT_EQ(dialog, job);
 }
 
@@ -374,10 +329,10 @@ TEST_F(AfterFailureDialogTest, ANameHeldByAFolderGetsNoQuestionAndNoHint) {
 TEST_F(AfterFailureDialogTest, AFolderThatTakesNoNewFilesOffersToStartAgainAsAdministrator) {
     startOver(US);
     writeFile("patch data.ini", readFile("patchData.ini"));
-    const std::string folder = dir.path().string();
-    const auto before = testing_support::namesIn(dir.path());
+    const std::string path = folder.path().string();
+    const auto before = folder.names();
     const std::string hint =
-        "The folder " + folder +
+        "The folder " + path +
         " does not accept new files, so the patched copy cannot be made there. Run Kesmora "
         "Patcher as administrator, or keep the game in a folder outside Program Files.\n\n"
         "Start Kesmora Patcher again as administrator?";
@@ -400,10 +355,10 @@ TEST_F(AfterFailureDialogTest, AFolderThatTakesNoNewFilesOffersToStartAgainAsAdm
         SCOPED_TRACE(c.what);
         const testing_support::ChildOutcome outcome = testing_support::runInChild([&] {
             std::string why = testing_support::privateMounts();
-            if (why.empty()) why = testing_support::mountReadOnly(folder);
+            if (why.empty()) why = testing_support::mountReadOnly(path);
             if (!why.empty()) return testing_support::skipChild(why);
             // The working folder was entered before the mount, and would bypass it.
-            fs::current_path(folder);
+            fs::current_path(path);
             fakeWindowSystem::State& fake = fakeWindowSystem::state();
             fake.arguments = {"C:\\Games\\Kesmora\\KesmoraPatcher.exe", "ignored",
                               "patch data.ini"};
@@ -433,7 +388,7 @@ TEST_F(AfterFailureDialogTest, AFolderThatTakesNoNewFilesOffersToStartAgainAsAdm
         expected.insert(expected.end(), c.after.begin(), c.after.end());
         EXPECT_EQ(outcome.exitCode, 0);
         EXPECT_EQ(outcome.messages, expected);
-        EXPECT_EQ(testing_support::namesIn(dir.path()), before);
+        EXPECT_EQ(folder.names(), before);
     }
     if (!skipped.empty()) GTEST_SKIP() << "cannot make a read-only folder here: " << skipped;
 }

@@ -7,6 +7,7 @@
 
 #include "support/dialog_fixture.h"
 #include "support/edit_fixture.h"
+#include "support/game_folder.h"
 #include "support/test_files.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_selections.h"
@@ -14,8 +15,6 @@
 namespace {
 
 using testing_support::readFile;
-using testing_support::TempDir;
-using testing_support::WorkingDirectory;
 using testing_support::writeFile;
 
 using MainDialogTest = DialogFixture;
@@ -125,10 +124,9 @@ TEST_F(MainDialogTest, F1ShowsTheAboutBoxOwnedByTheMainDialog) {
 }
 
 TEST_F(MainDialogTest, PatchReadsTheLastCommandLineArgumentAsThePatchFile) {
-    TempDir dir;
-    WorkingDirectory inDir(dir.path());
-    writeFile(dir.file("Kesmora.exe"), std::string(64, 'K'));
-    writeFile(dir.file("customOffsets.ini"), "[US 1.02D]\n");
+    const testing_support::GameFolder folder;
+    writeFile("Kesmora.exe", std::string(64, 'K'));
+    writeFile("customOffsets.ini", "[US 1.02D]\n");
     state().arguments = {"KesmoraPatcher.exe", "first.ini", "last.ini"};
 
     onMainDialogCommand(IDC_PATCH);
@@ -138,12 +136,9 @@ TEST_F(MainDialogTest, PatchReadsTheLastCommandLineArgumentAsThePatchFile) {
 }
 
 TEST_F(MainDialogTest, PatchRunsTheWholeJobOnTheDialogsChoices) {
-    TempDir dir;
-    WorkingDirectory inDir(dir.path());
+    const testing_support::GameFolder folder;
     const testing_support::EditFixture fixture;
-    writeFile(dir.file("Kesmora.exe"), fixture.target);
-    writeFile(dir.file("patchData.ini"), "[MyEdition]\n" + fixture.mainPatchLine);
-    writeFile(dir.file("customOffsets.ini"), "[MyEdition]\n" + fixture.offsetLines);
+    fixture.writeGame("MyEdition");
     state().arguments = {"KesmoraPatcher.exe"};
     // Only the first 9 characters of the custom section edit name the section.
     state().texts[{g_hDialog, IDC_CUSTOM_SECTION}] = "MyEdition1x";
@@ -162,8 +157,8 @@ TEST_F(MainDialogTest, PatchRunsTheWholeJobOnTheDialogsChoices) {
     // 800x600 in records 0 to 5, the world-map value 40000 in record 6, record 7 unchanged.
     const std::string expected = fixture.withEdits(
         {"0C", "3C000000", "50000000", "DD000000", "78000000", "7A000000", "409C0000", "E96AAF"});
-    EXPECT_EQ(readFile(dir.file("Kesmora.exe.000.exe")), expected);
-    EXPECT_EQ(readFile(dir.file("Kesmora.exe")), fixture.target);
+    EXPECT_EQ(readFile("Kesmora.exe.000.exe"), expected);
+    EXPECT_EQ(readFile("Kesmora.exe"), fixture.target);
 }
 
 }  // namespace

@@ -1,18 +1,16 @@
 // Whole patch jobs as the Patch button runs them, over the sample game in a temporary folder.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "sample/sample_game.h"
+#include "support/dialog_job_fixture.h"
 #include "support/fake_window_system.h"
+#include "support/patcher_fixture.h"
 #include "support/test_files.h"
-#include "ui/control_ids.h"
 #include "ui/dialog_selections.h"
-#include "ui/do_patch.h"
-#include "ui/window_system.h"
 
 namespace {
 
@@ -23,38 +21,12 @@ using Messages = std::vector<std::string>;
 
 enum Edition { US, UK, GR, FR, BIG5 };
 
-const std::string kSuccess =
-    "Patch successfully applied!\n\nPatched file saved as: Kesmora.exe.000.exe\n\nMove "
-    "Kesmora.exe.000.exe into your Kesmora directory and run it instead of Kesmora.exe";
+const std::string kSuccess = testing_support::successMessageFor("Kesmora.exe.000.exe");
 const std::string kOffsetsMissingSection =
     "Unable to find version information in file \"customOffsets.ini\", section [";
 
-class PatchJobTest : public ::testing::Test {
+class PatchJobTest : public DialogJobFixture {
 protected:
-    PatchJobTest() : cwd(dir.path()) {
-        fakeWindowSystem::reset();
-        g_hDialog = reinterpret_cast<WindowHandle>(0x1234);
-    }
-
-    void useSample(Edition edition) {
-        ASSERT_TRUE(sample::writeSampleGame(dir.path().string(), edition));
-        target = sample::targetBytes(edition);
-    }
-    void select(std::int32_t version, std::int32_t resolution, bool slow = false,
-                std::int32_t value = kDefaultWorldMapValue) {
-        g_version = version;
-        g_resolution = resolution;
-        g_slowWorldMap = slow ? 1 : 0;
-        g_worldMapValue = value;
-    }
-    void typeCustomSection(const std::string& text) {
-        fakeWindowSystem::state().texts[{g_hDialog, IDC_CUSTOM_SECTION}] = text;
-    }
-    Messages patch() {
-        doPatch("patchData.ini");
-        return fakeWindowSystem::messageTexts();
-    }
-
     // `bytes` with the edits written at an edition's edit offsets: record index, hex bytes.
     static std::string withEdits(std::string bytes, Edition edition,
                                  const std::vector<std::pair<int, std::string>>& edits) {
@@ -67,10 +39,6 @@ protected:
         }
         return bytes;
     }
-
-    testing_support::TempDir dir;
-    testing_support::WorkingDirectory cwd;
-    std::string target;
 };
 
 TEST_F(PatchJobTest, ASuccessfulJobShowsOneMessageAndWritesMainPatchAndEdits) {
@@ -101,9 +69,7 @@ TEST_F(PatchJobTest, ASuccessfulJobShowsOneMessageAndWritesMainPatchAndEdits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fakeWindowSystem::reset();
-        std::filesystem::remove("Kesmora.exe.000.exe");
-        useSample(c.edition);
+        startOver(c.edition);
         typeCustomSection(sample::sectionName(c.edition));
         select(c.version, c.resolution, c.slow, c.value);
 
@@ -114,19 +80,19 @@ TEST_F(PatchJobTest, ASuccessfulJobShowsOneMessageAndWritesMainPatchAndEdits) {
         EXPECT_EQ(box.type, 0x40u);
         EXPECT_EQ(readFile("Kesmora.exe.000.exe"),
                   withEdits(sample::mainPatchedBytes(c.edition), c.edition, c.edits));
-        EXPECT_EQ(readFile("Kesmora.exe"), target);
+        EXPECT_EQ(readFile("Kesmora.exe"), sample::targetBytes(c.edition));
     }
 }
 
 TEST_F(PatchJobTest, AMainPatchMismatchLeavesAnUnpatchedCopyAndNoEdits) {
-    useSample(UK);
+    startOver(UK);
     select(0, 3);
     // The job's own messages, unchanged; what follows them is after_failure_dialog_test's.
     const Messages shown = patch();
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(Messages(shown.begin(), shown.begin() + 2),
               (Messages{"Patch 1: patch did not match data from file", "Failed to apply patch"}));
-    EXPECT_EQ(readFile("Kesmora.exe.000.exe"), target);
+    EXPECT_EQ(readFile("Kesmora.exe.000.exe"), sample::targetBytes(UK));
 }
 
 // Record 2 or record 1 (index 0) moved off its site: the mismatch is reported after the
@@ -143,9 +109,7 @@ TEST_F(PatchJobTest, AnEditMismatchFollowsTheSuccessMessageAndWritesNoEdit) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reported);
-        fakeWindowSystem::reset();
-        std::filesystem::remove("Kesmora.exe.000.exe");
-        useSample(US);
+        startOver(US);
         writeFile("customOffsets.ini", c.offsets);
         select(0, 3);
         EXPECT_EQ(patch(), (Messages{kSuccess, c.reported}));
@@ -155,7 +119,7 @@ TEST_F(PatchJobTest, AnEditMismatchFollowsTheSuccessMessageAndWritesNoEdit) {
 
 TEST_F(PatchJobTest, TheBig5BytesFollowTheEditionNotTheSectionName) {
     // Typed by hand, "BIG5" gets the other editions' record 7, which the Big5 target lacks.
-    useSample(BIG5);
+    startOver(BIG5);
     typeCustomSection("BIG5");
     select(kCustomVersion, 2);
     EXPECT_EQ(patch(), (Messages{kSuccess, "Patch 8: patch did not match data from file"}));
@@ -163,7 +127,7 @@ TEST_F(PatchJobTest, TheBig5BytesFollowTheEditionNotTheSectionName) {
 }
 
 TEST_F(PatchJobTest, ACustomSectionIsCutToNineCharacters) {
-    useSample(US);
+    startOver(US);
     typeCustomSection("US 1.02D and more");
     select(kCustomVersion, 2);
     EXPECT_EQ(patch(), Messages{kOffsetsMissingSection + "US 1.02D ]"});
@@ -171,17 +135,15 @@ TEST_F(PatchJobTest, ACustomSectionIsCutToNineCharacters) {
 }
 
 TEST_F(PatchJobTest, JobsThatStopBeforeTheMainPatchMakeNoFile) {
-    useSample(US);
+    startOver(US);
     select(kCustomVersion, 2);
     typeCustomSection("");
     EXPECT_EQ(patch(), Messages{"You must specify a section to use."});
 
-    fakeWindowSystem::reset();
     std::filesystem::remove("customOffsets.ini");
     select(0, 2);
     EXPECT_EQ(patch(), Messages{"Could not find offset file data \"customOffsets.ini\""});
 
-    fakeWindowSystem::reset();
     writeFile("customOffsets.ini", "[US 1.02D]\n1\n2\n3\n4\n5\n6\n7\n8\n9\n");
     EXPECT_EQ(patch(), Messages{"9 offsets found, but only 8 patches found to edit"});
     EXPECT_FALSE(exists("Kesmora.exe.000.exe"));
