@@ -35,8 +35,12 @@ std::FILE* openStream(const char* path, const char* mode) {
     std::wstring name;
     if (!wideName(path, name)) return nullptr;
     const std::string narrowMode = mode;
+    SetLastError(ERROR_SUCCESS);
     std::FILE* stream =
         _wfopen(name.c_str(), std::wstring(narrowMode.begin(), narrowMode.end()).c_str());
+    // A name that no file can have on Windows (one with '<', '|', '"' or a control character)
+    // names no file that is there: said as POSIX says a name that is not there.
+    if (!stream && errno == EINVAL && GetLastError() == ERROR_INVALID_NAME) errno = ENOENT;
     // Windows refuses a folder as it refuses a file without access: said as POSIX says it, a
     // folder is no file that is there.
     struct _stat64 info;

@@ -83,12 +83,9 @@ TEST(PastedCommandTest, EachNameReachesTheProgramAsOneWordAndNothingRuns) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string word = windowsShellWord(c.name, c.kind);
-        // A name that no file can have on Windows (one with '"', '<', '>' or '|') is refused
-        // as such: either way the message names the word exactly as the program got it.
-        const std::string said = saidOf(word, folder);
-        const bool named = said == c.given + " not found.\r\n" ||
-                           said.rfind("Error reading " + c.given + ": ", 0) == 0;
-        EXPECT_TRUE(named) << word << " gave " << said;
+        // A name that no file can have on Windows (one with '"', '<', '>' or '|') is a file
+        // that is not there, named exactly as the program got it.
+        EXPECT_EQ(saidOf(word, folder), c.given + " not found.\r\n") << word;
     }
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"said.txt"}) << "a name ran";
 
