@@ -58,7 +58,7 @@ private:
 };
 
 // A read of `path` that failed, or found the file shorter than it was a moment before.
-std::string readFailure(const std::string& path, const IoStatus& status) {
+std::string readFailureText(const std::string& path, const IoStatus& status) {
     return status.ok() ? formatText(maintainerMsg::kReadFailed, path.c_str())
                        : formatText(msg::kReadError, path.c_str(), status.reason().c_str());
 }
@@ -72,7 +72,7 @@ bool prepareSites(const DiffOptions& options, EditRecords& edits, std::ostream& 
     const char* path = options.offsetsFile.c_str();
     TextStream offsets;
     if (!offsets.open(path) && !offsets.readStatus().notThere()) {
-        err << readFailure(options.offsetsFile, offsets.readStatus()) << '\n';
+        err << readFailureText(options.offsetsFile, offsets.readStatus()) << '\n';
         return false;
     }
     MessageCapture capture;
@@ -90,7 +90,7 @@ bool openInput(const std::string& path, File& file, std::uint64_t& size, std::os
     IoStatus status;
     file.reset(openForReading(path.c_str(), status));
     if (!file && !status.notThere()) {
-        err << readFailure(path, status) << '\n';
+        err << readFailureText(path, status) << '\n';
         return false;
     }
     if (!file || !fileSize(file.get(), size)) {
@@ -113,9 +113,9 @@ std::string changedOffsets(const DiffOptions& options, std::FILE* original, Patc
         const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, size - offset));
         std::size_t got = 0;
         const IoStatus status = readAt(original, offset, a.data(), n, got);
-        if (!status.ok() || got != n) return readFailure(options.original, status);
+        if (!status.ok() || got != n) return readFailureText(options.original, status);
         if (!patched.read(offset, b.data(), n)) {
-            return readFailure(options.patched, patched.status());
+            return readFailureText(options.patched, patched.status());
         }
         for (std::size_t k = 0; k < n; ++k) {
             if (a[k] != b[k]) changed.push_back(static_cast<std::uint32_t>(offset + k));
@@ -187,11 +187,11 @@ bool runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
         newBytes.resize(line.size);
         // Both were read in full just before: only a failing disk or a change meanwhile fails.
         if (!originalWindow.read(line.offset, oldBytes.data(), line.size)) {
-            err << readFailure(options.original, originalWindow.status()) << '\n';
+            err << readFailureText(options.original, originalWindow.status()) << '\n';
             return false;
         }
         if (!patched.read(line.offset, newBytes.data(), line.size)) {
-            err << readFailure(options.patched, patched.status()) << '\n';
+            err << readFailureText(options.patched, patched.status()) << '\n';
             return false;
         }
         appendPatchLine(text, Patch{line.offset, oldBytes.data(), newBytes.data(),

@@ -35,7 +35,7 @@ struct PageResults {
 };
 
 // Lines as one line of the page.
-std::string lineOf(const std::vector<std::string>& lines) {
+std::string joinedLine(const std::vector<std::string>& lines) {
     std::string line;
     for (const std::string& part : lines)
         line += (line.empty() ? "" : " ") + part;
@@ -105,7 +105,7 @@ EMSCRIPTEN_KEEPALIVE int pageDetect() {
                         formatText(pageMsg::kPatchedBefore, sectionList(detection).c_str());
                     break;
                 case EditionDetection::Kind::failed:
-                    page.detectionLine = lineOf(fileFailureLines(detection.failure));
+                    page.detectionLine = joinedLine(fileFailureLines(detection.failure));
                     break;
                 case EditionDetection::Kind::noneMatches:
                 case EditionDetection::Kind::noSections:
