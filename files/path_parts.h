@@ -2,14 +2,12 @@
 
 #include <string>
 
+#include "files/platform.h"
+
 // The folder and the name in a path, split at its last separator ('/', and '\' on Windows).
 
 inline std::string::size_type lastSeparator(const std::string& path) {
-#if defined(_WIN32)
-    return path.find_last_of("/\\");
-#else
-    return path.rfind('/');
-#endif
+    return kWindows ? path.find_last_of("/\\") : path.rfind('/');
 }
 
 // "." for a bare name; "/" for a name at the root.
