@@ -430,15 +430,7 @@ TEST_F(RunCliTest, ADryRunWhoseCountCannotReadTheTargetFailsWithTheReason) {
 // that another program holds without sharing): the job's own message, then the file and the
 // system's reason, and no advice on where to look for it.
 TEST_F(RunCliTest, AFileThatIsThereButCannotBeOpenedIsNamedWithItsReason) {
-    const struct {
-        const char* file;
-        const char* jobSays;
-    } files[] = {
-        {"Kesmora.exe", "Kesmora.exe not found."},
-        {"patchData.ini", "Could not find file: patchData.ini"},
-        {"customOffsets.ini", "Could not find offset file data \"customOffsets.ini\""},
-    };
-    for (const auto& f : files) {
+    for (const auto& f : testing_support::kJobFileMessages) {
         for (const Args& args : {Args{"-E", "us"}, Args{}, Args{"-n"}, Args{"--list-editions"}}) {
             SCOPED_TRACE(std::string(f.file) + " " + ::testing::PrintToString(args));
             folder.startOver(US);

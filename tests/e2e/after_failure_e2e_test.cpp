@@ -15,6 +15,7 @@
 #include "sample/sample_game.h"
 #include "support/folder_snapshot.h"
 #include "support/test_files.h"
+#include "support/unopenable_file.h"
 #include "ui/control_ids.h"
 #include "wine_paths.h"
 
@@ -104,17 +105,9 @@ TEST_F(AfterFailureE2eTest, ACopyThatTheDialogMadeIsAlreadyPatchedWithItsSetting
 // job's own message says only that it was not found, and the box after it names the file with
 // Windows's reason.
 TEST_F(AfterFailureE2eTest, AFileHeldByAnotherProgramIsNamedWithItsReason) {
-    const struct {
-        const char* file;
-        const char* jobSays;
-    } files[] = {
-        {"Kesmora.exe", "Kesmora.exe not found."},
-        {"patchData.ini", "Could not find file: patchData.ini"},
-        {"customOffsets.ini", "Could not find offset file data \"customOffsets.ini\""},
-    };
     const std::string folder = game("held", 0, dir.path().u8string());
     auto driver = start(folder);
-    for (const auto& f : files) {
+    for (const auto& f : testing_support::kJobFileMessages) {
         SCOPED_TRACE(f.file);
         const HANDLE held =
             CreateFileW((fs::u8path(folder) / f.file).wstring().c_str(), GENERIC_READ, 0, nullptr,

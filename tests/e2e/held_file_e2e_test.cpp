@@ -20,6 +20,7 @@
 #include "sample/sample_game.h"
 #include "support/sharing_violation.h"
 #include "support/test_files.h"
+#include "support/unopenable_file.h"
 #include "wine_paths.h"
 
 namespace {
@@ -163,16 +164,8 @@ TEST_F(HeldFileTest, AHoldThatEndsHalfASecondAfterTheFirstTryToNameTheFileIsWait
 // A file of the job held by another program (this test) without sharing: the job's message,
 // then the file with the system's reason; nothing is made.
 TEST_F(HeldFileTest, AJobFileHeldWithoutSharingIsNamedWithItsReason) {
-    const struct {
-        const char* file;
-        const char* jobSays;
-    } files[] = {
-        {"Kesmora.exe", "Kesmora.exe not found."},
-        {"patchData.ini", "Could not find file: patchData.ini"},
-        {"customOffsets.ini", "Could not find offset file data \"customOffsets.ini\""},
-    };
     const std::string folder = gameFolder();
-    for (const auto& f : files) {
+    for (const auto& f : testing_support::kJobFileMessages) {
         SCOPED_TRACE(f.file);
         const HANDLE held =
             CreateFileW(std::filesystem::u8path(folder + "\\" + f.file).c_str(), GENERIC_READ, 0,

@@ -275,15 +275,7 @@ TEST_F(AfterFailureDialogTest, OtherFailuresAndSuccessGetNothingMore) {
 // A file of the job that is there but cannot be opened: after the job's own message, which
 // says only that it was not found, a box names the file with the system's reason.
 TEST_F(AfterFailureDialogTest, AFileThatIsThereButCannotBeOpenedIsNamedWithItsReason) {
-    const struct {
-        const char* file;
-        const char* jobSays;
-    } files[] = {
-        {"Kesmora.exe", "Kesmora.exe not found."},
-        {"patchData.ini", "Could not find file: patchData.ini"},
-        {"customOffsets.ini", "Could not find offset file data \"customOffsets.ini\""},
-    };
-    for (const auto& f : files) {
+    for (const auto& f : testing_support::kJobFileMessages) {
         SCOPED_TRACE(f.file);
         startOver(US);
         select(US);
