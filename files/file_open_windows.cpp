@@ -78,8 +78,9 @@ int folderError(const std::string& folder) {
         if (!wideName((folder + probe).c_str(), name)) return errno;
         // The system deletes the probe when it is closed, or when the process ends however it
         // ends.
-        const int fd = _wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEMPORARY | _O_BINARY,
-                              _S_IREAD | _S_IWRITE);
+        const int fd =
+            _wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEMPORARY | _O_BINARY,
+                   _S_IREAD | _S_IWRITE);
         if (fd >= 0) {
             _close(fd);
             return 0;
