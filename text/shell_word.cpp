@@ -17,7 +17,7 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Whether every character of `word` is a letter, a digit or one of `others`.
+// True if `word` holds only ASCII letters, digits and characters of `others`.
 bool madeOf(const std::string& word, std::string_view others) {
     for (const char c : word) {
         if (!isAsciiLetter(c) && !isDigit(c) && others.find(c) == std::string_view::npos) {
@@ -31,8 +31,8 @@ std::string fromCurrentFolder(const std::string& word, WordKind kind, const char
     return kind == WordKind::path && !word.empty() && word[0] == '-' ? prefix + word : word;
 }
 
-// No shell of the family acts on these characters. The first is held to less: there '~' and
-// '=' expand (zsh), '#' starts a comment, '-' an option, and '%' names a job (fish).
+// True if no POSIX shell acts on any character of `word`. The first character is stricter:
+// there '~' and '=' expand (zsh), '#' starts a comment, '-' an option and '%' a job (fish).
 bool posixPlain(const std::string& word) {
     if (word.empty()) return false;
     const char first = word[0];
@@ -41,8 +41,9 @@ bool posixPlain(const std::string& word) {
     return plainStart && madeOf(word, "_./-:,+=@%");
 }
 
-// PowerShell reads a bare word that begins with a digit (or a dot and a digit) as a number,
-// and one that begins with '-' as a parameter, which version 5.1 splits at a dot.
+// True if `word` can stay bare for cmd.exe and PowerShell. PowerShell reads a bare word that
+// starts with a digit (or '.' and a digit) as a number, and one that starts with '-' as a
+// parameter, which version 5.1 splits at a dot.
 bool windowsPlain(const std::string& word) {
     if (word.empty()) return false;
     const char first = word[0];
@@ -50,7 +51,7 @@ bool windowsPlain(const std::string& word) {
     return !number && first != '-' && madeOf(word, "_.-\\/:");
 }
 
-// The length of a U+201C, U+201D or U+201E at `at`, or 0: PowerShell takes them for '"'.
+// Returns 3 if U+201C, U+201D or U+201E starts at `at`, else 0. PowerShell reads them as '"'.
 std::size_t powerShellQuoteAt(const std::string& word, std::size_t at) {
     const bool quote = word.compare(at, 2, "\xE2\x80") == 0 && at + 2 < word.size() &&
                        word[at + 2] >= '\x9C' && word[at + 2] <= '\x9E';
@@ -73,16 +74,16 @@ std::string posixShellWord(const std::string& text, WordKind kind) {
     return quoted + "'";
 }
 
-// In double quotes cmd.exe acts on '%' and '"', PowerShell on '$', '`' and its double quotes.
-// All are made inert for both, at the cost of exactness in one:
-// - '$', '`' and the typographic quotes get PowerShell's escape '`', which cmd.exe passes on:
-//   a name of no file, but nothing runs.
-// - '%' stays, as cmd.exe has no escape for it in quotes: %NAME% expands when NAME is set,
-//   but runs nothing unless the value holds a '"'. ('!' expands only under /V:ON.)
-// Only a section name, never a file name, holds the rest:
-// - '"' becomes '""': cmd.exe stays inside the quotes, PowerShell reads one '"'; whether the
-//   program gets it depends on its runtime.
-// - A control character becomes '?', as cmd.exe would run what follows a line end.
+// Inside double quotes cmd.exe acts on '%' and '"', PowerShell on '$', '`' and its quotes.
+// All are made inert for both shells; a few then reach the program changed:
+// - '$', '`' and typographic quotes get PowerShell's escape '`'. cmd.exe passes the '`' on,
+//   so the name is wrong, but nothing runs.
+// - '%' stays: cmd.exe has no escape for it in quotes. %NAME% expands if NAME is set, but
+//   runs nothing unless the value holds '"'. ('!' expands only under /V:ON.)
+// Only section names, never file names, hold the rest:
+// - '"' becomes '""': cmd.exe stays quoted, PowerShell reads one '"'. What the program gets
+//   depends on its runtime.
+// - A control character becomes '?', since cmd.exe would run what follows a line end.
 // - A final '\' stays single, as PowerShell wants; cmd.exe's runtime then reads '\"' as '"'.
 std::string windowsShellWord(const std::string& text, WordKind kind) {
     const std::string word = fromCurrentFolder(text, kind, ".\\");
@@ -110,7 +111,7 @@ std::string windowsShellWord(const std::string& text, WordKind kind) {
 
 std::string shellWord(const std::string& word, WordKind kind) {
 #if defined(_WIN32)
-    // A code page's second byte of two may look like '`'.
+    // Decode code-page bytes first: the second byte of a two-byte character may be '`'.
     const std::wstring screen = screenTextOf(word);
     return windowsShellWord(utf16ToUtf8(std::u16string(screen.begin(), screen.end())), kind);
 #else

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-// A reading position in a text in memory; it reads as a TextStream does. get() at the end
-// returns EOF and sets `failed`.
+// A read position in a text in memory, read like a TextStream: get() at the end returns EOF
+// and sets `failed`.
 struct TextCursor {
     const char* pos;
     const char* end;
@@ -16,6 +16,6 @@ struct TextCursor {
         }
         return static_cast<unsigned char>(*pos++);
     }
-    // The character get() would return, without taking it; EOF at the end, without failing.
+    // Returns the next character without taking it, or EOF at the end. Never sets `failed`.
     int peek() const { return pos == end ? EOF : static_cast<unsigned char>(*pos); }
 };

@@ -56,7 +56,7 @@ const TextBytes& utf8TextBytes() {
     return bytes;
 }
 
-// Windows's are the code page's, in windows_text.cpp.
+// The Windows versions, which use the ANSI code page, are in windows_text.cpp.
 #if !defined(_WIN32)
 const TextBytes& platformTextBytes() {
     return utf8TextBytes();

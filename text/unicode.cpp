@@ -27,7 +27,7 @@ void appendCodePoint(std::string& out, char32_t code) {
 bool utf8ToUtf16(std::string_view utf8, std::u16string& utf16) {
     utf16.clear();
     utf16.reserve(utf8.size());
-    // A pair in two three-byte forms would be a second spelling of one character.
+    // Refuse a pair written as two three-byte forms: a second spelling of one character.
     bool afterHighSurrogate = false;
     for (std::size_t i = 0; i < utf8.size();) {
         const unsigned char lead = static_cast<unsigned char>(utf8[i]);
@@ -101,7 +101,7 @@ std::u16string screenText(std::string_view message, const CodePage& codePage) {
             i = end;
             continue;
         }
-        // In a two-byte code page the partner of a lead byte may be ASCII (0x40 to 0x7E).
+        // Take whole code-page characters: a lead byte's second byte may be ASCII (0x40-0x7E).
         std::size_t stop = i;
         while (stop < end) {
             stop += codePage.isLeadByte(static_cast<unsigned char>(message[stop])) ? 2 : 1;

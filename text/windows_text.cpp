@@ -11,8 +11,8 @@ static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows's wide text is UTF-1
 
 namespace {
 
-// Appends the ANSI code page's bytes for `text`, with no best-fit mapping. Returns false, with
-// nothing appended, when some character has no bytes there.
+// Appends `text` in the ANSI code page, with no best-fit mapping. Returns false, appending
+// nothing, if some character has no bytes there.
 bool appendAnsi(std::u16string_view text, std::string& bytes) {
     if (text.empty()) return true;
     const wchar_t* wide = reinterpret_cast<const wchar_t*>(text.data());
@@ -32,7 +32,7 @@ class AnsiTextBytes : public TextBytes {
 public:
     void appendUtf16(std::u16string_view text, std::string& bytes,
                      std::vector<std::size_t>& unwritable) const override {
-        // Character by character only in a part that the code page cannot write, to find where.
+        // Go character by character only in a part that fails, to find the unwritable ones.
         for (std::size_t from = 0; from < text.size();) {
             std::size_t end = std::min(text.size(), from + kPart);
             if (end < text.size() && isLowSurrogate(text[end]) && isHighSurrogate(text[end - 1])) {
@@ -120,7 +120,7 @@ std::wstring screenTextOf(const std::string& message) {
 bool toPlatformBytes(const std::string& utf8, std::string& bytes) {
     std::u16string utf16;
     if (!utf8ToUtf16(utf8, utf16)) return false;
-    // A UTF-8 system code page takes the text as it is, and refuses the flags below.
+    // A UTF-8 code page needs no conversion, and refuses appendAnsi's flags.
     if (GetACP() == CP_UTF8) {
         bytes = utf8;
         return true;
@@ -129,11 +129,11 @@ bool toPlatformBytes(const std::string& utf8, std::string& bytes) {
     return appendAnsi(utf16, bytes);
 }
 
-// Without best-fit mappings, a character that the code page lacks has no bytes, rather than a
-// look-alike's.
+// Without best-fit mapping, a character that the code page lacks is unwritable instead of
+// becoming a look-alike.
 const TextBytes& platformTextBytes() {
     static const AnsiTextBytes ansi;
-    // A UTF-8 system code page refuses the flags that keep out best-fit mappings.
+    // A UTF-8 code page refuses the flag that turns best-fit mapping off.
     if (GetACP() == CP_UTF8) return utf8TextBytes();
     return ansi;
 }
