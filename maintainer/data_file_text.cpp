@@ -5,8 +5,8 @@
 
 namespace {
 
-// Which byte of each pair is NUL in at least 9 pairs in 10, while the other is NUL in none
-// but a few: a data file in single bytes holds a NUL rarely, if ever.
+// Returns 0 or 1 if that byte of each pair is NUL in at least 9 pairs in 10 and the other
+// byte almost never is, else -1. A single-byte data file rarely holds a NUL at all.
 int nulByteOfEachPair(const std::string& bytes) {
     const std::size_t pairs = bytes.size() / 2;
     if (pairs == 0) return -1;

@@ -8,38 +8,37 @@
 #include "files/whole_file.h"
 #include "text/text_encoding.h"
 
-// A data file's text as the readers see it before CR LF is joined (decoded when it has a
-// byte-order mark), with where its lines start, so that findings can name lines.
+// A data file's text as the readers see it before CR LF is joined (decoded if it has a
+// byte-order mark), with its line starts, so findings can name lines.
 class DataFileText {
 public:
-    // Takes the text of a file read whole (`opened` is readWholeFile's result). Returns false
-    // when it could not be opened; status() says why, or which read failed in one that opened.
+    // Takes the text of a file read whole; `opened` is readWholeFile's result. Returns false
+    // if the file could not be opened. status() holds the open or read error.
     bool load(const WholeFile& file, bool opened);
     const IoStatus& status() const { return status_; }
 
     const std::string& bytes() const { return bytes_; }
     std::uint64_t size() const { return bytes_.size(); }
-    // How the file is stored, and what decoding it found.
     const DecodedText& decoded() const { return decoded_; }
     // For a file without a byte-order mark that looks like UTF-16 (a NUL in nearly every
-    // pair): 0 when the NUL comes first (big-endian), 1 when second (little-endian); else -1.
+    // pair): 0 if the NUL comes first (big-endian), 1 if second (little-endian); else -1.
     int utf16NulByte() const { return utf16NulByte_; }
 
-    // The line, counted from 1, that holds the byte at `position`; the end of the file belongs
+    // Returns the 1-based line that holds the byte at `position`. The end of the file belongs
     // to the last line.
     unsigned lineOf(std::uint64_t position) const;
-    // Whether nothing but spaces and tabs stands before `position` on its line.
+    // True if only spaces and tabs precede `position` on its line.
     bool startsLine(std::uint64_t position) const;
 
-    // One line of a stretch of the file: [begin, end) without its line feed.
+    // One line of a range of the file: [begin, end), without its line feed.
     struct Line {
         std::uint64_t begin;
         std::uint64_t end;
         bool ended;  // by a line feed within the stretch
     };
-    // The lines of [begin, end), the last one cut at `end`.
+    // The lines of [begin, end); the last one is cut at `end`.
     std::vector<Line> linesIn(std::uint64_t begin, std::uint64_t end) const;
-    // A line's text as the readers see it: a carriage return before its line feed dropped.
+    // A line's text as the readers see it: without a carriage return before its line feed.
     std::string textOf(const Line& line) const;
 
 private:
@@ -50,6 +49,6 @@ private:
     std::vector<std::uint64_t> lineStarts_;
 };
 
-// `name` with every byte outside printable ASCII written as an escape (\n, \r, \t, \xNN), so
-// that a finding shows exactly which bytes a name holds.
+// Returns `name` with each byte outside printable ASCII escaped (\n, \r, \t, \xNN), so a
+// finding shows exactly which bytes a name holds.
 std::string escapedName(const std::string& name);

@@ -13,7 +13,7 @@
 
 namespace {
 
-// Why the edits hold no known setting, in the maintainers' words.
+// Why the edits match no known setting, for the maintainers.
 std::string whyUnknown(const EditSetting& setting) {
     if (setting.editPastEnd >= 0)
         return formatText(maintainerMsg::kEditPastEnd, setting.editPastEnd + 1);
@@ -25,8 +25,7 @@ std::string whyUnknown(const EditSetting& setting) {
     return why;
 }
 
-// What `section` makes of the file, in the maintainers' words, or nothing when it explains
-// nothing.
+// What `section` says the file is, for the maintainers, or empty if it explains nothing.
 std::string sayIdentity(const KnownSection& section, const std::string& fileName,
                         const TargetFile& file) {
     const SectionIdentity identity = identifyWith(section, file);
@@ -51,7 +50,7 @@ std::string sayIdentity(const KnownSection& section, const std::string& fileName
                : formatText(maintainerMsg::kCopyNotSlowed, fileName.c_str(), name, resolution);
 }
 
-// The section state that the file comes closest to, with the first patch where it differs.
+// The section state closest to the file, with the first patch where they differ.
 std::string closest(const std::vector<KnownSection>& sections, const IdentifyOptions& options,
                     const TargetFile& file) {
     const Nearness best = closestState(sections, file);
@@ -85,7 +84,7 @@ bool runIdentify(const IdentifyOptions& options, std::ostream& out, std::ostream
             identified = true;
         }
         if (!identified) answers.push_back(closest(sections, options, file));
-        // Bytes that were not read tell nothing: no answer is given from what came before.
+        // A failed read makes the answers so far worthless: report only the error.
         failure = files.readFailure();
     }
     if (failure) {
@@ -94,7 +93,7 @@ bool runIdentify(const IdentifyOptions& options, std::ostream& out, std::ostream
         err.flush();
         return false;
     }
-    // The custom offsets' messages once each; those edits stay at their built-in offsets.
+    // Each custom offsets message once; those edits stay at their built-in offsets.
     std::set<std::string> told;
     for (const KnownSection& section : sections) {
         for (const std::string& message : section.offsetsMessages) {

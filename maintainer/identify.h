@@ -4,7 +4,7 @@
 
 #include "maintainer/maintainer_options.h"
 
-// kesmora-patch identify: writes what the file holds to `out`, a line for each section that
-// explains it or one for an unknown file, and files that cannot be read to `err`. Returns
-// false when the file is unknown or cannot be read.
+// kesmora-patch identify: writes to `out` one line per section that explains the file, or one
+// line for an unknown file; read errors go to `err`. Returns false if the file is unknown or
+// cannot be read.
 bool runIdentify(const IdentifyOptions& options, std::ostream& out, std::ostream& err);

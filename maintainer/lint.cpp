@@ -15,7 +15,7 @@
 
 namespace {
 
-// A custom offsets file is told by its name: customOffsets.ini, or any name with "offsets" in it.
+// A custom offsets file is known by its name: any name with "offsets" in it, in any case.
 bool isOffsetsFile(const std::string& path) {
     std::string name = path.substr(path.find_last_of("/\\") + 1);
     for (char& c : name)
@@ -25,7 +25,7 @@ bool isOffsetsFile(const std::string& path) {
 
 struct LintedFile {
     DataFile data;
-    bool read = false;  // and its sections worth holding against the other file's
+    bool read = false;  // and its sections are worth checking against the other file's
     bool offsets = false;
     Findings findings;
 };
@@ -37,7 +37,7 @@ std::set<std::string> sectionNames(const DataFile& file) {
     return names;
 }
 
-// Sections of one file that the other lacks: a job needs both.
+// Warns of sections in one file that the other lacks: a job needs both.
 void lintPair(LintedFile& patches, LintedFile& offsets) {
     const std::set<std::string> inPatches = sectionNames(patches.data);
     const std::set<std::string> inOffsets = sectionNames(offsets.data);
@@ -105,8 +105,8 @@ bool runLint(const LintOptions& options, std::ostream& out) {
         }
     }
 
-    // A read of the executable that failed: the sections from there on are not held against it
-    // (lintAgainstTarget), and the error says why.
+    // After a failed read of the executable, lintAgainstTarget skipped the later sections;
+    // this error says why.
     if (target && !targetFile->status().ok()) {
         targetFindings.error(
             0, formatText(maintainerMsg::kCannotRead, targetFile->status().reason().c_str()));

@@ -10,8 +10,8 @@
 
 namespace {
 
-// The header's name as written: from its '[' to the first ']' on its line. False when its
-// line has no ']'.
+// Sets `name` to the header's name as written, from its '[' to the first ']' on its line.
+// Returns false if the line has no ']'.
 bool writtenName(const DataFile& file, const SectionHeader& header, std::string& name) {
     const std::string& bytes = file.text.bytes();
     const std::size_t begin = header.position + 1;
@@ -33,7 +33,7 @@ void lintHeaders(const DataFile& file, Findings& findings) {
     for (const SectionBody& section : file.sections) {
         if (section.endsAtBracket) cutAt[section.end] = &section;
     }
-    // A '[' that the file ends in before its ']' is no header, yet ends a body all the same.
+    // A '[' with no ']' before the end of the file is no header, but still ends a body.
     for (const auto& cut : cutAt) {
         const bool header =
             std::any_of(file.headers.begin(), file.headers.end(),
@@ -69,7 +69,7 @@ void lintHeaders(const DataFile& file, Findings& findings) {
                                  : formatText(maintainerMsg::kBracketCutsSection, name.c_str(),
                                               escapedName(cut->second->name).c_str()));
         }
-        // A name that matches none neither is reached nor keeps another from being reached.
+        // A name that matches nothing is never reached and hides no other header.
         if (header.name.empty() || header.unwritable) continue;
         const auto earlier = first.emplace(header.name, &header);
         if (earlier.second) continue;
@@ -83,7 +83,8 @@ void lintHeaders(const DataFile& file, Findings& findings) {
     }
 }
 
-// A section's last line, when the file ends in it without a line end, is never counted.
+// Warns of a section's last line when the file ends in it without a line end: the job's
+// count never counts it.
 void lintUnendedLastLine(const DataFile& file, const SectionBody& section, Findings& findings) {
     if (section.endsAtBracket) return;
     const std::vector<DataFileText::Line> lines = file.text.linesIn(section.start, section.end);
@@ -112,7 +113,7 @@ std::string readDataFile(const std::string& path, DataFile& file) {
     file.path = path;
     file.stream = std::make_unique<TextStream>();
     TextStream& stream = *file.stream;
-    // One reading for both views of the file.
+    // Read once for both views of the file.
     WholeFile whole;
     const bool opened = readWholeFile(path.c_str(), whole);
     file.text.load(whole, opened);
@@ -123,13 +124,13 @@ std::string readDataFile(const std::string& path, DataFile& file) {
     file.headers = listHeaders(stream);
     std::set<std::string> names;
     for (const SectionHeader& header : file.headers) {
-        // A name with a line end in it comes from a '[' without ']' on its line: no job can
-        // choose it, and its finding says so.
+        // A name holding a line end comes from a '[' without ']' on its line. No job can
+        // choose it; lintSectionRules reports it.
         if (header.name.empty() || header.name.find('\n') != std::string::npos ||
             header.unwritable || !names.insert(header.name).second) {
             continue;
         }
-        // Where the job's own search and count put the body.
+        // The body where the job's own search and count put it.
         SectionBody section{header.name, header.position, 0, 0, false, 0};
         findSectionOf(file, section);
         section.start = stream.position();

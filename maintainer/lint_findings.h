@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-// What lint finds, in the convention of compilers: "file:line: severity: text".
+// One lint finding, printed as compilers do: "file:line: severity: text".
 struct Finding {
     enum class Severity { error, warning, note };
     Severity severity;
@@ -23,7 +23,7 @@ public:
     void note(unsigned line, std::string text) { add(Finding::Severity::note, line, text); }
 
     std::size_t count(Finding::Severity severity) const;
-    // One line each, by line and, on the same line, in the order found.
+    // One finding per line, sorted by line, then in the order found.
     void print(std::ostream& out) const;
 
 private:

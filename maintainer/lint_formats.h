@@ -14,12 +14,12 @@ struct LintTarget {
     std::uint64_t size;
 };
 
-// Reads every section of a patch file as the job does and finds malformed lines, with the
-// reader's reasons, and the format's traps (empty sections, empty lines before a patch line,
-// lines never read, overlapping patches, patches that change nothing). With `target`: whether
-// each section matches it, and patches that reach past its end.
+// Reads each section of a patch file as the job does. Finds malformed lines, with the reader's
+// reasons, and the format's traps: empty sections, empty lines before a patch line, unread
+// lines, overlapping patches, patches that change nothing. With `target`, also finds whether
+// each section matches it and which patches reach past its end.
 void lintPatchFile(const DataFile& file, const LintTarget* target, Findings& findings);
 
-// Reads every section of a custom offsets file as the job does and finds sections of more
+// Reads each section of a custom offsets file as the job does. Finds sections with more
 // offset lines than edits, lines without a number, and digits past the offset field.
 void lintOffsetsFile(const DataFile& file, Findings& findings);

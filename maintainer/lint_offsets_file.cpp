@@ -1,4 +1,4 @@
-// lint for custom offsets files: each section read as the job reads it.
+// lint for custom offsets files: each section is read as the job reads it.
 #include <string>
 
 #include "engine/report.h"

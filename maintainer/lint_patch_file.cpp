@@ -1,4 +1,4 @@
-// lint for patch files: each section read as the job reads it.
+// lint for patch files: each section is read as the job reads it.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -24,10 +24,10 @@ bool isBlank(const std::string& text) {
     return text.find_first_not_of(" \t") == std::string::npos;
 }
 
-// Empty lines before a patch line: their line ends are read into its offset field.
+// Warns of empty lines before a patch line: their line ends are read into its offset field.
 void lintEmptyLines(const DataFile& file, const SectionBody& section, Findings& findings) {
     const std::vector<DataFileText::Line> lines = file.text.linesIn(section.start, section.end);
-    std::size_t counted = 0;  // one past the last line that the count counts
+    std::size_t counted = 0;  // one past the last line the job's count counts
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string text = file.text.textOf(lines[i]);
         if (lines[i].ended && !text.empty() && text.back() != '\0') counted = i + 1;
@@ -41,8 +41,8 @@ void lintEmptyLines(const DataFile& file, const SectionBody& section, Findings& 
     }
 }
 
-// Reads the section's patch lines. After a malformed line, reading goes on at the next line,
-// so that one run shows every malformed line; false when there was one.
+// Reads the section's patch lines, going on after a malformed line so one run shows them
+// all. Returns false if any line was malformed.
 bool lintPatchLines(const DataFile& file, const SectionBody& section, std::vector<ReadPatch>& read,
                       std::vector<unsigned char>& bytes, std::uint64_t& stop, Findings& findings) {
     TextStream* found = findSectionOf(file, section);
@@ -81,8 +81,8 @@ bool lintPatchLines(const DataFile& file, const SectionBody& section, std::vecto
     return clean;
 }
 
-// Lines that end in the section after the last patch line read: only a line that ends in a
-// NUL byte, which the count skips but the reader does not, leaves them.
+// Warns of lines after the last patch line read. Only a line ending in a NUL byte, which the
+// count skips but the reader does not, leaves any.
 void lintUnreadLines(const DataFile& file, const SectionBody& section, std::uint64_t stop,
                      Findings& findings) {
     for (const DataFileText::Line& line : file.text.linesIn(stop, section.end)) {
@@ -99,8 +99,8 @@ void lintPatches(const std::vector<ReadPatch>& read, Findings& findings) {
             findings.warning(r.line, formatText(maintainerMsg::kNoChange, r.number));
         }
     }
-    // Sorted by offset, each patch that starts before the farthest end so far overlaps the
-    // patch that reaches there.
+    // Sorted by offset, a patch that starts before the farthest end so far overlaps the patch
+    // that reaches there.
     std::vector<const ReadPatch*> byOffset;
     for (const ReadPatch& r : read) {
         if (r.patch.size > 0) byOffset.push_back(&r);
@@ -142,7 +142,7 @@ void lintAgainstTarget(const SectionBody& section, unsigned headerLine, bool cle
     const std::string name = escapedName(section.name);
     const std::int32_t mismatch = firstMismatch(
         patches.data(), static_cast<std::int32_t>(patches.size()), readerOver(target.file));
-    // A read that failed says nothing of whether the section matches; runLint names the error.
+    // After a failed read, a match cannot be judged; runLint reports the error.
     if (!target.file.status().ok()) return;
     findings.note(
         headerLine,

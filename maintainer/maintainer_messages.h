@@ -2,8 +2,7 @@
 
 #include "files/platform.h"
 
-// Every text of the patch data maintainers' subcommands, written once. Arguments are noted
-// beside each.
+// Every text of the maintainers' subcommands, written once, with its arguments noted beside.
 namespace maintainerMsg {
 
 // Usage errors of the subcommands.
@@ -140,7 +139,7 @@ inline constexpr const char* kReadWithMark =
 inline constexpr const char* kUtf16LE = "UTF-16 LE";
 inline constexpr const char* kUtf16BE = "UTF-16 BE";
 inline constexpr const char* kUtf8 = "UTF-8";
-// What the readers turn a file with a byte-order mark into.
+// What the readers decode a file with a byte-order mark into.
 inline constexpr const char* kSystemText = kWindows ? "the system's code page" : "UTF-8";
 inline constexpr const char* kOddByteCount =
     "UTF-16 of an odd number of bytes: the last byte is half a character, and reads as '?'";
@@ -160,7 +159,7 @@ inline constexpr const char* kSizesDiffer =
     "%s is %llu bytes and %s is %llu bytes: a patch cannot change a file's size";
 inline constexpr const char* kTooLarge =
     "%s is larger than 4 GiB, past what a patch line's offset can reach";  // file
-// A file that is shorter than it was a moment before.
+// For a file that got shorter while diff read it.
 inline constexpr const char* kReadFailed = "Error reading %s";  // file
 inline constexpr const char* kIdentical = "%s and %s are identical: there are no patch lines";
 

@@ -10,7 +10,7 @@ std::string checkDiffOptions(DiffOptions& options) {
     if (options.maxBytes < 1) {
         return formatText(maintainerMsg::kBadMaxBytes, static_cast<int>(options.maxBytes));
     }
-    // As with --edition: data files name their sections in the code page's bytes.
+    // Data files name sections in the code page's bytes; convert as --edition does.
     std::string section;
     if (!toPlatformBytes(options.section, section)) {
         return formatText(msg::kNotInCodePage, "--section", options.section.c_str());

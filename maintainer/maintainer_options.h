@@ -6,7 +6,7 @@
 
 #include "job/default_files.h"
 
-// What the patch data maintainers' subcommands are asked for.
+// The options of the maintainers' subcommands.
 
 // kesmora-patch lint [--exe EXE] [--strict] [FILE...]
 struct LintOptions {
@@ -27,8 +27,8 @@ struct DiffOptions {
     std::int32_t maxBytes = 16;
 };
 
-// Returns what diff cannot take, in one line, or empty. Sets `options.section`, given in
-// UTF-8, to the bytes in which data files name their sections.
+// Returns the first problem with the options, in one line, or empty. Converts
+// `options.section` from UTF-8 to the bytes in which data files name their sections.
 std::string checkDiffOptions(DiffOptions& options);
 
 // kesmora-patch identify FILE [--patch-file P] [--offsets C]
