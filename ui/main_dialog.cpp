@@ -17,7 +17,7 @@ WindowHandle g_hTrackbar = nullptr;
 
 namespace {
 
-// The radio buttons: each click stores its value in its selection global.
+// Each radio button's click stores its value in its selection global.
 struct SelectionCommand {
     int commandId;
     std::int32_t* selection;
@@ -42,7 +42,7 @@ void showWorldMapValue() {
     windowSystem::setDlgItemInt(g_hDialog, IDC_WORLD_MAP_VALUE, g_worldMapValue);
 }
 
-// The check box's own state is not read: every click flips the flag, which the slider follows.
+// Each click flips the flag; the check box's own state is never read. The slider follows.
 void toggleSlowWorldMap() {
     g_slowWorldMap = g_slowWorldMap == 0 ? 1 : 0;
     windowSystem::enableWindow(g_hTrackbar, g_slowWorldMap == 1);
@@ -66,8 +66,8 @@ void setDefaultSelections() {
     windowSystem::checkRadioButton(g_hDialog, IDC_CUSTOM_VERSION, IDC_UK_102E, IDC_US_102D);
     g_version = kDefaultVersion;
     g_resolution = kDefaultResolution;
-    // The thumb and the label start where the value that a job would use is, so what the
-    // player sees before touching the slider is what gets written.
+    // Start the thumb and label at the value a job would use, so what the player sees before
+    // touching the slider is what gets written.
     windowSystem::setTrackbarPosition(g_hTrackbar, g_worldMapValue / kWorldMapValuePerPosition);
     showWorldMapValue();
 }

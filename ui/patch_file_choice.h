@@ -3,6 +3,6 @@
 #include <string>
 #include <vector>
 
-// The patch file of a job: the last command-line argument when there is one besides the
-// program's own path (the first), unchanged; otherwise "patchData.ini" in the working folder.
+// Returns the job's patch file: the last argument, unchanged, if there is one after the
+// program's path; otherwise "patchData.ini" in the working folder.
 std::string choosePatchFile(const std::vector<std::string>& arguments);

@@ -4,8 +4,8 @@
 
 namespace {
 
-// One argument as the system's splitting reads it back: in quotes when it is empty or holds
-// whitespace or a quote, with each quote and the backslashes before it escaped.
+// Quotes one argument so the system splits it back unchanged: in quotes if it is empty or
+// holds whitespace or a quote, with each quote and the backslashes before it escaped.
 std::string quoted(const std::string& argument) {
     if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos) {
         return argument;
@@ -17,12 +17,12 @@ std::string quoted(const std::string& argument) {
             ++backslashes;
             continue;
         }
-        // Backslashes count as such only before a quote.
+        // Backslashes are special only before a quote.
         text.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
         backslashes = 0;
         text += c;
     }
-    // The closing quote follows them.
+    // Trailing backslashes precede the closing quote, so they are doubled.
     text.append(2 * backslashes, '\\');
     return text + "\"";
 }
@@ -40,7 +40,7 @@ std::string commandLineOf(const std::vector<std::string>& arguments) {
 
 bool startAgainAsAdministrator() {
     std::vector<std::string> arguments = windowSystem::programArguments();
-    // The program itself is named by the system, from its own file.
+    // The system names the program itself, from its own file.
     if (!arguments.empty()) arguments.erase(arguments.begin());
     return windowSystem::startAsAdministrator(commandLineOf(arguments),
                                               windowSystem::workingFolder());

@@ -7,9 +7,9 @@
 
 namespace {
 
-// `at96Dpi`, pixels at base units `baseUnitsAt96Dpi`, scaled to base units `baseUnits`, each
-// number on its axis and rounded as the dialog manager places a template's control. Unchanged
-// where either set of base units is not above zero.
+// Scales `at96Dpi`, in pixels at `baseUnitsAt96Dpi`, to `baseUnits`, each axis on its own and
+// rounded as the dialog manager places a template's control. Returns `at96Dpi` unchanged if
+// either set of base units is not above zero.
 PixelRect placeForBaseUnits(const PixelRect& at96Dpi, DialogBaseUnits baseUnits,
                             DialogBaseUnits baseUnitsAt96Dpi) {
     if (baseUnits.horizontal <= 0 || baseUnits.vertical <= 0 || baseUnitsAt96Dpi.horizontal <= 0 ||

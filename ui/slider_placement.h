@@ -2,13 +2,12 @@
 
 #include "ui/window_system.h"
 
-// Where the world-map slider goes. Made at run time, not by the template, it is placed in
-// pixels of the dialog at 96 DPI, and moved by the dialog's base units to where the template
-// would put it at any other DPI.
+// Placement of the world-map slider. The code makes it, not the template, so it is placed in
+// 96-DPI pixels and scaled by the dialog's base units to where a template would put it.
 
-// The slider's place in the dialog at 96 DPI, in client pixels: where it is made.
+// The slider's place at 96 DPI, in client pixels; it is created there.
 inline constexpr PixelRect kSliderPlaceAt96Dpi{140, 70, 85, 50};
 
-// Moves the slider to its place at the dialog's present base units, always from its 96-DPI
-// place so that rounding never adds up. For start-up and after each change of DPI.
+// Moves the slider to its place at the dialog's current base units. Always scales from the
+// 96-DPI place, so rounding errors never add up. Call at start-up and after each DPI change.
 void placeWorldMapSlider();

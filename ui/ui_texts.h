@@ -1,13 +1,13 @@
 #pragma once
 
-// The texts the dialog code puts on screen itself, written once. The labels of the controls
-// are in the resource script.
+// The texts the dialog code shows itself, written once. Control labels are in the resource
+// script.
 namespace ui {
 
-// What the custom section edit holds until the player types a section name.
+// The custom section edit's text until the player types a section name.
 inline constexpr const char* kDefaultCustomSection = "other";
 
-// After the words on a folder that takes no new files: the offer to start again.
+// Follows the advice for a folder that refuses new files.
 inline constexpr const char* kStartAsAdministrator = "Start Kesmora Patcher again as administrator?";
 
 inline constexpr const char* kAboutText =

@@ -4,14 +4,14 @@
 
 #include "job/world_map_scale.h"
 
-// The world-map slider: its range, and what each of its scroll notifications does to the
-// world-map delay value.
+// The world-map slider's range, and what each scroll notification does to the world-map
+// delay value.
 
 inline constexpr std::int32_t kSliderPageSize = 4;
-// A page notification moves the thumb this far on top of the control's own page step.
+// A page notification moves the thumb this much more than the control's own page step.
 inline constexpr std::int32_t kSliderPageJump = 100;
 
-// Scroll codes as the trackbar sends them in the low word of its horizontal-scroll message.
+// Trackbar scroll codes, the low word of WM_HSCROLL's wParam.
 enum SliderScrollCode : int {
     kScrollLineUp = 0,
     kScrollLineDown = 1,
@@ -21,8 +21,7 @@ enum SliderScrollCode : int {
     kScrollThumbTrack = 5,
 };
 
-// The outcome of one scroll notification, given the thumb's position as the control reports
-// it when the notification arrives.
+// What one scroll notification does, given the thumb's position when it arrives.
 struct WorldMapScroll {
     bool changesValue;      // false: the value stays what it was (Home, End, end of tracking...)
     bool movesThumb;        // page steps place the thumb themselves

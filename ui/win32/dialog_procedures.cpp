@@ -1,5 +1,5 @@
-// The procedures of the main dialog and the About box: they unpack window messages and hand
-// them on; the work is in ui/main_dialog.cpp.
+// Dialog procedures of the main dialog and the About box. They unpack window messages and
+// hand them on; the work is in ui/main_dialog.cpp.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
@@ -18,9 +18,9 @@ static_assert(kScrollLineUp == TB_LINEUP && kScrollLineDown == TB_LINEDOWN &&
 
 namespace {
 
-// Posted by the main dialog to itself when its DPI changes. The dialog manager gives the dialog
-// its new font and moves the template's controls in its own handling of WM_DPICHANGED, after
-// the dialog procedure's; the slider follows the new base units once this arrives.
+// Posted by the main dialog to itself on WM_DPICHANGED. The dialog manager applies the new
+// font and layout only after the dialog procedure returns, so the slider is placed when this
+// message arrives.
 constexpr UINT kPlaceSliderMessage = WM_APP + 1;
 
 void setIcons(HWND window) {
@@ -48,7 +48,7 @@ INT_PTR CALLBACK mainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
             quitProgram();
             return TRUE;
         case WM_COMMAND:
-            // Every notification of a control counts as its command.
+            // Any notification from a control counts as its command.
             onMainDialogCommand(LOWORD(wParam));
             return TRUE;
         case WM_HSCROLL:
@@ -58,7 +58,7 @@ INT_PTR CALLBACK mainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_DPICHANGED:
             takeSuggestedRectangle(window, lParam);
             PostMessageA(window, kPlaceSliderMessage, 0, 0);
-            // Not handled: the dialog manager's own rescaling follows.
+            // Not handled, so the dialog manager rescales the dialog.
             return FALSE;
         case kPlaceSliderMessage:
             placeWorldMapSlider();

@@ -2,10 +2,9 @@
 
 #include <windows.h>
 
-// The Win32 side of the dialog program: what its entry point and its two dialog procedures
-// share.
+// What the dialog program's entry point and its two dialog procedures share.
 
-// The program's module: icons, the slider and the About box are made from it.
+// The program's module, which holds the icons and the About box.
 extern HINSTANCE g_hInstance;
 
 INT_PTR CALLBACK mainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

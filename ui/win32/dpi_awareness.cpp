@@ -1,6 +1,5 @@
-// The program's DPI awareness, declared at run time since it has no manifest, and what the
-// dialog's scaling needs of the system. Every function newer than Windows 7 is looked up, so
-// that the program still starts there.
+// DPI awareness, declared at run time since the program has no manifest, and the system's
+// DPI calls. Functions newer than Windows 7 are looked up, so the program still starts there.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellscalingapi.h>
@@ -23,17 +22,17 @@ HMODULE user32() {
 }  // namespace
 
 void declareDpiAwareness() {
-    // Windows 10 1703 and later: per monitor, version 2, under which the dialog manager gives
-    // dialogs, message boxes included, a new font and layout on a screen of another DPI.
+    // Windows 10 1703 and later: per monitor v2, under which the dialog manager rescales
+    // dialogs, message boxes included, on a screen of another DPI.
     using SetContext = BOOL(WINAPI*)(DPI_AWARENESS_CONTEXT);
     if (const auto setContext = lookUp<SetContext>(user32(), "SetProcessDpiAwarenessContext")) {
-        // Access denied: the player's compatibility settings have declared it already.
+        // Access denied means the player's compatibility settings already declared it.
         if (setContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) ||
             GetLastError() == ERROR_ACCESS_DENIED) {
             return;
         }
     }
-    // Windows 8.1, and Windows 10 before 1703, which knows that call but not version 2.
+    // Windows 8.1, and Windows 10 before 1703, which has the call above but not v2.
     using SetAwareness = HRESULT(WINAPI*)(PROCESS_DPI_AWARENESS);
     if (const auto setAwareness =
             lookUp<SetAwareness>(loadSystemLibrary(L"shcore.dll"), "SetProcessDpiAwareness")) {
@@ -57,7 +56,7 @@ int windowDpi(HWND window) {
     if (const auto getDpi = lookUp<GetDpi>(user32(), "GetDpiForWindow")) {
         if (const UINT dpi = getDpi(window)) return static_cast<int>(dpi);
     }
-    // Before, one DPI for every screen: the system's.
+    // Earlier: the system's DPI, one for every screen.
     HDC screen = GetDC(nullptr);
     if (!screen) return 0;
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);

@@ -15,7 +15,7 @@ HINSTANCE g_hInstance = nullptr;
 
 namespace {
 
-// Without IsDialogMessage: keys go to the focused control, and F1 through the accelerators.
+// No IsDialogMessage: keys go to the focused control, and F1 through the accelerators.
 void runMessageLoop(HWND dialog, HACCEL accelerators) {
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
@@ -25,9 +25,9 @@ void runMessageLoop(HWND dialog, HACCEL accelerators) {
     }
 }
 
-// comctl32's InitCommonControls, which registers the trackbar's class. comctl32 is not one of the
-// KnownDLLs, so an import of it would be looked for in the program's folder first: it is loaded
-// here, from System32, and stays loaded for the trackbar's sake.
+// Calls comctl32's InitCommonControls, which registers the trackbar class. comctl32 is not a
+// KnownDLL, so an import would be searched in the program's folder first; load it from
+// System32 instead, and keep it loaded for the trackbar.
 void initCommonControls() {
     using InitCommonControlsFunction = void(WINAPI*)();
     const HMODULE comctl32 = loadSystemLibrary(L"comctl32.dll");
@@ -37,9 +37,9 @@ void initCommonControls() {
     if (init) init();
 }
 
-// The world-map slider: a horizontal trackbar without an identifier, made disabled inside
-// `parent` at the given client-area pixels, with the range minimum to maximum and a page size
-// of kSliderPageSize. It gets the keyboard focus.
+// Creates the world-map slider: a disabled horizontal trackbar with no identifier, at the
+// given client pixels of `parent`, range [minimum, maximum], page size kSliderPageSize. It
+// takes the keyboard focus.
 HWND createTrackbar(HWND parent, int x, int y, int width, int height, WORD minimum, WORD maximum) {
     initCommonControls();
     HWND trackbar =
@@ -59,11 +59,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     declareDpiAwareness();
     HWND dialog =
         CreateDialogParamA(nullptr, MAKEINTRESOURCEA(IDD_MAIN), nullptr, mainDialogProc, 0);
-    // Without its window the program could never be quit: end at once. A missing slider or
-    // accelerator table only costs the world-map slider or F1.
+    // Without the dialog the program could never be quit, so end at once. A missing slider
+    // or accelerator table only costs the slider or F1.
     if (!dialog) return 0;
     g_hDialog = dialog;
-    // Made at its place in the dialog at 96 DPI, then moved to its place at the dialog's DPI.
+    // Created at its 96-DPI place, then moved to its place at the dialog's DPI.
     HWND trackbar = createTrackbar(dialog, kSliderPlaceAt96Dpi.x, kSliderPlaceAt96Dpi.y,
                                    kSliderPlaceAt96Dpi.width, kSliderPlaceAt96Dpi.height,
                                    kSliderMinimum, kSliderMaximum);

@@ -1,5 +1,5 @@
-// The window-system interface over user32 and comctl32: ANSI for the dialog's own texts, wide
-// for messages and the command line, which may hold any name.
+// The window-system layer over user32 and comctl32. ANSI for the dialog's own texts; wide for
+// messages and the command line, which may hold any name.
 #include <windows.h>
 // After windows.h, which they need.
 #include <commctrl.h>
@@ -22,7 +22,6 @@ static_assert(windowSystem::kOkButton == MB_OK && windowSystem::kYesNoButtons ==
 
 namespace {
 
-// What useProgram() was given.
 HINSTANCE g_programModule = nullptr;
 DLGPROC g_aboutDialogProc = nullptr;
 
@@ -30,7 +29,7 @@ HWND toWindow(WindowHandle handle) {
     return static_cast<HWND>(handle);
 }
 
-// The path of this program's own file; empty when the system cannot tell.
+// Returns the path of this program's file, or empty if the system cannot tell.
 std::wstring programFile() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -45,8 +44,8 @@ std::wstring programFile() {
     }
 }
 
-// A font's base units as the dialog manager measures them: the average width of the 52 letters
-// of the Latin alphabet, rounded, and the height of the characters' cell.
+// A font's base units as the dialog manager measures them: the rounded average width of
+// A-Z and a-z, and the character cell's height.
 DialogBaseUnits measuredBaseUnits(HFONT font) {
     static const wchar_t kAlphabet[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     constexpr int kLetters = sizeof kAlphabet / sizeof kAlphabet[0] - 1;
@@ -142,8 +141,8 @@ void showAboutBox(WindowHandle owner) {
 }
 
 std::vector<std::string> programArguments() {
-    // Split from the wide command line by the system's rules: the runtime's ANSI split would
-    // turn any character outside the code page into '?'.
+    // Split the wide command line: the runtime's ANSI arguments turn any character outside
+    // the code page into '?'.
     int count = 0;
     LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     if (!arguments) return std::vector<std::string>();
@@ -164,13 +163,12 @@ std::string workingFolder() {
 
 bool startAsAdministrator(const std::string& parameters, const std::string& folder) {
     const std::wstring program = programFile();
-    // Both come from the program's own UTF-8; text that is not UTF-8 could name nothing.
+    // Both are the program's own UTF-8; text that is not UTF-8 could name nothing.
     std::wstring wideParameters, wideFolder;
     if (!toWide(parameters, wideParameters) || !toWide(folder, wideFolder)) return false;
     SHELLEXECUTEINFOW start{};
     start.cbSize = sizeof start;
-    // Returns once the process exists; no error box of the system's own: a player who
-    // declines has said all there is to say.
+    // Wait until the process exists. No system error box: a player who declined needs none.
     start.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
     start.hwnd = toWindow(g_hDialog);
     start.lpVerb = L"runas";
