@@ -1,5 +1,5 @@
-// make-sample-game FOLDER [EDITION]: writes the synthetic sample game folder, made first with
-// the folders above it where it does not exist yet.
+// make-sample-game FOLDER [EDITION]: writes the synthetic sample game into FOLDER, creating it
+// and its parents if needed.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

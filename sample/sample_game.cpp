@@ -16,7 +16,7 @@ constexpr const char* kMarker = "KESMORA PATCHER SAMPLE DATA - NOT THE GAME";
 const char* const kSections[kEditionCount] = {"US 1.02D", "UK 1.02E", "GR 1.02D", "FR 1.02D",
                                               "BIG5"};
 
-// The bytes the main patch leaves where the edits go: what the edits verify.
+// The bytes the main patch leaves at the edit sites, which the edits verify.
 const std::vector<std::string> kEditOldBytes = {
     "\x18", std::string("\x90\x00\x00\x00", 4), std::string("\xC0\x00\x00\x00", 4),
     std::string("\x85\x01\x00\x00", 4), std::string("\x20\x01\x00\x00", 4),
@@ -45,7 +45,8 @@ std::string baseBytes() {
     return bytes;
 }
 
-// An edition's own code bytes: the base inverted, so no other edition's bytes match there.
+// Where an edition's own code bytes go. They are the base inverted, so no other edition's
+// bytes match there.
 std::uint32_t codeOffset(int edition, int k) { return 0x2000 + edition * 0x100 + k * 0x24; }
 
 std::string inverted(const std::string& bytes) {
