@@ -1,6 +1,6 @@
-// readCustomOffsets over a fuzzed file, for several section names and two record counts: it
-// succeeds silently or fails with one message and no record changed, writes nothing past the
-// records nor any field but an offset, and reads ASCII text alike as UTF-16 with a mark.
+// readCustomOffsets on a fuzzed file, for several section names and two record counts. Checks
+// that it succeeds silently or fails with one message and no record changed, writes no field
+// but an offset and nothing past the records, and reads ASCII text as UTF-16 with a mark alike.
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -13,7 +13,7 @@
 
 namespace {
 
-// The patch job's eight records, and a count that a short section already exceeds.
+// The patch job's eight records, and a count that even a short section exceeds.
 const std::int32_t kRecordCounts[] = {8, 2};
 const unsigned char kBytes[] = {0x55, 0x66, 0x77, 0x88};
 
@@ -21,7 +21,7 @@ constexpr std::uint32_t builtInOffset(std::int32_t k) {
     return 0xA5A50000u + static_cast<std::uint32_t>(k);
 }
 
-// What one read gave: its result, the records' offsets and the messages.
+// One read's result, the records' offsets and the messages.
 struct Outcome {
     bool read;
     std::vector<std::uint32_t> offsets;
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             outcomes.push_back(runOne(path, section.c_str(), count));
         }
     }
-    // The same text as UTF-16 with a byte-order mark reads exactly alike.
+    // The same text as UTF-16 with a byte-order mark must read exactly alike.
     const std::string utf16 = asUtf16WithMark(data, size);
     if (utf16.empty()) return 0;
     writeWhole(path, reinterpret_cast<const std::uint8_t*>(utf16.data()), utf16.size());

@@ -35,7 +35,7 @@ void removeFolder() {
 }  // namespace
 
 const std::string& fuzzFolder() {
-    // Never destroyed: the exit handler that removes the folder needs its name.
+    // Never destroyed, since the exit handler that removes the folder needs its name.
     static const std::string* const folder = [] {
         const std::string* made = new std::string(makeFolder());
         std::atexit(removeFolder);

@@ -8,40 +8,39 @@
 #include "engine/report.h"
 
 // What the fuzz targets share: a private folder for a job's files, a report function that
-// formats every message (so that the sanitizers see a format that disagrees with its
-// arguments), and the section names to try.
+// formats every message (so the sanitizers catch a format that disagrees with its arguments),
+// and the section names to try.
 
-// The folder, made on first use under $TMPDIR, else /dev/shm (no disk wear), else /tmp, and
-// removed with everything in it when the process exits normally.
+// The folder, created on first use under $TMPDIR, else /dev/shm (no disk wear), else /tmp.
+// It is removed with its contents when the process exits normally.
 const std::string& fuzzFolder();
 // The path of `name` inside the folder.
 std::string fuzzPath(const char* name);
 
 void writeWhole(const std::string& path, const std::uint8_t* data, std::size_t size);
-// False when the file cannot be read.
+// Returns false if the file cannot be read.
 bool readWhole(const std::string& path, std::string& bytes);
 
 std::vector<std::string>& fuzzMessages();
-// Keeps `text` in fuzzMessages().
+// Appends `text` to fuzzMessages().
 int keepFuzzMessage(const char* format, const std::string& text);
-// A report function that keeps the formatted messages of the current call.
+// A report function that keeps the formatted messages of the current input.
 inline constexpr ReportFunction& recordFuzzMessage = reportTo<keepFuzzMessage>;
 
-// The section names every input is read for: the five editions, a name typed by hand, the
-// empty name, and a name of 9 characters, which also matches longer header names.
+// The section names tried on every input: the five editions, a hand-typed name, the empty
+// name, and a 9-character name, which also matches longer header names.
 inline constexpr const char* kFixedSections[] = {"US 1.02D", "UK 1.02E", "GR 1.02D", "FR 1.02D",
                                                  "BIG5",     "S",        "",         "ABCDEFGHI"};
 
-// Besides those, the first few other header names of the file at `path`, as listSections
-// gives them (the command line's edition detection tries each). Each must be one that
-// findSection finds, or the run stops with a finding.
+// The first few other header names of the file at `path`, from listSections, as the command
+// line's edition detection tries them. Stops the run with a finding if findSection misses one.
 std::vector<std::string> listedSections(const std::string& path);
 
-// The same text saved as Notepad saves "Unicode": UTF-16 LE with a byte-order mark. Empty when
-// `data` is not all ASCII, for which the readers' bytes would differ between the two.
+// The same text as Notepad saves "Unicode": UTF-16 LE with a byte-order mark. Returns empty if
+// `data` is not all ASCII, since the readers' bytes would then differ between the two.
 std::string asUtf16WithMark(const std::uint8_t* data, std::size_t size);
 
-// Stops the run with a finding when an invariant does not hold.
+// Stops the run with a finding if `condition` is false.
 inline void require(bool condition) {
     if (!condition) __builtin_trap();
 }

@@ -1,6 +1,6 @@
-// The patch job over a fuzzed patch file, for several section names: each job ends with a
-// message, reports success exactly when nothing failed, leaves the target alone and no patched
-// byte behind a failure; ASCII text as UTF-16 with a byte-order mark makes the same jobs.
+// The patch job on a fuzzed patch file, for several section names. Checks that each job ends
+// with a message, reports success exactly when nothing failed, leaves the target alone and no
+// patched byte after a failure, and that ASCII text as UTF-16 with a mark gives the same jobs.
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
@@ -35,7 +35,7 @@ bool isSuccess(const std::string& message) {
     return message.rfind(kSuccessStart, 0) == 0;
 }
 
-// The job's messages.
+// Runs one job, checks it, and returns its messages.
 std::vector<std::string> runOne(const Job& job, const char* section) {
     fuzzMessages().clear();
     bool failed;
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& section : sections) {
         messages.push_back(runOne(job, section.c_str()));
     }
-    // The same text as UTF-16 with a byte-order mark makes exactly the same jobs.
+    // The same text as UTF-16 with a byte-order mark must give exactly the same jobs.
     const std::string utf16 = asUtf16WithMark(data, size);
     if (utf16.empty()) return 0;
     writeWhole(job.patchFile, reinterpret_cast<const std::uint8_t*>(utf16.data()), utf16.size());
