@@ -1,6 +1,6 @@
-// make-bench-case FOLDER SIZE LINES: a synthetic job for the benchmarks that succeeds whole: a
-// Kesmora.exe of SIZE pseudo-random bytes and a [US 1.02D] section of LINES patch lines spread
-// evenly over it, none touching an edit site.
+// make-bench-case FOLDER SIZE LINES: writes a synthetic job that succeeds: a Kesmora.exe of
+// SIZE pseudo-random bytes, and a [US 1.02D] section of LINES patch lines spread evenly over
+// it, none touching an edit site.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -43,7 +43,7 @@ bool touchesEditSite(std::uint64_t from, std::uint64_t to) {
     return false;
 }
 
-// Fills `block` with the bytes at `offset`: the generator never holds the whole file.
+// Fills `block` with the file's bytes from `offset`, so the whole file is never in memory.
 void fill(std::vector<unsigned char>& block, std::uint64_t offset) {
     for (std::size_t i = 0; i < block.size(); i += 8) {
         const std::uint64_t word = nextRandom();
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     std::fputs("[US 1.02D]\n", offsets);
     std::fputs("[US 1.02D]\n", patch);
 
-    // Lines at every stride-th byte, up to 4 bytes each; a line that would touch an edit site
+    // One line every `stride` bytes, up to 4 bytes wide; a line that would touch an edit site
     // moves past it.
     const std::uint64_t stride = size / lines;
     const std::uint64_t width = std::min<std::uint64_t>(4, stride);

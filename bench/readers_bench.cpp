@@ -1,5 +1,4 @@
-// Micro-benchmarks of the data-file readers: the patch file reader (lines per second) and the
-// custom offsets reader.
+// Micro-benchmarks of the patch file reader (lines per second) and the custom offsets reader.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -34,7 +33,7 @@ private:
     std::string path_;
 };
 
-// A few other sections first, as in a real file, then `lines` patch lines of 4 bytes each.
+// A few other sections, as in a real file, then `lines` patch lines of 4 bytes each.
 std::string patchFileText(int lines) {
     std::string text = "[UK 1.02E]\n00001000 1 00 01\n[GR 1.02D]\n00001000 1 00 01\n[US 1.02D]\n";
     const unsigned char oldBytes[] = {0x8B, 0x45, 0xFC, 0x3D};
@@ -45,8 +44,7 @@ std::string patchFileText(int lines) {
     return text;
 }
 
-// The job's reading: the file read whole, the section found, its lines counted and read in one
-// pass.
+// Times the job's reading of a section: find it, then read its patch lines.
 void patchFileReader(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     const BenchFile file("patchData-" + std::to_string(lines) + ".ini", patchFileText(lines));
@@ -64,7 +62,7 @@ void patchFileReader(benchmark::State& state) {
 BENCHMARK(patchFileReader)->Arg(10)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 void customOffsetsReader(benchmark::State& state) {
-    // The wanted section last, behind many others.
+    // The wanted section comes last, after many others.
     std::string text;
     const int sections = static_cast<int>(state.range(0));
     for (int s = 0; s < sections; ++s) text += "[OTHER" + std::to_string(s) + "]\n000BB108\n";
