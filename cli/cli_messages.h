@@ -1,6 +1,6 @@
 #pragma once
 
-// Every text of the command line's own, written once. Arguments are noted beside each.
+// Every text of the command line's own, written once, with its arguments noted beside.
 namespace cliMsg {
 
 inline constexpr const char* kUsage = R"(Usage: kesmora-patch [options]
@@ -57,14 +57,14 @@ inline constexpr const char* kDryRun =
     "Dry run, nothing written: section [%s] of %s would make %s from %s, changing %llu "
     "bytes.";  // section, patch file, new exe, exe, byte count
 
-// After the job's messages, when it failed and some of its files cannot be opened: a line for
-// each of them, then where else the command line can look.
+// After a failed job's messages, for files that are missing: where each was looked for, then
+// how to point the command line elsewhere.
 inline constexpr const char* kLookedFor = "Looked for %s in %s";  // file name, full folder
 inline constexpr const char* kPointToFile =
     "Run kesmora-patch in the game's folder, or give the file's path with %s.";  // option
 inline constexpr const char* kPointToFiles =
     "Run kesmora-patch in the game's folder, or give the files' paths with %s.";  // options
-// When kesmora-patch.exe has a console window of its own, which would close with it.
+// When kesmora-patch.exe has a console window of its own, which closes when it exits.
 inline constexpr const char* kPressEnter = "Press Enter to close this window.";
 
 // One section's line in --list-editions and in the no-match message.

@@ -1,24 +1,24 @@
 # Bash completion for kesmora-patch.
 #
-# Options and subcommands are read from the program's own --help each time, so the completion
-# offers what the installed version of the program offers. The editions are the dialog's five,
-# which never change; the resolutions are the ones --help lists for --resolution.
+# Options and subcommands are read from the program's --help each time, so the completion
+# matches the installed version. The editions are the dialog's five, which never change; the
+# resolutions are those --help lists for --resolution.
 
-# The help text of the program, or of one of its subcommands: _kesmora_patch_help COMMAND [SUB]
+# _kesmora_patch_help COMMAND [SUB]: prints the help of the program or of a subcommand.
 _kesmora_patch_help() {
     LC_ALL=C command "$@" --help 2>/dev/null
 }
 
-# Every option on the help's option lines ("  -e, --exe PATH   description"): the names before
-# the description, without their argument.
+# Prints each option name on the help's option lines ("  -e, --exe PATH   description"),
+# without its argument.
 _kesmora_patch_options() {
     sed -nE '/^[[:space:]]+-/{s/^[[:space:]]+//; s/ {2,}.*//; p;}' |
         grep -oE -- '(^|[ ,])--?[[:alnum:]][[:alnum:]-]*' | tr -d ' ,'
 }
 
-# Subcommands, from usage lines ("kesmora-patch lint [--exe EXE] [FILE...]", or several as
-# "kesmora-patch lint|diff|identify ...") and from the lines of a "Commands:" or "Subcommands:"
-# list ("  lint   description").
+# Prints the subcommands, from usage lines ("kesmora-patch lint [--exe EXE] [FILE...]" or
+# "kesmora-patch lint|diff|identify ...") and from a "Commands:" or "Subcommands:" list
+# ("  lint   description").
 _kesmora_patch_subcommands() {
     sed -nE \
         -e 's/^[[:space:]]*(Usage:|or:)?[[:space:]]*kesmora-patch +([a-z][a-z0-9|-]*).*/\2/p' \

@@ -1,5 +1,5 @@
-// kesmora-patch on Windows: arguments as UTF-8, output that shows every name whatever the code
-// page, and a console window of its own kept open until it has been read.
+// kesmora-patch on Windows: UTF-8 arguments, output that shows every name in any code page,
+// and an own console window kept open until it has been read.
 #include <windows.h>
 
 #include <ostream>
@@ -15,9 +15,8 @@
 
 namespace {
 
-// Standard output or error: a console gets UTF-16, which it shows whatever its code page; a
-// file or pipe gets UTF-8 with Windows line ends. Text goes out whole at each flush, so no
-// character is cut in two.
+// Standard output or error. A console gets UTF-16, which it shows in any code page; a file or
+// pipe gets UTF-8 with CR LF. Text is written whole at each flush, so no character is split.
 class StandardHandleBuffer : public std::streambuf {
 public:
     explicit StandardHandleBuffer(DWORD which) : handle_(GetStdHandle(which)) {}
@@ -60,7 +59,7 @@ protected:
     }
 
 private:
-    // Writes may take part of the text at a time.
+    // A write may take only part of the text. Returns false on an error or a zero write.
     template <typename Text, typename Write>
     static bool writeAll(const Text& text, Write write) {
         for (std::size_t done = 0; done < text.size();) {
@@ -88,7 +87,7 @@ ConsoleState consoleState() {
     return console;
 }
 
-// Reads the console's input up to the end of a line (the console hands it over on Enter).
+// Reads console input up to a line end, which the console delivers on Enter.
 void waitForEnter() {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     wchar_t line[256];

@@ -37,8 +37,8 @@ std::vector<std::string> missingFileHints(const CliOptions& options, JobFiles& f
     std::vector<std::string> hints;
     std::vector<const char*> missing;
     for (const JobFile& file : jobFiles) {
-        // A file that is there but cannot be opened is named by the job's check, with the
-        // system's reason; where to look for it would be the wrong advice.
+        // A file that exists but cannot be opened is already reported with the system's
+        // reason; advice on where to look would be wrong.
         if (!file.notThere) continue;
         hints.push_back(formatText(cliMsg::kLookedFor, fileNameOf(file.path).c_str(),
                                    fullFolderOf(file.path).c_str()));

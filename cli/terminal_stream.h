@@ -3,9 +3,9 @@
 #include <ostream>
 #include <streambuf>
 
-// A stream that writes its text to `to`, which must outlive it, through writeTerminalText, so
-// that no name printed can clear, retitle or rewrite a terminal. It takes no memory, so it
-// prints even when memory has run out, and it never cuts an escape in two.
+// A stream that writes to `to` through writeTerminalText, so no name printed can clear,
+// retitle or rewrite a terminal. It allocates nothing, so it still prints when memory has run
+// out, and it never splits an escape. `to` must outlive it.
 class TerminalStream : public std::ostream {
 public:
     explicit TerminalStream(std::ostream& to);
@@ -23,8 +23,8 @@ private:
         int sync() override;
 
     private:
-        // Writes out what is buffered, but for a last byte that may begin a C1 control when
-        // more is to come.
+        // Writes out the buffer. Unless `all`, holds back a last byte that may begin a C1
+        // control.
         bool forward(bool all);
 
         std::ostream& to_;
