@@ -27,7 +27,7 @@ void BlockWriter::write(std::uint64_t offset, const unsigned char* bytes, std::s
 
 void BlockWriter::gather(std::uint64_t offset, const unsigned char* bytes, std::size_t size) {
     if (block_.empty()) {
-        // A second string in the block: read the block, then lay in the waiting one.
+        // A second string in this block: read the block, then copy in the waiting one.
         const unsigned char* waiting = single_;
         single_ = nullptr;
         block_.resize(kBlock);

@@ -7,21 +7,20 @@
 
 #include "files/io_status.h"
 
-// Writes byte strings at scattered offsets of a file, in the order given, with the effect of
-// writing each in turn. Strings that follow one another into the same small block are laid
-// into a copy of that block and written out together, so a patch list in offset order costs
-// two system calls per block rather than one per patch; in any other order, no more than one
-// per patch.
+// Writes byte strings at scattered offsets of a file, with the effect of writing each in
+// turn. Consecutive strings in one small block are gathered into a copy of the block and
+// written together: a patch list in offset order costs two system calls per block, any other
+// order at most one per patch.
 //
-// After the first failed read or write nothing more is written: the bytes between gathered
-// strings come from a read, and a failed read is no data to write back.
+// After the first failed read or write, nothing more is written: the bytes between gathered
+// strings come from a read, and a failed read gives nothing to write back.
 class BlockWriter {
 public:
     explicit BlockWriter(std::FILE* file) : file_(file) {}
 
     // `bytes` must stay valid until the next write() or flush().
     void write(std::uint64_t offset, const unsigned char* bytes, std::size_t size);
-    // Writes what is gathered. False if any read or write so far has failed.
+    // Writes what is gathered. Returns false if any read or write so far has failed.
     bool flush();
     // The first failure, with the system's reason.
     const IoStatus& status() const { return status_; }
@@ -35,7 +34,7 @@ private:
 
     std::FILE* file_;
     IoStatus status_;
-    // One waiting string, not yet joined by another in its block.
+    // A lone string, not yet joined by another in its block.
     const unsigned char* single_ = nullptr;
     std::uint64_t singleOffset_ = 0;
     std::size_t singleSize_ = 0;

@@ -1,14 +1,13 @@
-// DLLs from System32 alone, from the first instant of the process on.
+// Loads DLLs from System32 only, from the process's first instruction on.
 #include "files/dll_search_windows.h"
 
 #include <string>
 
 namespace {
 
-// A TLS callback is the first code of the program that Windows runs: after the load-time
-// imports, which are KnownDLLs only, and before the C runtime's start-up and every static
-// constructor, so that nothing of the program can load a DLL before the search is narrowed.
-// The runtime's own callback sits in .CRT$XLC; the sections run in the order of their names.
+// A TLS callback is the program's first code that Windows runs: after the load-time imports
+// (KnownDLLs only), before the C runtime's start-up and every static constructor. So nothing
+// can load a DLL before the search is narrowed. .CRT$XLB sorts before the runtime's .CRT$XLC.
 void NTAPI narrowDllSearchAtStart(PVOID, DWORD reason, PVOID) {
     if (reason == DLL_PROCESS_ATTACH) narrowDllSearch(systemDllSearchCalls());
 }
@@ -20,8 +19,8 @@ __attribute__((section(".CRT$XLB"), used)) const PIMAGE_TLS_CALLBACK kNarrowDllS
 
 }  // namespace
 
-// SetDefaultDllDirectories came with Windows 8 and with an update to Windows 7, hence looked
-// up: a Windows 7 without it still runs.
+// SetDefaultDllDirectories came with Windows 8 and a Windows 7 update; it is looked up so a
+// Windows 7 without it still runs.
 DllSearchCalls systemDllSearchCalls() {
     const HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
     DllSearchCalls calls;
@@ -31,9 +30,9 @@ DllSearchCalls systemDllSearchCalls() {
     return calls;
 }
 
-// An empty DLL folder takes the working folder out of the search: the one narrowing that a
-// Windows without SetDefaultDllDirectories has, and with it, the narrowing of the loads that ask
-// for a search order of their own, such as the altered search path.
+// SetDllDirectory(L"") takes the working folder out of the search. It is the only narrowing a
+// Windows without SetDefaultDllDirectories has, and it also covers loads that ask for their
+// own search order, such as the altered search path.
 void narrowDllSearch(const DllSearchCalls& calls) {
     if (calls.setDefaultDllDirectories) {
         calls.setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
@@ -43,8 +42,8 @@ void narrowDllSearch(const DllSearchCalls& calls) {
 
 HMODULE loadSystemLibrary(const wchar_t* name, LoadLibraryExFunction load) {
     const HMODULE module = load(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    // Windows 7 without the update that brought the flag refuses it: the full path then names
-    // the file, and its own imports are looked for beside it first.
+    // Windows 7 without the update refuses the flag. Fall back to the full path; the altered
+    // search path then looks for the DLL's own imports beside it first.
     if (module || GetLastError() != ERROR_INVALID_PARAMETER) return module;
     const UINT size = GetSystemDirectoryW(nullptr, 0);
     if (size == 0) return nullptr;

@@ -8,7 +8,7 @@
 
 namespace {
 
-// The hook's failure of a call that is not made.
+// Returns true, with errno set, if the fault hook fails `call`; the call is then not made.
 bool injected(IoCall call) {
     const int fault = injectedFault(call);
     if (fault) errno = fault;
@@ -24,7 +24,7 @@ std::FILE* openForReading(const char* path) {
 std::FILE* openForReading(const char* path, IoStatus& status) {
     errno = 0;
     std::FILE* file = openForReading(path);
-    // A name that the system cannot even take names no file that is there.
+    // A name the system refuses outright names no existing file.
     status = file ? IoStatus() : IoStatus::fromErrno(errno != 0 ? errno : ENOENT);
     return file;
 }

@@ -6,41 +6,38 @@
 
 #include "files/io_status.h"
 
-// The few file operations whose portable forms differ between Windows and POSIX.
-// All streams are binary: bytes pass unchanged on every platform. Paths are UTF-8; on Windows
-// they reach the system through the wide API (files/windows_path.h).
+// The few file operations whose portable forms differ between Windows and POSIX. All streams
+// are binary. Paths are UTF-8; on Windows they go through the wide API (files/windows_path.h).
 
-// Opens an existing file for reading. Null when it is missing, unreadable or a folder
-// (a folder is not a readable file on any platform).
+// Opens an existing file for reading. Returns null if it is missing, unreadable or a folder.
 std::FILE* openForReading(const char* path);
-// The same, with why it could not be opened in `status`: the system's reason, which tells a
-// file that is not there (IoStatus::notThere) from one that is.
+// Same; on failure `status` holds the system's reason, and notThere() tells a missing file
+// from one that exists.
 std::FILE* openForReading(const char* path, IoStatus& status);
 
-// Whether a new file could be made under the name `path` as far as the name goes: 0 when
-// nothing has it, EEXIST when anything does (a file, a folder, a link to nothing, one that
-// cannot be read), else the errno value that kept the system from telling.
+// Returns 0 if nothing has the name `path`, EEXIST if anything does (a file, a folder, a
+// dangling link, an unreadable entry), else the errno that kept the system from telling.
 int newNameError(const char* path);
 
-// Whether a new file could be created at `path` now: newNameError(), then whether its folder
-// takes new files (folderNewFileError). Leaves nothing behind, even when the process is killed
-// meanwhile, and makes no file under `path` or any other name that anyone looks for.
+// Returns 0 if a new file could be created at `path` now: newNameError(), then
+// folderNewFileError() of its folder. Leaves nothing behind, even if the process is killed,
+// and creates no file under `path` or any name that anyone looks for.
 int newFileError(const char* path);
 
-// Whether the folder `folder` takes new files at all: 0 if so, else the errno value that says
-// why not (EACCES or EPERM where this user may not add files, EROFS on a read-only file
-// system, ENOENT when there is no such folder). It tries names of its own, so a name that a
-// folder or an unreadable file holds does not count. Leaves nothing behind.
+// Returns 0 if `folder` takes new files, else the errno that says why not: EACCES or EPERM if
+// this user may not add files, EROFS on a read-only file system, ENOENT if there is no such
+// folder. It tries names of its own, so names already taken do not count. Leaves nothing
+// behind.
 int folderNewFileError(const std::string& folder);
 
-// Reads up to `size` bytes at `offset` and sets `got` to the number read: fewer than `size`
-// only where the file ends. A read error fails with the system's reason, never passes for the
-// end of the file; `got` then tells what came before it.
+// Reads up to `size` bytes at `offset` and sets `got` to the number read, fewer than `size`
+// only at the end of the file. A read error returns the system's reason, never a short read;
+// `got` then counts the bytes before it.
 IoStatus readAt(std::FILE* file, std::uint64_t offset, void* into, std::size_t size,
                 std::size_t& got);
 
-// Writes `size` bytes at `offset`. Nothing stays buffered in the stream.
+// Writes `size` bytes at `offset`, bypassing the stream's buffer.
 IoStatus writeAt(std::FILE* file, std::uint64_t offset, const void* from, std::size_t size);
 
-// The size of an open file in bytes. False when the system cannot tell.
+// Sets `size` to an open file's size in bytes. Returns false if the system cannot tell.
 bool fileSize(std::FILE* file, std::uint64_t& size);

@@ -1,5 +1,5 @@
-// files/file_open.h on POSIX systems: positioned reads and writes past the stream's buffer, and
-// a new file's check that makes no file with a name.
+// files/file_open.h on POSIX: positioned reads and writes that bypass the stream's buffer, and
+// a new-file check that creates no named file.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,8 +15,7 @@ namespace fileOpenSystem {
 namespace {
 
 // One read or write at an offset. The browser's pread and pwrite take offsets below 2 GiB
-// only; past them a seek, which takes any, and nothing else moves a descriptor that these
-// calls use.
+// only, so seek first there; nothing else moves the position of these descriptors.
 #if defined(__EMSCRIPTEN__)
 static_assert(sizeof(off_t) == 8, "offsets past 2 GiB");
 constexpr std::uint64_t kFirstOffsetPastPread = std::uint64_t{1} << 31;
@@ -60,7 +59,7 @@ int nameError(const char* path) {
 
 int folderError(const std::string& folder) {
 #if defined(O_TMPFILE)
-    // A file without a name: it proves the folder takes new files and leaves no trace.
+    // An unnamed file proves the folder takes new files, and leaves no trace.
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd >= 0) {
         ::close(fd);
@@ -68,11 +67,11 @@ int folderError(const std::string& folder) {
     }
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
 #endif
-    // A file system without unnamed files: its permissions and read-only state must do.
+    // No unnamed files on this file system: judge by permissions and read-only state.
     return access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
-// One system call per patch instead of several: a read or write takes its position.
+// pread and pwrite: one system call per patch, with no separate seek.
 int readAt(std::FILE* file, std::uint64_t offset, void* into, std::size_t size, std::size_t& got) {
     while (got < size) {
         const ssize_t n =
@@ -91,7 +90,7 @@ int writeAt(std::FILE* file, std::uint64_t offset, const void* from, std::size_t
         const ssize_t n = writeAtOnce(fileno(file), static_cast<const char*>(from) + done,
                                       size - done, offset + done);
         if (n < 0 && errno == EINTR) continue;
-        // A write that takes nothing and reports nothing would never end.
+        // A write that takes nothing without an error would loop forever.
         if (n <= 0) return n < 0 ? errno : ENOSPC;
         done += static_cast<std::size_t>(n);
     }

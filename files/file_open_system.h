@@ -4,24 +4,23 @@
 #include <cstdio>
 #include <string>
 
-// The system's side of files/file_open.h, one source file per system family:
-// file_open_posix.cpp and file_open_windows.cpp. Every function sets errno on a failure.
+// The system's side of files/file_open.h, in file_open_posix.cpp and file_open_windows.cpp.
+// Every function sets errno on failure.
 namespace fileOpenSystem {
 
-// Opens `path` with a C library mode; null on failure. A folder is refused as EISDIR.
+// Opens `path` with a C library mode. Returns null on failure; a folder fails with EISDIR.
 std::FILE* openStream(const char* path, const char* mode);
 
-// Whether anything at all has the name `path` (a file, a folder, a link to nothing, one that
-// cannot be read): EEXIST if so, 0 if nothing has it, else the errno value that kept the
-// system from telling.
+// Returns EEXIST if anything has the name `path` (a file, a folder, a dangling link, an
+// unreadable entry), 0 if nothing does, else the errno that kept the system from telling.
 int nameError(const char* path);
 
-// Whether the folder takes a new file now: 0, or the errno value why not. It leaves nothing
-// behind, and never makes a file under a name that anyone might look for.
+// Returns 0 if the folder takes a new file now, else the errno why not. Leaves nothing behind
+// and never creates a file under a name that anyone might look for.
 int folderError(const std::string& folder);
 
-// `size` bytes at `offset`, as files/file_open.h's readAt and writeAt promise, without the
-// fault hook.
+// readAt and writeAt as files/file_open.h promises them, without the fault hook. Return 0 or
+// an errno.
 int readAt(std::FILE* file, std::uint64_t offset, void* into, std::size_t size, std::size_t& got);
 int writeAt(std::FILE* file, std::uint64_t offset, const void* from, std::size_t size);
 

@@ -1,5 +1,5 @@
-// files/file_open.h on Windows: every path through the wide API, so that no code page stands
-// between a name and its file, and a new file's check that tries names of its own.
+// files/file_open.h on Windows: every path goes through the wide API, so no code page stands
+// between a name and its file. The new-file check tries names of its own.
 #include <errno.h>
 #include <fcntl.h>
 #include <io.h>
@@ -17,14 +17,14 @@ namespace fileOpenSystem {
 
 namespace {
 
-// A path that is not UTF-8 names no file.
+// Fails with EILSEQ for a path that is not UTF-8: it names no file.
 bool wideName(const char* path, std::wstring& name) {
     if (windowsPath(path, name)) return true;
     errno = EILSEQ;
     return false;
 }
 
-// Beyond 2 GiB too.
+// Seeks to any offset, beyond 2 GiB too.
 int seekFile(std::FILE* file, std::uint64_t offset) {
     return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET);
 }
@@ -38,11 +38,10 @@ std::FILE* openStream(const char* path, const char* mode) {
     SetLastError(ERROR_SUCCESS);
     std::FILE* stream =
         _wfopen(name.c_str(), std::wstring(narrowMode.begin(), narrowMode.end()).c_str());
-    // A name that no file can have on Windows (one with '<', '|', '"' or a control character)
-    // names no file that is there: said as POSIX says a name that is not there.
+    // A name no Windows file can have ('<', '|', '"', a control character) names no existing
+    // file: report ENOENT, as POSIX would.
     if (!stream && errno == EINVAL && GetLastError() == ERROR_INVALID_NAME) errno = ENOENT;
-    // Windows refuses a folder as it refuses a file without access: said as POSIX says it, a
-    // folder is no file that is there.
+    // Windows refuses a folder with EACCES; report EISDIR, as POSIX would.
     struct _stat64 info;
     if (!stream && errno == EACCES && _wstat64(name.c_str(), &info) == 0 &&
         (info.st_mode & _S_IFDIR)) {
@@ -58,12 +57,12 @@ int nameError(const char* path) {
     switch (GetLastError()) {
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
-            // The folder's own check tells a folder that is not there.
+            // A missing folder is left to folderError to report.
             return 0;
         case ERROR_ACCESS_DENIED:
             return EACCES;
         default:
-            // Something has the name that cannot even be looked at.
+            // Something has the name but cannot even be looked at.
             return EEXIST;
     }
 }
@@ -76,8 +75,7 @@ int folderError(const std::string& folder) {
         std::snprintf(probe, sizeof probe, "\\kesmora-probe-%06x.tmp", number(random));
         std::wstring name;
         if (!wideName((folder + probe).c_str(), name)) return errno;
-        // The system deletes the probe when it is closed, or when the process ends however it
-        // ends.
+        // _O_TEMPORARY: the system deletes the probe on close, or however the process ends.
         const int fd =
             _wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEMPORARY | _O_BINARY,
                    _S_IREAD | _S_IWRITE);
@@ -85,7 +83,7 @@ int folderError(const std::string& folder) {
             _close(fd);
             return 0;
         }
-        // A name that someone holds says nothing of the folder: another one.
+        // A taken name says nothing about the folder: try another.
         if (errno != EEXIST) return errno;
     }
     return EEXIST;

@@ -7,37 +7,34 @@
 #include "files/held_file_wait.h"
 #include "files/io_status.h"
 
-// What differs between systems in making a file out of sight and naming it. One source file
-// per system family implements it: file_system_posix.cpp, file_system_windows.cpp.
+// Creating a file out of sight and naming it, where systems differ. Implemented in
+// file_system_posix.cpp and file_system_windows.cpp.
 //
-// On Windows, creating, naming and removing the new or unfinished file wait out a
-// moment's hold by another program (a virus scanner, say: files/held_file_wait.h) before they
-// fail: tries while Windows answers with a sharing or lock violation, or denies access to a
-// file that is there, for as long as the `HeldFileWait` given allows. The calls on one new file
-// share one wait, so that a hold that outlasts it fails after about two seconds in all.
-// Any other failure is reported at once.
+// On Windows, creating, naming and removing the new or unfinished file wait out a brief hold
+// by another program, such as a virus scanner (files/held_file_wait.h). They retry on a
+// sharing or lock violation, or on access denied to an existing file, for as long as the
+// given `HeldFileWait` allows. The calls on one new file share one wait, so a longer hold
+// fails after about two seconds in all. Any other failure is reported at once.
 namespace fileSystem {
 
-// Makes an empty file for reading and writing in the folder of `besidePath`, where no search for
-// a free name can find it. Where the system can, the file has no name at all (`tempPath`
-// empty); otherwise `tempPath` is `unfinishedPath` (which gets a new random part for each try),
-// and the file is held so that no other process's removeUnfinished() removes it while it is
-// open.
-// With `named`, the file always has its temporary name, so that it can be closed before it
-// takes another's place (replaceName).
+// Creates an empty read-write file in the folder of `besidePath`, where no search for a free
+// name can find it. Where the system can, the file has no name (`tempPath` empty). Otherwise
+// `tempPath` comes from `unfinishedPath` (a new random name per try), and the file is held so
+// that no other process's removeUnfinished() removes it while open.
+// With `named`, the file always has a temporary name, so it can be closed before replaceName.
 IoStatus createStaged(const std::string& besidePath,
                       const std::function<std::string()>& unfinishedPath, std::FILE*& stream,
                       std::string& tempPath, HeldFileWait& wait, bool named = false);
 
 enum class Naming { named, taken, failed };
 
-// Gives the staged file `name` in one step that never replaces anything: `taken` when
-// something has that name already. On a failure `status` tells why.
+// Names the staged file `name` atomically, never replacing anything. Returns `taken` if
+// something has that name already; on other failures `status` says why.
 Naming giveName(std::FILE* stream, const std::string& tempPath, const std::string& name,
                 IoStatus& status, HeldFileWait& wait);
 
-// Gives the closed file at `tempPath` the name `name` in one step, in place of any file of that
-// name; on a failure `name` is as it was.
+// Renames the closed file at `tempPath` to `name` atomically, replacing any file of that name.
+// On failure `name` is unchanged.
 IoStatus replaceName(const std::string& tempPath, const std::string& name, HeldFileWait& wait);
 
 // The file that `path` names once symbolic links are followed, link after link, even when the
@@ -49,26 +46,26 @@ std::string linkTarget(const std::string& path);
 // nothing to do when there is none, or where files have no such permissions (Windows).
 IoStatus keepPermissions(std::FILE* stream, const std::string& path);
 
-// Writes out what the stream buffers and has the system put the file's data on stable storage.
+// Flushes the stream and has the system put the file's data on stable storage.
 IoStatus syncFile(std::FILE* stream);
 
-// Puts the folder's list of names, holding the one just given, on stable storage. Nothing to
-// do where the naming writes through already.
+// Puts the folder of `path`, with the name just given, on stable storage. Does nothing where
+// naming already writes through.
 IoStatus syncFolderOf(const std::string& path);
 
 IoStatus removeFile(const std::string& path, HeldFileWait& wait);
 
-// `path` made absolute as the system resolves it, against the working folder, with "." and ".."
-// taken out; `path` itself when that cannot be told. For showing where a file was looked for.
+// Returns `path` made absolute against the working folder, without "." and "..", or `path`
+// itself if that fails. For showing where a file was looked for.
 std::string absolutePath(const std::string& path);
 
 
-// Whether the two paths name one and the same file, through links, other spellings and
-// letter case where the system ignores it. False when either names nothing.
+// True if both paths name the same file, through links, other spellings and letter case
+// where the system ignores it. False if either names nothing.
 bool sameFile(const std::string& a, const std::string& b);
 
-// Removes the files in the folder of `besidePath` whose names `isUnfinished` accepts and that no
-// process holds any longer (those that a crashed one left behind).
+// Removes the files in the folder of `besidePath` that `isUnfinished` accepts and that no
+// process holds any longer: those a crashed job left behind.
 void removeUnfinished(const std::string& besidePath,
                       const std::function<bool(const std::string& name)>& isUnfinished);
 

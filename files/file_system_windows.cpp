@@ -1,8 +1,7 @@
-// The file system layer on Windows: the new file has a temporary name and is held open without
-// delete sharing for anyone who wants it exclusively, then MoveFileExW names it, never
-// replacing a file and writing through. Calls on the new or unfinished file wait out a moment's
-// hold by another program (files/held_file_wait.h). With windows_path.cpp, the only files of
-// files/ that include windows.h.
+// The file system layer on Windows. The new file gets a temporary name and is held open so no
+// one else can open it exclusively; MoveFileExW then names it, writing through and never
+// replacing a file. Calls on the new or unfinished file wait out a brief hold by another
+// program (files/held_file_wait.h).
 #include <errno.h>
 #include <fcntl.h>
 #include <io.h>
@@ -25,17 +24,17 @@ namespace {
 
 constexpr int kCreateTries = 100;
 
-// Every path handed to a wide Windows call passes here: UTF-8 inside, UTF-16 (and the long
-// form where needed) at the system. A path that is not UTF-8 names no file.
+// Converts every path for a wide Windows call: UTF-8 to UTF-16, in the long form if needed.
+// A path that is not UTF-8 names no file.
 std::wstring widePath(const std::string& path) {
     std::wstring wide;
     return windowsPath(path.c_str(), wide) ? wide : std::wstring();
 }
 
-// And back, for names that a wide call returns.
+// Converts a name that a wide call returns back to UTF-8.
 std::string narrowPath(const wchar_t* wide) { return fromWide(wide); }
 
-// The system's words for an error code, without the line end it puts after them.
+// The system's message for an error code, without its trailing line end.
 IoStatus windowsFailure(DWORD code) {
     char* text = nullptr;
     const DWORD length = FormatMessageA(
@@ -51,7 +50,7 @@ IoStatus windowsFailure(DWORD code) {
     return IoStatus::failure(reason);
 }
 
-// The hook's error number as the failure of a call that was not made.
+// Returns true, with `status` set, if the fault hook fails the call; it is then not made.
 bool injected(IoCall kind, IoStatus& status) {
     const int fault = injectedFault(kind);
     if (fault) status = IoStatus::fromErrno(fault);
@@ -62,25 +61,24 @@ HANDLE handleOf(std::FILE* stream) {
     return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
 }
 
-// Whether Windows's refusal `code` of a call on the file at `path` may end by itself, once
-// another program lets go of the file: a sharing or a lock violation, or access denied to a
-// file that is there and that nothing else keeps from the call (a file waiting to be deleted
-// answers so until its last holder closes it). A folder, a read-only file, a folder that takes
-// no new files, a full disk, a missing path or a name that is taken: waiting changes nothing.
+// True if Windows's refusal `code` of a call on `path` may end once another program lets go
+// of the file: a sharing or lock violation, or access denied to an existing file that is
+// neither a folder nor read-only (a file pending deletion answers so until its last holder
+// closes it). Waiting cannot help a full disk, a missing path or a taken name.
 bool mayBeHeld(DWORD code, const std::wstring& path) {
     if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) return true;
     if (code != ERROR_ACCESS_DENIED) return false;
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        // Something is there that refuses even this question: a file waiting to be deleted.
+        // Refusing even this question means a file pending deletion.
         const DWORD why = GetLastError();
         return why == ERROR_ACCESS_DENIED || why == ERROR_SHARING_VIOLATION;
     }
     return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
 }
 
-// Makes `call` (ERROR_SUCCESS, or the code of its refusal) until it succeeds, fails in a way
-// that waiting cannot change, or the wait for the file at `path` is over. Its last answer.
+// Repeats `call`, which returns ERROR_SUCCESS or an error code, until it succeeds, fails in a
+// way waiting cannot change, or the wait is over. Returns the last code.
 template <typename Call>
 DWORD untilNotHeld(const std::wstring& path, HeldFileWait& wait, Call call) {
     for (;;) {
@@ -100,12 +98,12 @@ IoStatus createStaged(const std::string&, const std::function<std::string()>& un
     for (int attempt = 0; attempt < kCreateTries; ++attempt) {
         IoStatus status;
         if (injected(IoCall::create, status)) return status;
-        // The names are made before the file exists: memory that runs out later cannot leave
-        // a file that its owner does not know the name of.
+        // Make the name before the file: running out of memory later cannot then leave a file
+        // whose name its owner does not know.
         tempPath = unfinishedPath();
         const std::wstring path = widePath(tempPath);
-        // Others may read it and this job may rename it while it is open; no one else may
-        // open it exclusively, which is how a clean-up takes a file to delete it.
+        // Others may read it and this job may rename it while open. No one else can open it
+        // exclusively, which is how a clean-up takes a file to delete it.
         HANDLE file = INVALID_HANDLE_VALUE;
         const DWORD code = untilNotHeld(path, wait, [&] {
             file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
@@ -192,7 +190,7 @@ IoStatus removeFile(const std::string& path, HeldFileWait& wait) {
 }
 
 std::string absolutePath(const std::string& path) {
-    // The path as given, never its long form: the result is for people to read.
+    // Never the long form: the result is for people to read.
     std::wstring wide;
     if (path.empty() || !toWide(path, wide)) return path;
     const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
@@ -242,10 +240,10 @@ IoStatus keepPermissions(std::FILE*, const std::string&) {
 
 namespace {
 
-// The volume and index that tell a file apart from every other, whatever its path.
+// Sets `info`, whose volume and index identify the file whatever its path. Returns false if
+// the file cannot be opened.
 bool fileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-    // No access asked and every sharing allowed: any file, even one that another program
-    // holds, and a folder too.
+    // No access and full sharing, so this opens any file, even a held one, and a folder.
     const HANDLE file = CreateFileW(widePath(path).c_str(), 0,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -271,7 +269,7 @@ void removeUnfinished(const std::string& besidePath,
     WIN32_FIND_DATAW found;
     const HANDLE search = FindFirstFileW(widePath(folder + "\\*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
-    // Closed however the scan ends, memory that runs out included.
+    // Closed however the scan ends, even on running out of memory.
     const std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)> closeSearch(search, FindClose);
     do {
         const std::string name = narrowPath(found.cFileName);
@@ -279,8 +277,8 @@ void removeUnfinished(const std::string& besidePath,
         const std::string path = folder + "\\" + name;
         IoStatus status;
         if (injected(IoCall::remove, status)) continue;
-        // Exclusive, so it fails while the job that makes the file still holds it; the file
-        // goes when this handle closes.
+        // Exclusive, so this fails while the job making the file still holds it. The file is
+        // deleted when this handle closes.
         const HANDLE file = CreateFileW(widePath(path).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
                                         FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (file != INVALID_HANDLE_VALUE) CloseHandle(file);

@@ -32,14 +32,14 @@ void setWaitClock(WaitClock clock) {
 }
 
 bool HeldFileWait::pauseBeforeRetry() {
-    // Measured from the first refusal, with the time the tries themselves take.
+    // Measured from the first refusal, including the time the tries take.
     const std::chrono::steady_clock::time_point at = now();
     if (!started_) {
         started_ = true;
         deadline_ = at + kLimit;
     }
     if (at >= deadline_) return false;
-    // The last pause ends at the limit, for one last try there.
+    // The last pause ends at the limit, for one last try.
     const std::chrono::milliseconds pause =
         std::min(nextPause_, std::chrono::ceil<std::chrono::milliseconds>(deadline_ - at));
     sleep(pause);

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-// Every file operation in files/ passes here first, so that a chosen call can be made to
-// fail as a failing disk, a full disk or a vanished network share would make it fail. Nothing
-// fails unless a hook is set.
+// Every file operation in files/ passes here first, so tests can make a chosen call fail as a
+// failing disk, a full disk or a vanished network share would. Nothing fails unless a hook is
+// set.
 enum class IoCall {
     open,         // opening an existing file or folder
     create,       // creating a file under a name
@@ -18,10 +18,10 @@ enum class IoCall {
     remove,
 };
 
-// The hook gets every call before it is made and returns the C library error number to fail
-// it with (ENOSPC, EIO, ...), or 0 to let it happen. An empty hook fails nothing.
+// Sees every call before it is made. Returns an errno to fail it with (ENOSPC, EIO, ...), or
+// 0 to let it happen. An empty hook fails nothing.
 using IoFaultHook = std::function<int(IoCall)>;
 void setIoFaultHook(IoFaultHook hook);
 
-// The error number the hook chose for this call, or 0.
+// Returns the errno the hook chose for this call, or 0.
 int injectedFault(IoCall call);

@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-// The outcome of one file operation: done, or failed with the system's reason in words
-// ("No space left on device"), ready to be shown after the name of the file.
+// The outcome of one file operation: ok, or failed with the system's reason in words ("No
+// space left on device"), to be shown after the file's name.
 class IoStatus {
 public:
     IoStatus() = default;
@@ -21,8 +21,8 @@ public:
 
     bool ok() const { return !failed_; }
     const std::string& reason() const { return reason_; }
-    // The file is not there at all (or a folder stands where it should be): not a failure of
-    // the disk or of a file that is there.
+    // True if the file does not exist (or a folder is in its place), as opposed to a failing
+    // disk or an existing file that cannot be used.
     bool notThere() const { return code_ == ENOENT || code_ == ENOTDIR || code_ == EISDIR; }
 
 private:

@@ -4,7 +4,7 @@
 
 #include "files/platform.h"
 
-// The folder and the name in a path, split at its last separator ('/', and '\' on Windows).
+// Splitting a path at its last separator ('/', and '\' on Windows) into folder and name.
 
 inline std::string::size_type lastSeparator(const std::string& path) {
     return kWindows ? path.find_last_of("/\\") : path.rfind('/');
@@ -22,6 +22,6 @@ inline std::string fileNameOf(const std::string& path) {
     return at == std::string::npos ? path : path.substr(at + 1);
 }
 
-// The folder of `path` made absolute, as the player finds it ("C:\Games\Kesmora", "/home/a");
-// a drive's root keeps its separator ("C:\").
+// The folder of `path`, made absolute for the player ("C:\Games\Kesmora", "/home/a"). A
+// drive's root keeps its separator ("C:\").
 std::string fullFolderOf(const std::string& path);

@@ -1,8 +1,7 @@
 #pragma once
 
-// Whether the program runs on Windows: the rooms above ask this where Windows's ways differ
-// from those of other systems (its messages, its shells), so that their sources need no branch
-// of their own for it.
+// True on Windows. Higher rooms test this constant where Windows differs (messages, shells),
+// instead of #if branches of their own.
 #if defined(_WIN32)
 inline constexpr bool kWindows = true;
 #else

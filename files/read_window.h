@@ -7,20 +7,20 @@
 
 #include "files/io_status.h"
 
-// Reads a file at many scattered offsets through one small block that it keeps: a patch list
-// in offset order costs one read per block rather than one per patch, and a list in any other
-// order no more than one per patch.
+// Reads a file at scattered offsets through one small cached block. A patch list in offset
+// order costs one read per block, any other order at most one per patch.
 class ReadWindow {
 public:
     explicit ReadWindow(std::FILE* file) : file_(file) {}
 
-    // `size` bytes at `offset`; false when fewer are there, or when the read failed.
+    // Copies `size` bytes at `offset` into `into`. Returns false if fewer exist or the read
+    // failed.
     bool read(std::uint64_t offset, unsigned char* into, std::size_t size);
-    // The same without a copy: the bytes where the window holds them, valid until its next
-    // call; null when fewer are there, or when the read failed.
+    // Same without a copy: returns the bytes in the window, valid until the next call, or
+    // null if fewer exist or the read failed.
     const unsigned char* view(std::uint64_t offset, std::size_t size);
-    // The first read error, which also fails every later read: what a failed read delivered
-    // is never compared.
+    // The first read error. It also fails every later read, so bytes from a failed read are
+    // never compared.
     const IoStatus& status() const { return status_; }
 
 private:
@@ -29,7 +29,7 @@ private:
 
     std::FILE* file_;
     std::vector<unsigned char> block_;
-    // A read larger than a block, which the block cannot hold.
+    // For a read larger than the block.
     std::vector<unsigned char> large_;
     std::uint64_t start_ = 0;
     IoStatus status_;

@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::size_t kReadSize = 64 * 1024;
 
-// Read-only: nothing is lost when the close fails.
+// Read-only, so a failed close loses nothing.
 struct CloseFile {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };

@@ -5,15 +5,15 @@
 
 #include "files/io_status.h"
 
-// A file read whole, a block at a time, each read through the fault hook: its bytes up to its
-// end, or up to a read error, which `status` keeps. What came before a read error is good
-// data, but never the whole file: nothing after it is read.
+// A file read whole, a block at a time, through the fault hook: its bytes up to the end, or up
+// to a read error, which `status` keeps. Bytes before a read error are good data, but never
+// the whole file.
 struct WholeFile {
     std::unique_ptr<char[]> bytes;
     std::size_t size = 0;
     IoStatus status;
 };
 
-// Opens `path` and reads all of it. False, with `status` saying why, when it cannot be opened
-// or is a folder; true when it opened, whether or not a read then failed.
+// Opens `path` and reads all of it. Returns false, with `status` saying why, if it cannot be
+// opened or is a folder. Returns true once opened, even if a read then fails.
 bool readWholeFile(const char* path, WholeFile& file);

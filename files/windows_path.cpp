@@ -15,8 +15,8 @@ bool startsWith(const std::wstring& text, const wchar_t* prefix) {
     return text.compare(0, std::wcslen(prefix), prefix) == 0;
 }
 
-// The absolute form, as the system resolves it: against the working folder, "/" as "\", "."
-// and ".." taken out. Empty when it cannot be made.
+// Returns the absolute form as the system resolves it: against the working folder, "/" as
+// "\", without "." and "..". Returns empty on failure.
 std::wstring fullPath(const std::wstring& path) {
     const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (needed == 0) return std::wstring();
@@ -35,7 +35,7 @@ bool windowsPath(const char* path, std::wstring& name) {
         return true;
     }
     // The limit is on the full path, so a short relative name in a deep folder needs the
-    // prefix too. The prefixed form is taken literally by the system, hence made absolute here.
+    // prefix too. The system takes a prefixed path literally, so make it absolute here.
     const std::wstring full = fullPath(name);
     if (full.size() < MAX_PATH) return true;
     if (startsWith(full, L"\\\\")) {
