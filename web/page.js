@@ -1,22 +1,22 @@
 'use strict';
-// The page's behaviour. It hands the player's files and choices to the module's job, which runs
-// in a worker (page_worker.js) so that the page answers whatever a job costs, reads for the
-// worker the parts of the files that it asks for, and offers the file that the job made. Every
-// rule of the job (names, bytes, messages, detection) lives in the module.
+// The page's behaviour. It hands the player's files and choices to the module's job, which
+// runs in a worker (page_worker.js) so the page stays responsive; reads file parts for the
+// worker on request; and offers the file the job made. Every rule of the job (names, bytes,
+// messages, detection) lives in the module.
 (async () => {
   const $ = (id) => document.getElementById(id);
-  // The page's own words; the job's messages and the lines about the edition are the module's.
+  // The page's own texts. The job's messages and the edition lines come from the module.
   const words = {
     reading: 'Reading the files\u2026',
     readingWhy: 'Patch is unavailable until the files are read.',
     patching: 'Patching\u2026',
     patchingWhy: 'Patch is unavailable while the job runs.',
-    // A picked file that no longer gives the bytes that it gave when picked.
+    // For a picked file that no longer reads as it did when picked.
     pickAgain: (name) => `${name} could not be read as it was when it was picked: it may have ` +
         'been changed, moved or removed since. Pick it again.',
   };
-  // The page's steps, timed for anyone who looks (the browser's performance tools, make bench).
-  // A browser that cannot keep such a measure still runs the step.
+  // Runs `step` and records its time as a performance measure (for the browser's tools and
+  // make bench). A browser that cannot record it still runs the step.
   function measured(name, step) {
     const start = performance.now();
     const done = () => {
@@ -31,15 +31,15 @@
     done();
     return result;
   }
-  // The worker, from its source in the page: the module and page_worker.js. A worker made from
-  // a blob: URL fetches nothing.
+  // The worker, from its source in the page (the module and page_worker.js). A worker made
+  // from a blob: URL fetches nothing.
   const source = new Blob([$('job-worker').textContent], { type: 'text/javascript' });
   const workerUrl = URL.createObjectURL(source);
   const worker = new Worker(workerUrl);
   let called = 0;
   const calls = new Map();
-  // The parts of a file that the worker asks for, where it cannot read them itself: one
-  // ArrayBuffer for each [start, end), or the name of the error that stopped the reading.
+  // Reads the parts the worker asks for when it cannot read them itself. Answers one
+  // ArrayBuffer per [start, end), or the name of the error that stopped the read.
   async function readFor(ask, file, ranges) {
     try {
       const parts = await Promise.all(
@@ -50,7 +50,7 @@
     }
   }
   const started = new Promise((resolve, reject) => {
-    // A worker that fails fails the page's start, or every call under way.
+    // A failing worker fails the page's start, or every call in progress.
     const fail = (error) => {
       reject(error);
       for (const settle of calls.values()) settle({ error: String(error) });
@@ -81,7 +81,7 @@
     };
     worker.onerror = (event) => fail(new Error(event.message || 'the worker stopped'));
   });
-  // An operation of the worker: files, patch or check (page_worker.js).
+  // Calls a worker operation: files, patch or check (page_worker.js).
   function callWorker(op, args) {
     const id = ++called;
     return new Promise((resolve, reject) => {
@@ -94,14 +94,14 @@
   const job = await started;
   URL.revokeObjectURL(workerUrl);
 
-  // The three files, read under the names that the job reads, whatever they were called.
+  // The three files, stored under the names the job reads, whatever they were called.
   const roles = job.names.map((name) => ({ name, file: null, serial: 0 }));
   const [exeRole, patchRole, offsetsRole] = roles;
   exeRole.input = $('exe');
   patchRole.input = $('patch-file');
   offsetsRole.input = $('offsets');
-  // Earlier copies of the executable among the files picked: the job's new file takes the
-  // next free name after them, as it would in the game's folder.
+  // Earlier copies of the executable among the picked files. The new file takes the next free
+  // name after them, as it would in the game's folder.
   const copyPrefix = exeRole.name + '.';
   let copiesTaken = [];
 
@@ -110,9 +110,9 @@
     ++role.serial;
   }
 
-  // Slices of the picked target for the file that a job offers, made ahead of the job between
-  // the parts that the worker has read: some engines take a while to make each (a third of a
-  // millisecond in Chromium), and a job needs one for each gap between the parts it changes.
+  // Slices of the picked target for the offered file, made before the job, between the parts
+  // the worker has read. Some engines are slow to make each (a third of a millisecond in
+  // Chromium), and a job needs one per gap between the parts it changes.
   let slices = { of: null, made: new Map() };
   function sliceOf(file, start, end) {
     if (slices.of !== file) slices = { of: file, made: new Map() };
@@ -121,13 +121,13 @@
     if (!slice) slices.made.set(key, slice = file.slice(start, end));
     return slice;
   }
-  // Resolves in a task of its own, soon: a timer may wait 4 ms.
+  // Resolves in a new task, soon; a timer may wait 4 ms.
   const nextTask = () => new Promise((resolve) => {
     const channel = new MessageChannel();
     channel.port1.onmessage = () => resolve();
     channel.port2.postMessage(null);
   });
-  // A few at a time, so that the page answers meanwhile.
+  // Makes the slices a few at a time, so the page stays responsive.
   async function prepareSlices(file, gaps) {
     for (let i = 0; i < gaps.length;) {
       if (slices.of && slices.of !== file) return;
@@ -139,9 +139,8 @@
       await nextTask();
     }
   }
-  // A Blob of many parts, made of Blobs of a few dozen parts each, one in each task: some
-  // engines take a while for each part (Chromium a tenth of a millisecond or more), and the page
-  // answers meanwhile.
+  // Builds a Blob of many parts from Blobs of up to 64 parts, one per task. Some engines are
+  // slow per part (Chromium a tenth of a millisecond or more); this keeps the page responsive.
   async function blobOf(parts, type) {
     let pieces = parts;
     while (pieces.length > 64) {
@@ -155,8 +154,8 @@
     return new Blob(pieces, { type });
   }
 
-  // The files of a folder or of a drop: each found by its name, in any letter case, as
-  // Windows finds the game's files.
+  // Stores the files of a folder or a drop by name, in any letter case, as Windows finds the
+  // game's files.
   function storeByName(files) {
     copiesTaken = [];
     for (const file of files) {
@@ -165,21 +164,21 @@
       if (role) {
         store(role, file);
       } else if (lower.startsWith(copyPrefix.toLowerCase())) {
-        // As the job spells the names that it tries.
+        // Spelled as the job spells the names it tries.
         copiesTaken.push(copyPrefix + lower.slice(copyPrefix.length));
       }
     }
   }
 
-  // A line for each picked file that could not be read as it was picked.
+  // One line per picked file that no longer reads as it did when picked.
   const pickAgainLines = (names) => names.map(words.pickAgain);
 
   const editionRadio = (index) =>
     document.querySelector(`input[name=edition][data-index="${index}"]`);
   const customRadio = editionRadio(-1);
 
-  // The worker reads the files that it is given; the edition is found as soon as all three
-  // are there, and chosen for the player.
+  // Hands the files to the worker. Once all three are there, the detected edition is chosen
+  // for the player.
   async function handFiles() {
     const answer = await callWorker('files', {
       files: roles.map((role) => role.file && { file: role.file, serial: role.serial }),
@@ -195,9 +194,9 @@
     if (radio === customRadio) $('custom-section').value = detection.section;
   }
 
-  // While files are read or a job runs, the page says so, in words and with a progress bar
-  // that does not pretend to know how far it is; Patch then starts nothing and says why.
-  // Patch waits while files are being read, so that a job never sees half of a choice.
+  // While files are read or a job runs, the page says so, with an indeterminate progress bar;
+  // Patch then starts nothing and says why. Patch waits for the files, so a job never sees
+  // half a choice.
   const patchButton = $('patch');
   let reading = 0;
   let patching = false;
@@ -229,10 +228,10 @@
     }));
   }
   $('folder').addEventListener('change', () => filesChanged(() => storeByName(
-      // Only the folder's own files: the game's files sit at its top.
+      // Only the folder's top-level files, where the game's files are.
       [...$('folder').files].filter((f) => f.webkitRelativePath.split('/').length === 2))));
 
-  // Files dropped anywhere on the page; without this the browser would open them instead.
+  // Files dropped anywhere on the page. Without this the browser would open them.
   const dropZone = $('files');
   document.addEventListener('dragover', (event) => {
     event.preventDefault();
@@ -245,13 +244,13 @@
     filesChanged(() => storeByName([...event.dataTransfer.files]));
   });
 
-  // The world-map slider: positions, and the value that a job will write.
+  // The world-map slider's positions and the value a job will write.
   const slow = $('slow-world-map');
   const slider = $('world-map');
   slider.min = job.sliderMinimum;
   slider.max = job.sliderMaximum;
   slider.value = job.sliderStart;
-  // The module's value for each position, from the smallest on.
+  // The module's values, one per position from the smallest.
   const worldMapValue = () => job.worldMapValues[Number(slider.value) - job.sliderMinimum];
   const showWorldMapValue = () => { $('world-map-value').value = String(worldMapValue()); };
   slider.addEventListener('input', showWorldMapValue);
@@ -273,8 +272,8 @@
     download.hidden = true;
   }
 
-  // The Blob is the picked file's slices and the job's bytes: the browser reads the slices only
-  // when the player saves the file.
+  // `blob` holds slices of the picked file and the job's bytes; the browser reads the slices
+  // only when the player saves the file.
   function offerFile(name, blob) {
     offered = measured('offer', () => URL.createObjectURL(blob));
     download.href = offered;
@@ -310,9 +309,9 @@
     offerFile(outcome.name, blob);
   }
 
-  // Before the file is saved, the worker reads again what the job read of the picked target,
-  // which the saved file takes the rest of its bytes from: a target changed since gives no file,
-  // but a line that names it. The link then does what a link does.
+  // Before saving, the worker rereads what the job read of the picked target, since the saved
+  // file takes its other bytes from there. A target changed since gives no file, only a line
+  // naming it. Otherwise the link works as a link.
   let checked = false;
   let checking = false;
   download.addEventListener('click', async (event) => {

@@ -1,22 +1,22 @@
 'use strict';
-// The page's worker: the module's detection and job run here, away from the page's controls, so
-// that the page answers the player whatever a job costs.
+// The page's worker. The module's detection and job run here, off the page's thread, so the
+// page stays responsive however long a job takes.
 //
-// The module reads synchronously, and no engine lets a script wait for a file: so the worker reads
-// the parts of the player's files that a detection or a job will compare (pageReadPlan) before
-// either runs, and keeps them. Each picked file is a file of the module's folder whose bytes are
-// those parts; a read of a part that has not been read fails, and is noted: a run that read such
-// a part is run again once the part has been read, and nothing of the first run is kept. So a job
-// reads the few parts of the target that it compares, never the whole, and its new file is the
-// target with the job's bytes laid over it (files/file_copy.h): the page offers it as a Blob of
-// slices of the picked file and of bytes that the worker hands it.
+// The module reads synchronously, and no engine lets a script wait for a file. So before a
+// detection or a job, the worker reads the parts of the player's files that it will compare
+// (pageReadPlan) and keeps them. Each picked file is a file in the module's folder backed by
+// those parts. Reading a part not yet read fails and is noted; the run is then repeated once
+// the part is read, discarding the first run. A job thus reads only the parts of the target it
+// compares, and its new file is the target with the job's bytes laid over it
+// (files/file_copy.h). The page offers it as a Blob of slices of the picked file and of bytes
+// from the worker.
 //
-// The worker reads the files itself where it can; a worker of a page opened from file:// cannot
-// read any Blob in WebKit, and there the page reads for it.
+// The worker reads the files itself where it can. In WebKit, a worker of a page opened from
+// file:// cannot read any Blob, so the page reads for it.
 //
-// The page calls {call, op, ...} and gets {reply: call, ...}; the worker may ask {ask, file,
-// ranges} and get {answer: ask, parts} (one ArrayBuffer per range) or {answer: ask, failure}
-// (the name of the error that the read met).
+// Protocol: the page sends {call, op, ...} and gets {reply: call, ...}. The worker may send
+// {ask, file, ranges} and get {answer: ask, parts} (one ArrayBuffer per range) or
+// {answer: ask, failure} (the read error's name).
 (async () => {
   const module = await createKesmoraModule();
   const FS = module.FS;
@@ -39,25 +39,25 @@
     newExeName: module.cwrap('pageNewExeName', 'string', []),
   };
 
-  // The module's C library's numbers for the reasons that a read of a picked file gives. A file
-  // that no longer reads as it did gives EIO, whatever the engine says of it (some say "not
-  // found" of a file that was changed): the page says what may have happened.
+  // The module's C library errno values for a failed read of a picked file. A file that no
+  // longer reads as it did gives EIO, whatever the engine says (some say "not found" of a
+  // changed file); the page then says what may have happened.
   const EIO = 29;
   const EPERM = 63;
-  // The module reads in blocks of up to 8 KiB around the bytes that it compares: parts read
-  // with that much around them serve those reads too. Parts closer than GAP are read as one,
-  // as one read of a few more bytes costs less than two.
+  // The module reads blocks of up to 8 KiB around the bytes it compares, so parts are read
+  // with that margin. Parts closer than GAP are read as one: one slightly larger read costs
+  // less than two.
   const MARGIN = 8192;
   const ALIGN = 4096;
   const GAP = 65536;
-  // A file offered after a job takes slices of the picked target where it has not been read, and
-  // where it has, for gaps longer than this. Slices cost some engines more than bytes (a third
-  // of a millisecond each in Chromium), and bytes cost others more than slices (WebKit copies
-  // them to another process): the page makes the slices ahead, while the player chooses.
+  // The offered file takes slices of the picked target where it was not read, and also where
+  // it was, for gaps longer than this. Slices cost some engines more than bytes (a third of a
+  // millisecond each in Chromium), bytes cost others more (WebKit copies them to another
+  // process). The page makes the slices ahead, while the player chooses.
   const SHORT = 4096;
 
-  // The worker's steps of the operation under way, [name, start, end, detail] with times in
-  // milliseconds since the epoch, for the page to show among its own (performance.measure).
+  // The current operation's steps, [name, start, end, detail], in milliseconds since the
+  // epoch, for the page to record as performance measures.
   let steps = [];
   function timed(name, step, detail = null) {
     const start = performance.timeOrigin + performance.now();
@@ -70,23 +70,23 @@
     return result;
   }
 
-  // One folder for the game's files, as the dialog has the game's folder.
+  // One folder for the game's files, like the dialog's game folder.
   const FOLDER = '/game';
   FS.mkdir(FOLDER);
   FS.chdir(FOLDER);
   const names = [0, 1, 2].map((which) => call.fileName(which));
   let copies = [];
 
-  // The parts of a picked file that have been read: runs of bytes in offset order, apart.
+  // The parts of a picked file read so far: disjoint runs of bytes in offset order.
   class PickedBytes {
     constructor(file) {
       this.file = file;
       this.size = file.size;
       this.runs = [];
-      // What a detection or a job compares, as [start, end) pairs in offset order, apart.
+      // What a detection or a job compares: disjoint [start, end) pairs in offset order.
       this.planned = [];
       this.missing = [];
-      // The reason (an error number) that the file could not be read as it was picked.
+      // The errno if the file no longer reads as it did when picked, else 0.
       this.failure = 0;
     }
 
@@ -132,7 +132,8 @@
     }
   }
 
-  // A file of the folder whose bytes are those of a picked file, as far as they have been read.
+  // Reads a folder file backed by a picked file. Fails with EIO, noting the part, if that part
+  // has not been read yet.
   function readPicked(stream, buffer, offset, length, position) {
     const picked = stream.node.picked;
     if (picked.failure) throw new FS.ErrnoError(picked.failure);
@@ -170,7 +171,7 @@
   const removeFile = (name) => { if (exists(name)) FS.unlink(name); };
   let picked = [null, null, null];
 
-  // The folder as the page's files make it: anything that a job left in it goes.
+  // Resets the folder to the picked files, removing anything a job left in it.
   function tidyFolder() {
     const kept = new Set(names.filter((name, which) => picked[which]).concat(copies));
     for (const name of FS.readdir('.')) {
@@ -178,8 +179,8 @@
     }
   }
 
-  // `ranges` ([start, end) pairs) of a file: the ArrayBuffer of each, or the name of the error
-  // that stopped the reading, read here or by the page.
+  // Reads `ranges` ([start, end) pairs) of a file, here or through the page. Returns {parts},
+  // one ArrayBuffer per range, or {failure}, the name of the error that stopped the read.
   const canRead = await new Blob([new Uint8Array(1)]).arrayBuffer().then(() => true, () => false);
   let asked = 0;
   const answers = new Map();
@@ -199,7 +200,7 @@
     });
   }
 
-  // `ranges` of a picked file, or null after noting that the file could not be read.
+  // Returns `ranges` of a picked file, or null after noting that it could not be read.
   async function read(bytes, ranges) {
     const count = ranges.reduce((sum, [start, end]) => sum + end - start, 0);
     const answer = await timed('read', () => readRanges(bytes.file, ranges), { bytes: count });
@@ -208,8 +209,7 @@
     return null;
   }
 
-  // [start, end) pairs in offset order, those no more than `gap` apart joined, empty ones left
-  // out.
+  // Sorts [start, end) pairs, joins those at most `gap` apart, and drops empty ones.
   function joined(ranges, gap) {
     const sorted = ranges.filter(([start, end]) => start < end).sort((a, b) => a[0] - b[0]);
     const result = [];
@@ -221,12 +221,12 @@
     return result;
   }
 
-  // [start, end) pairs widened by `margin`, aligned, kept inside the file, and joined.
+  // Widens [start, end) pairs by `margin`, aligns and clamps them to the file, and joins them.
   const spans = (ranges, size, margin, gap) => joined(ranges.map(([start, end]) => [
     Math.max(0, Math.floor((start - margin) / ALIGN) * ALIGN),
     Math.min(size, Math.ceil((end + margin) / ALIGN) * ALIGN)]), gap);
 
-  // Reads what of `ranges` the file does not hold yet.
+  // Reads the parts of `ranges` that the file does not hold yet.
   async function readParts(bytes, ranges, margin = MARGIN, gap = GAP) {
     if (bytes.failure) return;
     const wanted = spans(ranges, bytes.size, margin, gap)
@@ -237,8 +237,8 @@
     wanted.forEach(([start], i) => bytes.add(start, new Uint8Array(parts[i])));
   }
 
-  // Reads `ranges` again, which the file holds already: when the picked file no longer gives
-  // those bytes, it has changed since they were read.
+  // Rereads `ranges`, which the file already holds. Marks the file failed if the bytes differ:
+  // it has changed since.
   async function readAgain(bytes, ranges) {
     if (bytes.failure || ranges.length === 0) return;
     const parts = await read(bytes, ranges);
@@ -253,11 +253,11 @@
     });
   }
 
-  // The first and the last block of a file: read when it is picked and again before each job,
-  // so that a file changed or cut short since is caught even where the engine does not say so.
+  // The first and last block of a file, read when it is picked and again before each job, to
+  // catch a file changed or truncated since, even where the engine does not tell.
   const probe = (bytes) => spans([[0, 1], [bytes.size - 1, bytes.size]], bytes.size, 0, 0);
 
-  // Runs `step` (calls into the module) until it has run on bytes that were all read.
+  // Runs `step` (calls into the module) again until it runs with every part it needs read.
   async function withPartsRead(step) {
     for (;;) {
       for (const bytes of picked) if (bytes) bytes.missing = [];
@@ -268,7 +268,7 @@
       for (const bytes of short) {
         const missing = bytes.missing;
         await readParts(bytes, missing);
-        // A part that a read did not bring would be asked for without end.
+        // A part the read did not bring would be asked for forever.
         if (missing.some(([start, end]) => !bytes.failure && !bytes.runHolding(start, end))) {
           bytes.failure = EIO;
         }
@@ -276,7 +276,7 @@
     }
   }
 
-  // Reads what a detection or a job of these files compares in the target.
+  // Reads the parts of the target that a detection or a job of these files compares.
   async function readPlanned() {
     const target = picked[0];
     if (!target || !picked[1]) return;
@@ -291,8 +291,8 @@
   const unreadable = () => picked.filter((bytes) => bytes && bytes.failure)
     .map((bytes) => bytes.file.name);
 
-  // Where the file offered after a job takes slices of the picked target: the gaps between the
-  // parts that a job compares, and so may change, but the SHORT ones whose bytes are at hand.
+  // Where the offered file takes slices of the picked target: the gaps between the parts a job
+  // compares (and so may change), except SHORT gaps whose bytes are at hand.
   function sliceGaps(bytes) {
     const found = [];
     const gap = (start, end) => {
@@ -309,10 +309,9 @@
     return found;
   }
 
-  // The files picked, by the names that the job reads: {file, serial} or null for each, a file
-  // of the same serial as before being the same file; and the names of earlier copies of the
-  // executable among them. The edition is found once all three are there. The answer tells the
-  // gaps in what was read of the target, where the file offered after a job takes slices of it.
+  // Takes the picked files, in the job's order: {file, serial} or null each; the same serial
+  // means the same file. `copiesTaken` names earlier copies of the executable. Detects the
+  // edition once all three are there. Also answers the target's slice gaps (sliceGaps).
   let serials = [];
   async function setFiles({ files, copiesTaken }) {
     picked = picked.map((bytes, which) => {
@@ -325,7 +324,7 @@
     copies.forEach(removeFile);
     copies = copiesTaken;
     for (const name of copies) FS.writeFile(name, new Uint8Array(0));
-    // The data files whole, as the job reads them; of the target, its ends.
+    // The data files whole, as the job reads them; the target's ends only.
     const [target, ...dataFiles] = picked;
     await Promise.all(dataFiles.filter((bytes) => bytes)
       .map((bytes) => readParts(bytes, [[0, bytes.size]], 0))
@@ -387,11 +386,11 @@
     return { parts, source };
   }
 
-  // The picked target that the offered file takes its bytes from.
+  // The picked target that the offered file takes its other bytes from.
   let offered = null;
 
-  // The dialog's job for these choices. After it, the folder is as the files picked make it:
-  // each job starts from them.
+  // Runs the dialog's job for these choices. Afterwards the folder is reset to the picked
+  // files, so each job starts from them.
   async function patch({ resolution, version, customSection, slow, worldMapValue }) {
     offered = null;
     if (picked[0]) await readAgain(picked[0], probe(picked[0]));
@@ -412,8 +411,8 @@
     return { succeeded, messages, name, parts: made && made.parts, unreadable: unreadable() };
   }
 
-  // Before the offered file is saved: whether the picked target still gives every byte that the
-  // job read, which the saved file takes from it.
+  // Before the offered file is saved, checks that the picked target still gives every byte the
+  // job read, since the saved file takes bytes from it.
   async function check() {
     if (!offered) return { unreadable: [] };
     await readAgain(offered, offered.runs.map((run) => [run.start, run.start + run.bytes.length]));
@@ -430,10 +429,8 @@
       answer(message.failure ? { failure: message.failure } : { parts: message.parts });
       return;
     }
-    // One operation at a time, in the order called: each finds the files that the one before
-    // left.
-    // Each answer also tells the worker's steps and how large the module's memory is, for the
-    // page's performance marks.
+    // One operation at a time, in call order: each finds the files the one before left. Each
+    // answer also carries the steps and the module's memory size, for the page's measures.
     queue = queue.then(() => {
       steps = [];
       return operations[message.op](message);
