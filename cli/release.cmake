@@ -1,11 +1,11 @@
-# What ships with kesmora-patch besides its code: the manual page on Linux, the version resource
-# on Windows.
+# What ships with kesmora-patch besides its code: the manual page on Linux, the version
+# resource on Windows.
 
 if(NOT CMAKE_CROSSCOMPILING)
-  # The manual page is help2man's reading of --help and --version, so it cannot say other than the
-  # program; manual.h2m adds the files and examples. LC_ALL=C keeps the month in English, and
-  # help2man takes that month from SOURCE_DATE_EPOCH when it is set. help2man runs the program
-  # through the shell, unquoted: from the program's folder, "./kesmora-patch" holds no space.
+  # help2man builds the manual page from --help and --version, so it always agrees with the
+  # program; manual.h2m adds the files and examples. LC_ALL=C keeps the month in English;
+  # help2man takes it from SOURCE_DATE_EPOCH if set. help2man runs the program through the
+  # shell unquoted, so run it from its folder: "./kesmora-patch" has no space.
   find_program(HELP2MAN help2man)
   if(NOT HELP2MAN)
     message(FATAL_ERROR "help2man not found: install it (make deps)")

@@ -1,5 +1,5 @@
-# GoogleTest: Debian's library natively; built from Debian's sources for Windows, where
-# every test program runs under Wine through CMAKE_CROSSCOMPILING_EMULATOR.
+# GoogleTest: Debian's library natively; built from Debian's sources for Windows, where every
+# test program runs under Wine through CMAKE_CROSSCOMPILING_EMULATOR.
 if(CMAKE_CROSSCOMPILING)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
@@ -9,11 +9,11 @@ else()
   include(GoogleTest)
 endif()
 
-# The memory ceiling of every test program (tests/support/memory_guard.cpp), in MiB: a test that
-# allocates without end fails in seconds. Three times the largest peak of any test (264 MiB of
-# address space natively, the kill test's; 323 MiB resident under AddressSanitizer,
-# DataFileEncodingsTest's; under Wine none reaches 70 MiB). An object library, so that the
-# linker keeps the guard's start-up code, which nothing calls.
+# Each test program's memory ceiling in MiB (tests/support/memory_guard.cpp), so a runaway
+# allocation fails in seconds. About three times the largest peak: 264 MiB of address space
+# natively (the kill test), 323 MiB resident under AddressSanitizer (DataFileEncodingsTest),
+# under 70 MiB under Wine. The guard is an object library so the linker keeps its start-up
+# code, which nothing calls.
 set(KESMORA_TEST_MEMORY_LIMIT_MB 1024)
 add_library(kesmora_memory_guard OBJECT ${PROJECT_SOURCE_DIR}/tests/support/memory_guard.cpp)
 target_compile_definitions(kesmora_memory_guard PRIVATE
@@ -26,9 +26,9 @@ function(kesmora_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} kesmora_memory_guard GTest::gtest_main)
   if(CMAKE_CROSSCOMPILING)
-    # One Wine start per program: starting Wine once per test case would cost minutes. The
-    # memory ceiling holds the Wine process's private writable memory: Wine reserves more
-    # address space than the ceiling as it starts, and commits little of it.
+    # One Wine start per program; one per test case would cost minutes. Under Wine the ceiling
+    # limits private writable memory, since Wine reserves more address space than the ceiling
+    # at start and commits little of it.
     add_test(NAME ${name}
       COMMAND prlimit --data=${KESMORA_TEST_MEMORY_LIMIT_BYTES} ${CMAKE_CROSSCOMPILING_EMULATOR}
               $<TARGET_FILE:${name}>)

@@ -1,6 +1,6 @@
-# The built kesmora-patch program itself, on a fresh sample folder: detection and the new file,
-# a target patched before, another edition chosen, and a usage error, with their exit statuses;
-# then a first run in a folder without the game.
+# The built kesmora-patch on a fresh sample folder, with exit statuses: detection and the new
+# file, an already patched target, another edition chosen, a usage error; then a run in a
+# folder without the game.
 #
 #   cmake -DPROGRAM=... -DSAMPLE_MAKER=... -DFOLDER=... [-DEMULATOR=...] -P binary_test.cmake
 #
@@ -39,9 +39,9 @@ if(NOT count EQUAL 1)
   message(FATAL_ERROR "expected one new file, found: ${made}")
 endif()
 
-# Without the game: the job's message, then where each file was looked for, in the folder as the
-# program knows it (Wine's drive Z: for a Windows program), and how to point elsewhere. Its output
-# goes to files here, so it never waits for Enter.
+# Without the game: the job's message, where each file was looked for (as the program sees the
+# folder; Wine's drive Z: for a Windows program), and how to point elsewhere. Output goes to
+# files, so it never waits for Enter.
 file(REMOVE_RECURSE ${FOLDER})
 file(MAKE_DIRECTORY ${FOLDER})
 run(1)

@@ -1,8 +1,7 @@
-# The built kesmora-patch's subcommands for patch data maintainers, on a fresh sample folder:
-# lint finds nothing, diff makes a section that the job reads back (also through --output),
-# identify names what the
-# job made, with their exit statuses. Under Wine for the Windows build, where standard output
-# writes CR LF line ends.
+# The built kesmora-patch's maintainer subcommands on a fresh sample folder, with their exit
+# statuses: lint finds nothing, diff makes a section the job reads back (also through
+# --output), identify names what the job made. Under Wine for the Windows build, where
+# standard output writes CR LF.
 #
 #   cmake -DPROGRAM=... -DSAMPLE_MAKER=... -DFOLDER=... [-DEMULATOR=...] -P maintainer_binary_test.cmake
 

@@ -1,9 +1,9 @@
-# What the tests of the built kesmora-patch share: running it in the test folder, checking what
-# it prints, and a fresh sample game folder. Set PROGRAM, SAMPLE_MAKER, FOLDER and, for Windows
+# Shared by the tests of the built kesmora-patch: running it in the test folder, checking its
+# output, and a fresh sample game folder. Set PROGRAM, SAMPLE_MAKER, FOLDER and, for Windows
 # programs, EMULATOR first.
 
-# Runs the program with the arguments after `expected_status` and fails unless it ends so;
-# leaves what it printed in `out` and `err`.
+# Runs the program with the arguments after `expected_status` and fails unless it exits with
+# that status. Leaves its output in `out` and `err`.
 function(run expected_status)
   execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${ARGN}
     WORKING_DIRECTORY ${FOLDER}
@@ -22,7 +22,7 @@ function(expect_match text regex)
   endif()
 endfunction()
 
-# FOLDER, emptied, with the sample game in it.
+# Empties FOLDER and writes the sample game into it.
 function(make_sample_folder)
   file(REMOVE_RECURSE ${FOLDER})
   file(MAKE_DIRECTORY ${FOLDER})
