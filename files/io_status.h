@@ -16,7 +16,6 @@ public:
         status.reason_ = std::move(reason);
         return status;
     }
-    // From a C library error number (errno).
     static IoStatus fromErrno(int code);
 
     bool ok() const { return !failed_; }

@@ -6,7 +6,6 @@
 // UTF-8 inside the program, UTF-16 for Windows. A lone surrogate, which a Windows name may
 // hold, keeps UTF-8's three-byte form (as in WTF-8), so every name survives the round trip.
 
-// True for the high (first) or the low (second) half of a surrogate pair.
 inline bool isHighSurrogate(char32_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
 }
