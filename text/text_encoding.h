@@ -6,15 +6,17 @@
 #include <vector>
 
 // Data files as editors save them: a file with a byte-order mark (UTF-16 from Notepad or
-// PowerShell, marked UTF-8) is decoded once, as it is read, into this platform's bytes for the
-// same text. A file without a mark is read byte for byte.
+// PowerShell, marked UTF-8), or one in UTF-8 without a mark as Notepad reads it, is decoded
+// once, as it is read, into this platform's bytes for the same text. Any other file is read
+// byte for byte.
 
-// How a data file's text is stored, as its first bytes tell.
+// How a data file's text is stored, as its bytes tell.
 enum class TextEncoding {
-    singleBytes,   // no byte-order mark
-    utf8WithMark,  // EF BB BF
-    utf16LE,       // FF FE
-    utf16BE,       // FE FF
+    singleBytes,      // no byte-order mark, and ASCII alone or not UTF-8
+    utf8WithoutMark,  // no byte-order mark, UTF-8 throughout with some byte of 0x80 or more
+    utf8WithMark,     // EF BB BF
+    utf16LE,          // FF FE
+    utf16BE,          // FE FF
 };
 
 // The bytes that a platform gives text: the ANSI code page on Windows, UTF-8 elsewhere. A
@@ -52,7 +54,7 @@ struct DecodedText {
     std::vector<std::size_t> unwritable;
 };
 
-// Tells how `file`, a whole data file, is stored. With a byte-order mark, sets `text` to the
-// text after it in `textBytes`; without one, leaves `text` alone.
+// Tells how `file`, a whole data file, is stored. Unless it is in single bytes, sets `text` to
+// its text (after the mark, if any) in `textBytes`; otherwise leaves `text` alone.
 DecodedText decodeDataFile(std::string_view file, std::string& text,
                            const TextBytes& textBytes = platformTextBytes());

@@ -18,6 +18,10 @@ inline bool isLowSurrogate(char32_t unit) {
 // ill-formed UTF-8 or a surrogate pair written as two three-byte forms.
 bool utf8ToUtf16(std::string_view utf8, std::u16string& utf16);
 
+// Whether `bytes` are well-formed UTF-8 as the Unicode standard has it: no surrogate, nothing
+// beyond U+10FFFF, no character in more bytes than it needs.
+bool isWellFormedUtf8(std::string_view bytes);
+
 // UTF-8 from UTF-16; a lone surrogate becomes its three-byte form.
 std::string utf16ToUtf8(std::u16string_view utf16);
 
