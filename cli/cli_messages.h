@@ -15,7 +15,8 @@ after checking every byte that it changes. The executable itself is never writte
   -E, --edition NAME      us, uk, gr, fr, big5 (the dialog's five editions, any letter case, or
                           their section names such as "US 1.02D"), any other section name (used
                           as a custom section, cut to 9 characters), or auto (default: auto)
-  -w, --slow-world-map[=N]  slow the world map down, delay value N (default N: 40000)
+  -w, --slow-world-map[=N]  slow the world map down, delay value N from 20000 to 20000000
+                          (default N: 40000)
   -n, --dry-run           check everything, write nothing, say what would be written
       --list-editions     list the patch file's sections and whether each matches the target
   -q, --quiet             print nothing but errors
@@ -46,6 +47,8 @@ inline constexpr const char* kPatchOptionWithCommand =
     "%s is an option of the patch job, not of %s";  // option, subcommand
 inline constexpr const char* kBadResolution =
     "--resolution: %s is not one of 640x480, 800x600, 1024x768, 1280x1024, 1600x1200";  // text
+inline constexpr const char* kBadWorldMapValue =
+    "--slow-world-map takes a delay from %d to %d";  // the slider's lowest and highest
 
 inline constexpr const char* kDetected = "Detected edition: %s";             // section
 inline constexpr const char* kNoSections = "No sections found in %s";        // patch file

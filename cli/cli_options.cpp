@@ -1,12 +1,15 @@
 #include "cli/cli_options.h"
 
 #include <CLI/CLI.hpp>
+#include <string_view>
+#include <vector>
 
 #include "cli/cli_messages.h"
 #include "cli/maintainer_commands.h"
 #include "engine/report.h"
 #include "job/job_messages.h"
 #include "job/selections.h"
+#include "job/world_map_scale.h"
 #include "text/text_encoding.h"
 
 namespace {
@@ -50,6 +53,48 @@ std::int32_t parseResolution(const std::string& text) {
     return -1;
 }
 
+constexpr std::int32_t kLowestWorldMapValue = worldMapValueAt(kSliderMinimum);
+constexpr std::int32_t kHighestWorldMapValue = worldMapValueAt(kSliderMaximum);
+
+// A delay that the dialog's slider can give, or one between its steps: decimal digits alone,
+// where a leading zero is only a zero.
+bool parseWorldMapValue(const std::string& text, std::int32_t& value) {
+    if (text.empty()) return false;
+    std::int64_t number = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        number = number * 10 + (c - '0');
+        if (number > kHighestWorldMapValue) return false;
+    }
+    if (number < kLowestWorldMapValue) return false;
+    value = static_cast<std::int32_t>(number);
+    return true;
+}
+
+// The parser reads "-w=N" as -w with the value "=N", and "--slow-world-map=" as the option
+// without a value. Both are split here into the option and the value written after '='.
+std::vector<const char*> withWorldMapValuesSplit(int argc, const char* const* argv) {
+    std::vector<const char*> args(argv, argv + argc);
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--") break;
+        if (arg.rfind("-w=", 0) == 0 || arg == "--slow-world-map=") {
+            const std::size_t equals = arg.find('=');
+            args.insert(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args[i] + equals + 1);
+            args[i] = equals == 2 ? "-w" : "--slow-world-map";
+            ++i;
+        }
+    }
+    return args;
+}
+
+// A section as the tool's own messages show it, "[US 1.02D]", is the section inside.
+std::string withoutBrackets(const std::string& section) {
+    if (section.size() >= 2 && section.front() == '[' && section.back() == ']')
+        return section.substr(1, section.size() - 2);
+    return section;
+}
+
 }  // namespace
 
 bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error) {
@@ -64,7 +109,9 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
     app.add_option("-c,--offsets", options.offsetsFile);
     app.add_option("-r,--resolution", resolution);
     app.add_option("-E,--edition", edition);
-    const CLI::Option* slowWorldMap = app.add_option("-w,--slow-world-map", options.worldMapValue)
+    // Given without a value, the option reads the default's text.
+    std::string worldMapValue;
+    const CLI::Option* slowWorldMap = app.add_option("-w,--slow-world-map", worldMapValue)
                                           ->expected(0, 1)
                                           ->default_str(std::to_string(kDefaultWorldMapValue));
     app.add_flag("-n,--dry-run", options.dryRun);
@@ -76,7 +123,8 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
     app.require_subcommand(0, 1);
 
     try {
-        app.parse(argc, argv);
+        const std::vector<const char*> args = withWorldMapValuesSplit(argc, argv);
+        app.parse(static_cast<int>(args.size()), args.data());
     } catch (const CLI::Success&) {
         return true;  // a subcommand's help
     } catch (const CLI::Error& e) {
@@ -97,6 +145,10 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
         return error.empty();
     }
     options.slowWorldMap = slowWorldMap->count() > 0;
+    if (options.slowWorldMap && !parseWorldMapValue(worldMapValue, options.worldMapValue)) {
+        error = formatText(cliMsg::kBadWorldMapValue, kLowestWorldMapValue, kHighestWorldMapValue);
+        return false;
+    }
     options.resolution = parseResolution(resolution);
     if (options.resolution < 0) {
         error = formatText(cliMsg::kBadResolution, resolution.c_str());
@@ -104,6 +156,7 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
     }
     // Data files name their sections in the code page's bytes, as the dialog's edit box gives
     // them, not in the arguments' UTF-8.
+    edition = withoutBrackets(edition);
     std::string section;
     if (!toPlatformBytes(edition, section)) {
         error = formatText(msg::kNotInCodePage, "--edition", edition.c_str());

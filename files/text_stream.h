@@ -11,11 +11,11 @@
 #include "text/text_encoding.h"
 
 // A data file's text, read whole when it is opened and then read from memory. A file that
-// begins with a byte-order mark is decoded into this platform's bytes (decodeDataFile); any
-// other is read byte for byte. A carriage return directly before a line feed is dropped, on
-// every platform, so LF and CR LF files read alike. Like a standard stream it turns "failed"
-// when a read finds the end of the text and stays so until clear(). A read error of the file
-// ends the text where the good data ends: readStatus() keeps it, so that a reader can tell a
+// begins with a byte-order mark, or is UTF-8 without one, is decoded into this platform's bytes
+// (decodeDataFile); any other is read byte for byte. A carriage return directly before a line feed
+// is dropped, on every platform, so LF and CR LF files read alike. Like a standard stream it turns
+// "failed" when a read finds the end of the text and stays so until clear(). A read error of the
+// file ends the text where the good data ends: readStatus() keeps it, so that a reader can tell a
 // file that failed from one that ended.
 class TextStream {
 public:
@@ -51,14 +51,14 @@ public:
     }
 
     // Where the next character starts, in bytes from the start of the text (a CR LF counts
-    // two; the decoded text, without its mark, for a file with a byte-order mark): what a line
-    // of a message about the file is counted from.
+    // two; the decoded text, without its mark, for a file that is decoded): what a line of a
+    // message about the file is counted from.
     std::uint64_t position() const;
 
     // Where the stream stands in the text it holds, for holdsUnwritable().
     std::size_t index() const { return static_cast<std::size_t>(pos_ - text_.get()); }
     // Whether the text in [from, to), indexes as index() gives them, holds a character that
-    // this platform has no bytes for (TextBytes); never in a file without a byte-order mark.
+    // this platform has no bytes for (TextBytes); never in a file read byte for byte.
     bool holdsUnwritable(std::size_t from, std::size_t to) const;
 
     bool failed() const { return failed_; }
@@ -72,7 +72,7 @@ public:
 private:
     // Back to the state of a stream that was never opened.
     void reset();
-    // Decodes text_ when it begins with a byte-order mark.
+    // Decodes text_ unless it is in single bytes.
     void decode();
     // Makes each CR LF of text_ one LF, keeping where, for position().
     void joinCrLf();

@@ -154,6 +154,7 @@ bool lintEncoding(const DataFile& file, Findings& findings) {
     const char* encoding = nullptr;
     switch (decoded.encoding) {
         case TextEncoding::singleBytes:
+        case TextEncoding::utf8WithoutMark:
             break;
         case TextEncoding::utf8WithMark:
             encoding = maintainerMsg::kUtf8;

@@ -1,5 +1,7 @@
 #include "text/text_encoding.h"
 
+#include <algorithm>
+
 #include "text/unicode.h"
 
 namespace {
@@ -39,6 +41,13 @@ public:
     }
 };
 
+// As Notepad reads a file without a mark: as UTF-8 when all of it is, and it is not ASCII alone.
+bool readsAsUtf8(std::string_view file) {
+    const bool beyondAscii = std::any_of(
+        file.begin(), file.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return beyondAscii && isWellFormedUtf8(file);
+}
+
 std::u16string utf16Units(std::string_view bytes, bool bigEndian) {
     std::u16string units(bytes.size() / 2, u'\0');
     for (std::size_t k = 0; k < units.size(); ++k) {
@@ -70,10 +79,11 @@ bool toPlatformBytes(const std::string& utf8, std::string& bytes) {
 
 DecodedText decodeDataFile(std::string_view file, std::string& text, const TextBytes& textBytes) {
     DecodedText decoded;
-    if (startsWith(file, kUtf8Mark)) {
-        decoded.encoding = TextEncoding::utf8WithMark;
+    const bool marked = startsWith(file, kUtf8Mark);
+    if (marked || readsAsUtf8(file)) {
+        decoded.encoding = marked ? TextEncoding::utf8WithMark : TextEncoding::utf8WithoutMark;
         text.clear();
-        textBytes.appendUtf8(file.substr(kUtf8Mark.size()), text, decoded.unwritable);
+        textBytes.appendUtf8(file.substr(marked ? kUtf8Mark.size() : 0), text, decoded.unwritable);
         return decoded;
     }
     const bool littleEndian = startsWith(file, kUtf16LEMark);

@@ -1,6 +1,6 @@
-# The built kesmora-patch on a fresh sample folder, with exit statuses: detection and the new
-# file, an already patched target, another edition chosen, a usage error; then a run in a
-# folder without the game.
+# The built kesmora-patch program itself, on a fresh sample folder: detection and the new file,
+# a target patched before, another edition chosen, usage errors and the world map's delays, with
+# their exit statuses; then a first run in a folder without the game.
 #
 #   cmake -DPROGRAM=... -DSAMPLE_MAKER=... -DFOLDER=... [-DEMULATOR=...] -P binary_test.cmake
 #
@@ -33,15 +33,50 @@ expect_match("${err}" "\nKesmora\\.exe is the US 1\\.02D edition: run kesmora-pa
 run(2 --resolution 1280x1000)
 expect_match("${err}" "Run 'kesmora-patch --help'")
 
+# The world map's delay: only what the dialog's slider can give, else a usage error that names
+# the slider's range and leaves the folder as it was.
+function(folder_state state)
+  file(GLOB files ${FOLDER}/*)
+  set(listed)
+  foreach(name ${files})
+    file(SHA256 ${name} hash)
+    file(TIMESTAMP ${name} time "%s")
+    list(APPEND listed "${name} ${hash} ${time}")
+  endforeach()
+  set(${state} "${listed}" PARENT_SCOPE)
+endfunction()
+folder_state(before)
+foreach(value -1 0 0010 19999 20000001 99999999999)
+  foreach(form "--slow-world-map=${value}" "-w=${value}")
+    run(2 ${form})
+    expect_match("${err}" "^kesmora-patch: --slow-world-map takes a delay from 20000 to 20000000\r?\n")
+  endforeach()
+endforeach()
+folder_state(after)
+if(NOT after STREQUAL before)
+  message(FATAL_ERROR "a refused delay changed the folder:\n${before}\nto\n${after}")
+endif()
+
 file(GLOB made ${FOLDER}/Kesmora.exe.*.exe)
 list(LENGTH made count)
 if(NOT count EQUAL 1)
   message(FATAL_ERROR "expected one new file, found: ${made}")
 endif()
 
-# Without the game: the job's message, where each file was looked for (as the program sees the
-# folder; Wine's drive Z: for a Windows program), and how to point elsewhere. Output goes to
-# files, so it never waits for Enter.
+# The slider's lowest and highest delay in two ways of writing it, and -w=N.
+foreach(case "1 20000;--slow-world-map=20000" "2 20000000;-w;20000000" "3 40000;-w=40000")
+  list(POP_FRONT case expected)
+  separate_arguments(expected)
+  list(GET expected 0 number)
+  list(GET expected 1 delay)
+  run(0 -q ${case})
+  run(0 identify Kesmora.exe.00${number}.exe)
+  expect_match("${out}" "with the world map slowed to ${delay}\\.")
+endforeach()
+
+# Without the game: the job's message, then where each file was looked for, in the folder as the
+# program knows it (Wine's drive Z: for a Windows program), and how to point elsewhere. Its output
+# goes to files here, so it never waits for Enter.
 file(REMOVE_RECURSE ${FOLDER})
 file(MAKE_DIRECTORY ${FOLDER})
 run(1)

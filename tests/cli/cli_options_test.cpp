@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_messages.h"
+
 namespace {
 
 bool parse(const std::vector<std::string>& args, CliOptions& options, std::string& error) {
@@ -70,6 +72,12 @@ TEST(CliOptionsTest, ReadsEveryOption) {
         {{"-E", "AUTO"}, [](const CliOptions& o) { EXPECT_TRUE(o.edition.automatic); }},
         {{"-E", "Mine"}, [](const CliOptions& o) { isCustom(o, "Mine"); }},
         {{"-E", "US 1.02E"}, [](const CliOptions& o) { isCustom(o, "US 1.02E"); }},
+        // A section copied with its brackets from the tool's own messages.
+        {{"-E", "[US 1.02D]"}, [](const CliOptions& o) { isEdition(o, 0); }},
+        {{"--edition=[Mine]"}, [](const CliOptions& o) { isCustom(o, "Mine"); }},
+        {{"-E", "[[Mine]]"}, [](const CliOptions& o) { isCustom(o, "[Mine]"); }},
+        {{"-E", "[Mine"}, [](const CliOptions& o) { isCustom(o, "[Mine"); }},
+        {{"-E", "Mine]"}, [](const CliOptions& o) { isCustom(o, "Mine]"); }},
         {{"-w"},
          [](const CliOptions& o) {
              EXPECT_TRUE(o.slowWorldMap);
@@ -81,7 +89,19 @@ TEST(CliOptionsTest, ReadsEveryOption) {
              EXPECT_TRUE(o.slowWorldMap);
              EXPECT_EQ(o.worldMapValue, 2000000);
          }},
-        {{"-w", "-20000"}, [](const CliOptions& o) { EXPECT_EQ(o.worldMapValue, -20000); }},
+        // The slider's whole range, a value between its steps, and a leading zero read as
+        // decimal; "-w=N" as "--slow-world-map=N".
+        {{"-w", "20000"}, [](const CliOptions& o) { EXPECT_EQ(o.worldMapValue, 20000); }},
+        {{"-w20000000"}, [](const CliOptions& o) { EXPECT_EQ(o.worldMapValue, 20000000); }},
+        {{"--slow-world-map", "20001"},
+         [](const CliOptions& o) { EXPECT_EQ(o.worldMapValue, 20001); }},
+        {{"-w=040000"},
+         [](const CliOptions& o) {
+             EXPECT_TRUE(o.slowWorldMap);
+             EXPECT_EQ(o.worldMapValue, 40000);
+         }},
+        {{"-w=30000", "-w"}, [](const CliOptions& o) { EXPECT_EQ(o.worldMapValue, 40000); }},
+        {{"-w", "-w=50000"}, [](const CliOptions& o) { EXPECT_EQ(o.worldMapValue, 50000); }},
         {{"-w", "-n"},
          [](const CliOptions& o) {
              EXPECT_EQ(o.worldMapValue, 40000);
@@ -118,8 +138,6 @@ TEST(CliOptionsTest, RejectsWhatItCannotRead) {
          "1600x1200"},
         {{"-r", "3"},
          "--resolution: 3 is not one of 640x480, 800x600, 1024x768, 1280x1024, 1600x1200"},
-        {{"-w", "slow"}, "Could not convert: --slow-world-map = slow"},
-        {{"-w", "99999999999"}, "Could not convert: --slow-world-map = 99999999999"},
         {{"-E"}, "--edition: 1 required TEXT missing"},
     };
     for (const Case& c : cases) {
@@ -129,6 +147,30 @@ TEST(CliOptionsTest, RejectsWhatItCannotRead) {
         EXPECT_FALSE(parse(c.args, options, error));
         EXPECT_EQ(error, c.error);
     }
+}
+
+// Only a delay that the dialog's slider can give, in decimal digits, in each way of writing the
+// option; an empty value is refused too. Of a value given twice, the last one counts.
+TEST(CliOptionsTest, RejectsAWorldMapDelayThatTheSliderCannotGive) {
+    const std::string rangeError = "--slow-world-map takes a delay from 20000 to 20000000";
+    for (const char* const given :
+         {"-1", "0", "0010", "19999", "20000001", "99999999999", "4294987296", "-20000", "+20000",
+          " 20000", "20000 ", "2e4", "0x4E20", "slow", "", "=20000"}) {
+        const std::string value = given;
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"-w", value},
+                                                     {"--slow-world-map", value},
+                                                     {"--slow-world-map=" + value},
+                                                     {"-w=" + value},
+                                                     {"-w", "20000", "-w", value}}) {
+            SCOPED_TRACE(::testing::PrintToString(args));
+            CliOptions options;
+            std::string error;
+            EXPECT_FALSE(parse(args, options, error));
+            EXPECT_EQ(error, rangeError);
+        }
+    }
+    EXPECT_NE(std::string(cliMsg::kUsage).find("delay value N from 20000 to 20000000"),
+              std::string::npos);
 }
 
 }  // namespace

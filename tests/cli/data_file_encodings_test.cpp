@@ -1,6 +1,7 @@
-// Data files as Windows tools save them (UTF-16 LE or BE, UTF-8 with a mark): each front end's
-// job, and identify and diff --offsets, make from them exactly what they make from the same text
-// in single bytes. Natively the single bytes are UTF-8; under Wine they are the code page's.
+// Data files as Windows tools save them (UTF-16 LE or BE, UTF-8 with a mark or without one):
+// each front end's job, and identify and diff --offsets, make from them exactly what they make
+// from the same text in single bytes. Natively the single bytes are UTF-8; under Wine they are the
+// code page's.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,21 +40,23 @@ std::string replaced(std::string text, const std::string& old, const std::string
 }
 
 // The sample game of the GR edition with its section under `section` (UTF-8), each data file
-// saved in single bytes or, when asked, with a mark.
+// saved in single bytes or, when asked, with a mark or in UTF-8 without one.
 struct Game {
     std::string section;
     bool markedPatchData = false;
     bool markedOffsets = false;
     Marked encoding = Marked::utf16LE;
+    bool withoutMark = false;  // the files asked for in UTF-8, without its mark, as Notepad saves
 
     // Over the sample game's data files in the working folder.
     void writeDataFiles() const {
         std::string bytes;
         ASSERT_TRUE(singleBytes(section, bytes));
         const auto save = [&](const char* name, const std::string& text, bool marked) {
-            writeFile(name, marked ? testing_support::withMark(
-                                         replaced(text, kGrHeader, "[" + section + "]"), encoding)
-                                   : replaced(text, kGrHeader, "[" + bytes + "]"));
+            const std::string utf8 = replaced(text, kGrHeader, "[" + section + "]");
+            writeFile(name, !marked       ? replaced(text, kGrHeader, "[" + bytes + "]")
+                            : withoutMark ? utf8
+                                          : testing_support::withMark(utf8, encoding));
         };
         save("patchData.ini", sample::patchDataText(), markedPatchData);
         save("customOffsets.ini", sample::customOffsetsText(), markedOffsets);
@@ -136,13 +139,18 @@ TEST_F(DataFileEncodingsTest, EachFrontEndMakesTheSameBytesAsFromSingleBytes) {
         ASSERT_NE(plain.diffed.out.find("[" + bytes + "]\n"), std::string::npos);
 
         for (const Marked encoding : testing_support::kMarkedEncodings) {
-            for (const auto& files : {std::make_pair(true, false), std::make_pair(false, true),
-                                      std::make_pair(true, true)}) {
-                SCOPED_TRACE(std::string(testing_support::nameOf(encoding)) +
-                             (files.first ? " patchData.ini" : "") +
-                             (files.second ? " customOffsets.ini" : ""));
-                expectSame(runEverything(Game{section, files.first, files.second, encoding}),
-                           plain);
+            for (const bool withoutMark : {false, true}) {
+                if (withoutMark && encoding != Marked::utf8) continue;
+                for (const auto& files : {std::make_pair(true, false), std::make_pair(false, true),
+                                          std::make_pair(true, true)}) {
+                    SCOPED_TRACE(std::string(testing_support::nameOf(encoding)) +
+                                 (withoutMark ? " without a mark" : "") +
+                                 (files.first ? " patchData.ini" : "") +
+                                 (files.second ? " customOffsets.ini" : ""));
+                    expectSame(runEverything(
+                                   Game{section, files.first, files.second, encoding, withoutMark}),
+                               plain);
+                }
             }
         }
     }

@@ -330,6 +330,55 @@ TEST_F(UnicodeFoldersTest, DataFilesWithAByteOrderMarkReadAsTheSameTextInTheCode
                             "customOffsets.ini:1:" + lacks);
 }
 
+// Data files in UTF-8 without a mark, as Notepad saves them: read as Notepad reads them, and
+// then as the same files with the mark, so that the name given to --edition or typed in the
+// dialog finds the section, as detection and lint do.
+TEST_F(UnicodeFoldersTest, DataFilesInUtf8WithoutAMarkReadAsNotepadReadsThem) {
+    struct Names {
+        std::string utf8;
+        std::string escaped;  // its bytes in the code page, as lint shows them
+    };
+    const std::map<UINT, Names> sections = {
+        {1252,
+         {"Gr\xC3\xB6\xC3\x9F"
+          "e",
+          "Gr\\xF6\\xDFe"}},
+        {950, {"\xE9\x81\x8A\xE6\x88\xB2", "\\xB9C\\xC0\\xB8"}},
+    };
+    const auto section = sections.find(GetACP());
+    ASSERT_NE(section, sections.end()) << "no section for code page " << GetACP();
+    const std::string& utf8 = section->second.utf8;
+    writeFile(join(world, "Kesmora.exe"), fixture.target);
+    writeFile(join(world, "patchData.ini"), "[" + utf8 + "]\r\n" + fixture.mainPatchLine);
+    writeFile(join(world, "customOffsets.ini"), "[" + utf8 + "]\r\n" + fixture.offsetLines);
+
+    const ProgramRun listed = runKesmoraPatch({"--list-editions"}, world);
+    EXPECT_EQ(listed.out, "[" + utf8 + "] matches\r\n");
+    for (const std::string& given : {utf8, "[" + utf8 + "]"}) {
+        const ProgramRun run = runKesmoraPatch({"-E", given, "-q"}, world);
+        EXPECT_EQ(run.status, 0) << given << ": " << run.err;
+    }
+    const ProgramRun detected = runKesmoraPatch({}, world);
+    EXPECT_EQ(detected.out,
+              "Detected edition: " + utf8 + "\r\n" + successLines("Kesmora.exe.002.exe"));
+    for (const char* made : {"Kesmora.exe.000.exe", "Kesmora.exe.001.exe", "Kesmora.exe.002.exe"})
+        EXPECT_EQ(readFile(join(world, made)), patched()) << made;
+
+    auto driver = startDialog(world, "");
+    chooseSection(*driver, utf8);
+    EXPECT_EQ(driver->patch(), Messages{EditFixture::successMessage("Kesmora.exe.003.exe")});
+    EXPECT_EQ(readFile(join(world, "Kesmora.exe.003.exe")), patched());
+    quit(*driver);
+
+    // Without a mark there is nothing to note; the name is in the code page, as the job reads it.
+    const ProgramRun lint = runKesmoraPatch({"lint"}, world);
+    const std::string outsideAscii = ":1: warning: section name [" + section->second.escaped +
+                                     "] holds bytes outside ASCII: only a name typed in the "
+                                     "same code page matches it\r\n";
+    EXPECT_EQ(lint.out, "patchData.ini" + outsideAscii + "customOffsets.ini" + outsideAscii);
+    EXPECT_EQ(lint.status, 0);
+}
+
 // A name that is free to the job's probe, because it cannot be opened for reading, in which no
 // file can be created; and a folder that takes no new files.
 TEST_F(UnicodeFoldersTest, ADryRunThatCouldNotMakeTheNewFileSaysWhyAndWritesNothing) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "support/io_fault_hook.h"
 #include "support/test_files.h"
@@ -86,6 +87,49 @@ TEST(TextStreamTest, PositionCountsRawBytes) {
         EXPECT_EQ(stream.get(), 'a');
         EXPECT_EQ(stream.position(), 1u);
     }
+}
+
+// A file in UTF-8 without a mark, as Notepad saves it, reads as the same file with the mark:
+// the same characters (in the code page's bytes on Windows), positions and characters without
+// bytes. A file with one byte that is not UTF-8 is read byte for byte.
+TEST(TextStreamTest, Utf8WithoutAMarkReadsAsTheSameFileWithTheMark) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("data.ini");
+    struct Read {
+        std::string text;
+        std::vector<std::uint64_t> positions;
+        std::vector<bool> unwritable;
+    };
+    const auto readAll = [&path](const std::string& file) {
+        testing_support::writeFile(path, file);
+        TextStream stream;
+        EXPECT_TRUE(stream.open(path.c_str()));
+        Read read;
+        for (;;) {
+            read.positions.push_back(stream.position());
+            const std::size_t at = stream.index();
+            const int c = stream.get();
+            if (stream.failed()) break;
+            read.text += static_cast<char>(c);
+            read.unwritable.push_back(stream.holdsUnwritable(at, at + 1));
+        }
+        return read;
+    };
+    const std::string text =
+        "[Gr\xC3\xB6\xC3\x9F"
+        "e]\r\n10 1 00 01\r\n[\xE9\x81\x8A\xE6\x88\xB2]\n";
+    const Read plain = readAll(text);
+    const Read marked = readAll("\xEF\xBB\xBF" + text);
+    EXPECT_EQ(plain.text, marked.text);
+    EXPECT_EQ(plain.positions, marked.positions);
+    EXPECT_EQ(plain.unwritable, marked.unwritable);
+
+    const std::string codePage =
+        "[Gr\xF6\xDF"
+        "e]\r\n# \xC3\xB6\xC3\n";
+    EXPECT_EQ(readAll(codePage).text,
+              "[Gr\xF6\xDF"
+              "e]\n# \xC3\xB6\xC3\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "files/text_stream.h"
 #include "support/marked_text.h"
 #include "support/test_files.h"
+#include "text/unicode.h"
 
 namespace {
 
@@ -71,6 +72,72 @@ TEST(TextEncodingTest, AFileWithoutAMarkIsLeftAsItIs) {
         const DecodedText found = decodeDataFile(file, decoded, utf8TextBytes());
         EXPECT_EQ(found.encoding, TextEncoding::singleBytes);
         EXPECT_EQ(decoded, "untouched");
+    }
+}
+
+// A code page of one byte a character, U+0000 to U+00FF, as Windows-1252 is for most of them:
+// what a marked file becomes on Windows, tried on every platform.
+class Latin1TextBytes : public TextBytes {
+public:
+    void appendUtf16(std::u16string_view text, std::string& bytes,
+                     std::vector<std::size_t>& unwritable) const override {
+        for (const char16_t unit : text) {
+            if (unit > 0xFF) unwritable.push_back(bytes.size());
+            bytes += unit > 0xFF ? '?' : static_cast<char>(unit);
+        }
+    }
+    void appendUtf8(std::string_view text, std::string& bytes,
+                    std::vector<std::size_t>& unwritable) const override {
+        std::u16string utf16;
+        ASSERT_TRUE(utf8ToUtf16(text, utf16));
+        appendUtf16(utf16, bytes, unwritable);
+    }
+};
+
+// Notepad's reading: a file without a mark that is UTF-8 throughout, with some byte of 0x80 or
+// more, is UTF-8, and becomes what the same file with the mark becomes. ASCII alone, and
+// anything that is not UTF-8 to its last byte, stays single bytes.
+TEST(TextEncodingTest, AFileWithoutAMarkIsUtf8WhenAllOfItIs) {
+    const struct {
+        const char* what;
+        std::string file;
+        bool utf8;
+    } cases[] = {
+        {"Latin",
+         "[Gr\xC3\xB6\xC3\x9F"
+         "e]\r\n10 1 00 01\n",
+         true},
+        {"Chinese and beyond the Basic Multilingual Plane", "[\xE9\x81\x8A]\xF0\x9F\x98\x80", true},
+        {"ASCII alone", "[S]\r\n10 1 00 01\n", false},
+        {"Windows-1252",
+         "[Gr\xF6\xDF"
+         "e]\n",
+         false},
+        {"Big5", "[\xB9\x43\xC0\xB8]\n", false},
+        {"UTF-8, then one byte that is not",
+         "[Gr\xC3\xB6\xC3\x9F"
+         "e]\n#\xF6\n",
+         false},
+        {"cut off in its last character", "[Gr\xC3\xB6\xC3", false},
+        {"a surrogate's three-byte form", "[\xED\xA0\x80]", false},
+        {"an overlong form", "[\xC0\xAF]", false},
+    };
+    const Latin1TextBytes latin1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string decoded = "untouched";
+        DecodedText found = decodeDataFile(c.file, decoded, utf8TextBytes());
+        EXPECT_EQ(found.encoding,
+                  c.utf8 ? TextEncoding::utf8WithoutMark : TextEncoding::singleBytes);
+        EXPECT_EQ(decoded, c.utf8 ? c.file : "untouched");
+        if (!c.utf8) continue;
+
+        std::string marked;
+        const DecodedText withMark = decodeDataFile("\xEF\xBB\xBF" + c.file, marked, latin1);
+        found = decodeDataFile(c.file, decoded, latin1);
+        EXPECT_EQ(decoded, marked);
+        EXPECT_EQ(found.unwritable, withMark.unwritable);
+        EXPECT_NE(decoded, c.file);
     }
 }
 

@@ -10,6 +10,7 @@ struct Encoded {
     const char* what;
     std::string utf8;
     std::u16string utf16;
+    bool surrogate = false;  // the three-byte form of a lone surrogate, which is no UTF-8
 };
 
 // Each boundary of the encoding's lengths, both ends of the surrogates and of Unicode.
@@ -21,13 +22,17 @@ const Encoded kWellFormed[] = {
     {"Traditional Chinese", "\xE9\x81\x8A\xE6\x88\xB2", u"\u904A\u6232"},
     {"last of one byte, first of two", "\x7F\xC2\x80", u"\u007F\u0080"},
     {"last of two bytes, first of three", "\xDF\xBF\xE0\xA0\x80", u"\u07FF\u0800"},
+    {"last before the surrogates", "\xED\x9F\xBF", u"\uD7FF"},
+    {"first after the surrogates", "\xEE\x80\x80", u"\uE000"},
     {"last of three bytes", "\xEF\xBF\xBF", u"\uFFFF"},
     {"first of four bytes", "\xF0\x90\x80\x80", std::u16string{0xD800, 0xDC00}},
     {"emoji", "\xF0\x9F\x98\x80", std::u16string{0xD83D, 0xDE00}},
+    {"last of plane 15", "\xF3\xBF\xBF\xBF", std::u16string{0xDBBF, 0xDFFF}},
     {"last of Unicode", "\xF4\x8F\xBF\xBF", std::u16string{0xDBFF, 0xDFFF}},
-    {"lone high surrogate", "a\xED\xA0\x80z", std::u16string{u'a', 0xD800, u'z'}},
-    {"lone low surrogate", "\xED\xBF\xBF", std::u16string{0xDFFF}},
-    {"low before high is no pair", "\xED\xB0\x80\xED\xAF\xBF", std::u16string{0xDC00, 0xDBFF}},
+    {"lone high surrogate", "a\xED\xA0\x80z", std::u16string{u'a', 0xD800, u'z'}, true},
+    {"lone low surrogate", "\xED\xBF\xBF", std::u16string{0xDFFF}, true},
+    {"low before high is no pair", "\xED\xB0\x80\xED\xAF\xBF", std::u16string{0xDC00, 0xDBFF},
+     true},
 };
 
 TEST(UnicodeTest, WellFormedTextConvertsBothWays) {
@@ -37,6 +42,8 @@ TEST(UnicodeTest, WellFormedTextConvertsBothWays) {
         EXPECT_TRUE(utf8ToUtf16(c.utf8, utf16));
         EXPECT_EQ(utf16, c.utf16);
         EXPECT_EQ(utf16ToUtf8(c.utf16), c.utf8);
+        // The standard's UTF-8, as a data file is checked for, has no surrogate.
+        EXPECT_EQ(isWellFormedUtf8(c.utf8), !c.surrogate);
     }
 }
 
@@ -67,6 +74,7 @@ TEST(UnicodeTest, TextThatIsNotUtf8IsRejected) {
         SCOPED_TRACE(c.what);
         std::u16string utf16;
         EXPECT_FALSE(utf8ToUtf16(c.bytes, utf16));
+        EXPECT_FALSE(isWellFormedUtf8(c.bytes));
     }
 }
 
