@@ -327,6 +327,17 @@ TEST_F(DiffTest, OutputIsSyncedBeforeItTakesTheName) {
 }
 
 #if !defined(_WIN32)
+// A file's mode in octal ("4755"), setuid, setgid and sticky bits included.
+std::string modeOf(const std::string& path) {
+    std::ostringstream mode;
+    mode << std::oct << static_cast<unsigned>(std::filesystem::status(path).permissions());
+    return mode.str();
+}
+
+void setMode(const std::string& path, const char* mode) {
+    std::filesystem::permissions(path, std::filesystem::perms(std::stoul(mode, nullptr, 8)));
+}
+
 // --output replaces a file as an editor saves it: with its mode, setuid, setgid and sticky bits
 // included, and through a symbolic link, whose file takes the lines in its own folder while the
 // link stays a link. A relative link leads from the link's own folder, as the system reads it.
@@ -342,36 +353,34 @@ TEST_F(DiffTest, OutputKeepsWhatItReplaces) {
         const char* output;
         const char* link;  // made at `output` first, leading here; null: none
         const char* file;  // where the lines land
-        fs::perms perms;   // of the file before and after; none: there is no file before
+        const char* mode;  // of the file before and after; null: there is no file before
     } cases[] = {
-        {"a file of mode 0600", "private.ini", nullptr, "private.ini", fs::perms(0600)},
-        {"a file of mode 0640", "shared.ini", nullptr, "shared.ini", fs::perms(0640)},
-        {"setuid", "setuid.ini", nullptr, "setuid.ini", fs::perms(04755)},
-        {"setgid", "setgid.ini", nullptr, "setgid.ini", fs::perms(02750)},
-        {"sticky", "sticky.ini", nullptr, "sticky.ini", fs::perms(01644)},
-        {"a link into another folder", "link.ini", "data/target.ini", "data/target.ini",
-         fs::perms(06711)},
-        {"a link to a link", "twice.ini", "link2.ini", "data/deep.ini", fs::perms(0644)},
-        {"a link to a file not there yet", "dangling.ini", "data/new.ini", "data/new.ini",
-         fs::perms::none},
+        {"a file of mode 0600", "private.ini", nullptr, "private.ini", "600"},
+        {"a file of mode 0640", "shared.ini", nullptr, "shared.ini", "640"},
+        {"setuid", "setuid.ini", nullptr, "setuid.ini", "4755"},
+        {"setgid", "setgid.ini", nullptr, "setgid.ini", "2750"},
+        {"sticky", "sticky.ini", nullptr, "sticky.ini", "1644"},
+        {"a link into another folder", "link.ini", "data/target.ini", "data/target.ini", "6711"},
+        {"a link to a link", "twice.ini", "link2.ini", "data/deep.ini", "644"},
+        {"a link to a file not there yet", "dangling.ini", "data/new.ini", "data/new.ini", nullptr},
         // Read from the working folder instead, these would lead to ./rel.ini and ./made.ini.
         {"a relative link in another folder", "links/rel-link.ini", "rel.ini", "links/rel.ini",
-         fs::perms(0600)},
+         "600"},
         {"a relative link in another folder, to a file not there yet", "links/new-link.ini",
-         "made.ini", "links/made.ini", fs::perms::none},
+         "made.ini", "links/made.ini", nullptr},
     };
     fs::create_symlink("data/deep.ini", "link2.ini");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.link) fs::create_symlink(c.link, c.output);
-        if (c.perms != fs::perms::none) {
+        if (c.mode) {
             writeFile(c.file, "old\n");
-            fs::permissions(c.file, c.perms);
+            setMode(c.file, c.mode);
         }
         ASSERT_EQ(runKesmoraPatch({"diff", "a.bin", "b.bin", "-o", c.output}).status, 0);
         EXPECT_EQ(readFile(c.file), lines);
-        if (c.perms != fs::perms::none) {
-            EXPECT_EQ(fs::status(c.file).permissions(), c.perms);
+        if (c.mode) {
+            EXPECT_EQ(modeOf(c.file), c.mode);
         }
         EXPECT_EQ(fs::is_symlink(c.output), c.link != nullptr);
         if (c.link) {
@@ -396,7 +405,8 @@ TEST_F(DiffTest, OutputKeepsSetuidAndSetgidForAUserWithoutPrivilege) {
     namespace fs = std::filesystem;
     writeFile("a.bin", std::string(0x20, '\x11'));
     writeFile("b.bin", std::string(0x10, '\x11') + "\x22" + std::string(0x0F, '\x11'));
-    fs::permissions(".", fs::perms(0777));
+    const fs::perms folderPerms = fs::status(".").permissions();
+    fs::permissions(".", fs::perms::all);
     const testing_support::ChildOutcome outcome = testing_support::runInChild([] {
         if (geteuid() == 0 &&
             (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
@@ -404,17 +414,17 @@ TEST_F(DiffTest, OutputKeepsSetuidAndSetgidForAUserWithoutPrivilege) {
         }
         // Made by the user itself, whose group is the file's: it may set both bits.
         writeFile("out.ini", "old\n");
-        fs::permissions("out.ini", fs::perms(06755));
+        setMode("out.ini", "6755");
         const CliRun run = runKesmoraPatch({"diff", "a.bin", "b.bin", "-o", "out.ini"});
         testing_support::recordMessage("%d %s", run.status, run.err.c_str());
         return 0;
     });
-    fs::permissions(".", fs::perms(0755));
+    fs::permissions(".", folderPerms);
     if (outcome.skipped()) GTEST_SKIP() << outcome.messages[0];
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.messages, std::vector<std::string>{"0 "});
     EXPECT_EQ(readFile("out.ini"), "00000010 1 11 22\n");
-    EXPECT_EQ(fs::status("out.ini").permissions(), fs::perms(06755));
+    EXPECT_EQ(modeOf("out.ini"), "6755");
 }
 
 // Where --output cannot take its file's place, the file stays exactly as it was, named with
@@ -425,7 +435,7 @@ TEST_F(DiffTest, OutputThatCannotReplaceItsFileLeavesItAsItWas) {
     writeFile("a.bin", std::string(0x20, '\x11'));
     writeFile("b.bin", std::string(0x10, '\x11') + "\x22" + std::string(0x0F, '\x11'));
     writeFile("out.ini", "old\n");
-    fs::permissions("out.ini", fs::perms(0640));
+    setMode("out.ini", "640");
     fs::create_symlink("loop-b.ini", "loop-a.ini");
     fs::create_symlink("loop-a.ini", "loop-b.ini");
     fs::create_symlink("self.ini", "self.ini");
@@ -444,14 +454,17 @@ TEST_F(DiffTest, OutputThatCannotReplaceItsFileLeavesItAsItWas) {
         fs::create_symlink(longest, next);
         longest = next;
     }
+    const std::string followed = longest.substr(0, longest.size() - 1);
     const struct {
         std::string output;
         bool modeRefused;  // the change of mode fails with EPERM
         std::string reason;
     } cases[] = {
-        {"loop-a.ini", false, refusal("loop-a.ini")}, {"self.ini", false, refusal("self.ini")},
-        {longest, false, refusal(longest)},           {"out.ini", true, std::strerror(EPERM)},
-        {"out.ini+", true, std::strerror(EPERM)},
+        {"loop-a.ini", false, refusal("loop-a.ini")},  // a loop of two links
+        {"self.ini", false, refusal("self.ini")},      // a link to itself
+        {longest, false, refusal(longest)},            // more links than are followed
+        {"out.ini", true, std::strerror(EPERM)},
+        {followed, true, std::strerror(EPERM)},  // as many links as are followed
     };
     const std::vector<std::string> names = testing_support::namesIn(".");
     for (const auto& c : cases) {
@@ -473,7 +486,7 @@ TEST_F(DiffTest, OutputThatCannotReplaceItsFileLeavesItAsItWas) {
             EXPECT_EQ(fs::read_symlink(c.output), linkText);
         }
         EXPECT_EQ(readFile("out.ini"), "old\n");
-        EXPECT_EQ(fs::status("out.ini").permissions(), fs::perms(0640));
+        EXPECT_EQ(modeOf("out.ini"), "640");
         EXPECT_EQ(testing_support::namesIn("."), names);
     }
 }
