@@ -199,19 +199,15 @@ IoStatus linkTarget(const std::string& path, std::string& target) {
     namespace fs = std::filesystem;
     fs::path file = path;
     std::error_code error;
+    // canonical() follows the links as an open does, and refuses what it refuses; a last link
+    // to nothing yet is followed here instead, a step at a time, from its own folder.
     while (fs::is_symlink(fs::symlink_status(file, error))) {
-        // The system follows the links, and refuses as an open would.
-        fs::path resolved = fs::canonical(file, error);
-        if (!error) {
-            file = std::move(resolved);
-            break;
+        fs::path next = fs::canonical(file, error);
+        if (error == std::errc::no_such_file_or_directory) {
+            next = file.parent_path() / fs::read_symlink(file, error);
         }
-        if (error != std::errc::no_such_file_or_directory)
-            return IoStatus::fromErrno(error.value());
-        // A link to nothing yet: one step, from the link's own folder. The chain is known to
-        // end, or canonical() would have refused it.
-        file = file.parent_path() / fs::read_symlink(file, error);
         if (error) return IoStatus::fromErrno(error.value());
+        file = std::move(next);
     }
     target = file.string();
     return IoStatus();
