@@ -37,13 +37,14 @@ Naming giveName(std::FILE* stream, const std::string& tempPath, const std::strin
 // On failure `name` is unchanged.
 IoStatus replaceName(const std::string& tempPath, const std::string& name, HeldFileWait& wait);
 
-// The file that `path` names once symbolic links are followed, link after link, even when the
-// last one points to nothing yet: what writing `path` in place writes. `path` itself when it
-// is no link.
-std::string linkTarget(const std::string& path);
+// Sets `target` to the file that writing `path` in place writes: `path` itself when it is no
+// symbolic link, else where its links lead, the last of which may lead to nothing yet. Fails
+// as opening `path` would fail to follow them (a loop of links: ELOOP).
+IoStatus linkTarget(const std::string& path, std::string& target);
 
-// Gives the file of `stream` the permissions of the file at `path`, which it is to replace;
-// nothing to do when there is none, or where files have no such permissions (Windows).
+// Gives the file of `stream` the mode of the file at `path`, which it is to replace, setuid,
+// setgid and sticky bits included. Nothing to do when there is none, or where files have no
+// such mode (Windows).
 IoStatus keepPermissions(std::FILE* stream, const std::string& path);
 
 // Flushes the stream and has the system put the file's data on stable storage.

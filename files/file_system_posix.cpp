@@ -195,27 +195,31 @@ IoStatus replaceName(const std::string& tempPath, const std::string& name, HeldF
     return IoStatus();
 }
 
-std::string linkTarget(const std::string& path) {
-    // As the system gives up on a loop of links.
-    constexpr int kMostLinks = 40;
-    std::string target = path;
-    for (int hop = 0; hop < kMostLinks; ++hop) {
-        struct stat info;
-        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
-        std::string text(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
-        const ssize_t size = ::readlink(target.c_str(), &text[0], text.size());
-        if (size < 0 || static_cast<std::size_t>(size) >= text.size()) return target;
-        text.resize(static_cast<std::size_t>(size));
-        const std::string folder = folderOf(target);
-        target = text[0] == '/' ? text : folder + (folder == "/" ? "" : "/") + text;
+IoStatus linkTarget(const std::string& path, std::string& target) {
+    namespace fs = std::filesystem;
+    fs::path file = path;
+    std::error_code error;
+    // canonical() follows the links as an open does, and refuses what it refuses; a last link
+    // to nothing yet is followed here instead, a step at a time, from its own folder.
+    while (fs::is_symlink(fs::symlink_status(file, error))) {
+        fs::path next = fs::canonical(file, error);
+        if (error == std::errc::no_such_file_or_directory) {
+            next = file.parent_path() / fs::read_symlink(file, error);
+        }
+        if (error) return IoStatus::fromErrno(error.value());
+        file = std::move(next);
     }
-    return path;
+    target = file.string();
+    return IoStatus();
 }
 
 IoStatus keepPermissions(std::FILE* stream, const std::string& path) {
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) return IoStatus();
-    if (::fchmod(fileno(stream), info.st_mode & 07777) != 0) return IoStatus::fromErrno(errno);
+    if (unlessInjected(IoCall::chmod,
+                       [&] { return ::fchmod(fileno(stream), info.st_mode & 07777); }) != 0) {
+        return IoStatus::fromErrno(errno);
+    }
     return IoStatus();
 }
 

@@ -137,8 +137,8 @@ IoStatus createStaged(const std::string&, const std::function<std::string()>& un
     return IoStatus::fromErrno(EEXIST);
 }
 
-Naming giveName(std::FILE*, const std::string& tempPath, const std::string& name,
-                IoStatus& status, HeldFileWait& wait) {
+Naming giveName(std::FILE*, const std::string& tempPath, const std::string& name, IoStatus& status,
+                HeldFileWait& wait) {
     if (injected(IoCall::name, status)) return Naming::failed;
     const std::wstring from = widePath(tempPath);
     const std::wstring to = widePath(name);
@@ -202,17 +202,18 @@ std::string absolutePath(const std::string& path) {
     return narrowPath(full.c_str());
 }
 
-std::string linkTarget(const std::string& path) {
+IoStatus linkTarget(const std::string& path, std::string& target) {
+    target = path;
     const std::wstring wide = widePath(path);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        return path;
+        return IoStatus();
     }
     // Opened through its links, to ask where they lead; a link to nothing stays as it is.
     const HANDLE file =
         CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return path;
+    if (file == INVALID_HANDLE_VALUE) return IoStatus();
     std::wstring resolved(MAX_PATH, L'\0');
     DWORD length =
         GetFinalPathNameByHandleW(file, &resolved[0], static_cast<DWORD>(resolved.size()), 0);
@@ -222,7 +223,7 @@ std::string linkTarget(const std::string& path) {
             GetFinalPathNameByHandleW(file, &resolved[0], static_cast<DWORD>(resolved.size()), 0);
     }
     CloseHandle(file);
-    if (length == 0 || length >= resolved.size()) return path;
+    if (length == 0 || length >= resolved.size()) return IoStatus();
     resolved.resize(length);
     // The long form that the call gives: the path as a player would write it.
     if (resolved.rfind(L"\\\\?\\UNC\\", 0) == 0) {
@@ -230,7 +231,8 @@ std::string linkTarget(const std::string& path) {
     } else if (resolved.rfind(L"\\\\?\\", 0) == 0) {
         resolved = resolved.substr(4);
     }
-    return narrowPath(resolved.c_str());
+    target = narrowPath(resolved.c_str());
+    return IoStatus();
 }
 
 IoStatus keepPermissions(std::FILE*, const std::string&) {

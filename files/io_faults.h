@@ -15,6 +15,7 @@ enum class IoCall {
     sync,   // of a file or a folder
     close,  // of a file that was written
     name,   // giving a file its name (link, rename, move)
+    chmod,  // giving a file the mode of the one it replaces
     remove,
 };
 

@@ -52,11 +52,9 @@ IoStatus StagedFile::create(const std::string& besidePath) {
 }
 
 IoStatus StagedFile::createToReplace(const std::string& path) {
-    replacing_ = fileSystem::linkTarget(path);
-    IoStatus status = make(replacing_, true);
-    if (status.ok()) status = fileSystem::keepPermissions(stream_, replacing_);
-    if (!status.ok()) discard();
-    return status;
+    discard();
+    const IoStatus status = fileSystem::linkTarget(path, replacing_);
+    return status.ok() ? make(replacing_, true) : status;
 }
 
 IoStatus StagedFile::make(const std::string& besidePath, bool named) {
@@ -98,6 +96,9 @@ fileSystem::Naming StagedFile::publish(const std::string& name, IoStatus& status
 IoStatus StagedFile::replace() {
     const std::string& name = replacing_;
     IoStatus status = fileSystem::syncFile(stream_);
+    // Only once the data is written: a write by a user without privilege takes the setuid and
+    // setgid bits away.
+    if (status.ok()) status = fileSystem::keepPermissions(stream_, name);
     if (!status.ok()) {
         discard();
         return status;

@@ -24,9 +24,10 @@ public:
 
     // Makes the file, empty, in the folder of `besidePath`. On failure nothing is open.
     IoStatus create(const std::string& besidePath);
-    // The same for a file that is to take the place of the file at `path` (replace()), with its
-    // permissions: where `path` is a symbolic link, of the file that it leads to, in that
-    // file's folder, so that the link stays a link.
+    // The same for a file that is to take the place of the file at `path` (replace()). Where
+    // `path` is a symbolic link, the file is made for the one that it leads to, in that file's
+    // folder, so that the link stays a link; links that the system will not follow (a loop)
+    // fail the call.
     IoStatus createToReplace(const std::string& path);
     bool isOpen() const { return stream_ != nullptr; }
     // For reading and writing while it is made.
@@ -38,10 +39,11 @@ public:
     // is taken away again and the file is removed.
     fileSystem::Naming publish(const std::string& name, IoStatus& status);
 
-    // Puts the data on stable storage, closes the file and gives it the name of the file it
-    // replaces, in one step, in place of that file if there is one; then puts the folder's
-    // names on stable storage. On a failure before the name is given, that file stays exactly
-    // as it was and the new file is removed. For a file made by createToReplace().
+    // Puts the data on stable storage, gives the file the mode of the file it replaces, closes
+    // it and gives it that file's name, in one step, in place of that file if there is one; then
+    // puts the folder's names on stable storage. On a failure before the name is given, that
+    // file stays exactly as it was and the new file is removed. For a file made by
+    // createToReplace().
     IoStatus replace();
 
     // Closes and removes a file that was not published. Does nothing once it is.
@@ -55,7 +57,7 @@ private:
     IoStatus make(const std::string& besidePath, bool named);
 
     std::FILE* stream_ = nullptr;
-    std::string tempPath_;  // empty while the file has no name
+    std::string tempPath_;   // empty while the file has no name
     std::string replacing_;  // the file that replace() replaces
     // One wait for another program's hold for all the calls on this file: a hold that outlasts
     // it fails the command once, not once for each call that the hold refuses.

@@ -24,6 +24,14 @@
 #include "text/hex_number.h"
 #include "text/text_encoding.h"
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <grp.h>
+#include <unistd.h>
+
+#include "support/fault_injection.h"
+#endif
+
 // Found by argument-dependent lookup, so beside PlannedLine, in the global namespace.
 static bool operator==(const PlannedLine& a, const PlannedLine& b) {
     return a.offset == b.offset && a.size == b.size;
@@ -319,52 +327,167 @@ TEST_F(DiffTest, OutputIsSyncedBeforeItTakesTheName) {
 }
 
 #if !defined(_WIN32)
-// --output replaces a file as an editor saves it: with the permissions it had, and through a
-// symbolic link, whose file takes the lines in its own folder while the link stays a link.
+// A file's mode in octal ("4755"), setuid, setgid and sticky bits included.
+std::string modeOf(const std::string& path) {
+    std::ostringstream mode;
+    mode << std::oct << static_cast<unsigned>(std::filesystem::status(path).permissions());
+    return mode.str();
+}
+
+void setMode(const std::string& path, const char* mode) {
+    std::filesystem::permissions(path, std::filesystem::perms(std::stoul(mode, nullptr, 8)));
+}
+
+// --output replaces a file as an editor saves it: with its mode, setuid, setgid and sticky bits
+// included, and through a symbolic link, whose file takes the lines in its own folder while the
+// link stays a link. A relative link leads from the link's own folder, as the system reads it.
 TEST_F(DiffTest, OutputKeepsWhatItReplaces) {
     namespace fs = std::filesystem;
     writeFile("a.bin", std::string(0x20, '\x11'));
     writeFile("b.bin", std::string(0x10, '\x11') + "\x22" + std::string(0x0F, '\x11'));
     const std::string lines = "00000010 1 11 22\n";
     fs::create_directory("data");
+    fs::create_directory("links");
     const struct {
         const char* what;
         const char* output;
         const char* link;  // made at `output` first, leading here; null: none
         const char* file;  // where the lines land
-        fs::perms perms;
+        const char* mode;  // of the file before and after; null: there is no file before
     } cases[] = {
-        {"a file of mode 0600", "private.ini", nullptr, "private.ini", fs::perms(0600)},
-        {"a file of mode 0640", "shared.ini", nullptr, "shared.ini", fs::perms(0640)},
-        {"a link into another folder", "link.ini", "data/target.ini", "data/target.ini",
-         fs::perms(0600)},
-        {"a link to a link", "twice.ini", "link2.ini", "data/deep.ini", fs::perms(0644)},
-        {"a link to a file not there yet", "dangling.ini", "data/new.ini", "data/new.ini",
-         fs::perms::none},
+        {"a file of mode 0600", "private.ini", nullptr, "private.ini", "600"},
+        {"a file of mode 0640", "shared.ini", nullptr, "shared.ini", "640"},
+        {"setuid", "setuid.ini", nullptr, "setuid.ini", "4755"},
+        {"setgid", "setgid.ini", nullptr, "setgid.ini", "2750"},
+        {"sticky", "sticky.ini", nullptr, "sticky.ini", "1644"},
+        {"a link into another folder", "link.ini", "data/target.ini", "data/target.ini", "6711"},
+        {"a link to a link", "twice.ini", "link2.ini", "data/deep.ini", "644"},
+        {"a link to a file not there yet", "dangling.ini", "data/new.ini", "data/new.ini", nullptr},
+        // Read from the working folder instead, these would lead to ./rel.ini and ./made.ini.
+        {"a relative link in another folder", "links/rel-link.ini", "rel.ini", "links/rel.ini",
+         "600"},
+        {"a relative link in another folder, to a file not there yet", "links/new-link.ini",
+         "made.ini", "links/made.ini", nullptr},
     };
     fs::create_symlink("data/deep.ini", "link2.ini");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.link) fs::create_symlink(c.link, c.output);
-        if (c.perms != fs::perms::none) {
+        if (c.mode) {
             writeFile(c.file, "old\n");
-            fs::permissions(c.file, c.perms);
+            setMode(c.file, c.mode);
         }
         ASSERT_EQ(runKesmoraPatch({"diff", "a.bin", "b.bin", "-o", c.output}).status, 0);
         EXPECT_EQ(readFile(c.file), lines);
-        if (c.perms != fs::perms::none) {
-            EXPECT_EQ(fs::status(c.file).permissions() & fs::perms::all, c.perms);
+        if (c.mode) {
+            EXPECT_EQ(modeOf(c.file), c.mode);
         }
         EXPECT_EQ(fs::is_symlink(c.output), c.link != nullptr);
         if (c.link) {
             EXPECT_EQ(fs::read_symlink(c.output), c.link);
         }
     }
+    EXPECT_EQ(testing_support::namesIn("links"),
+              (std::vector<std::string>{"made.ini", "new-link.ini", "rel-link.ini", "rel.ini"}));
+    EXPECT_FALSE(testing_support::exists("rel.ini"));
+    EXPECT_FALSE(testing_support::exists("made.ini"));
     // Nothing unfinished is left anywhere.
     for (const char* where : {".", "data"}) {
         for (const std::string& name : testing_support::namesIn(where)) {
             EXPECT_EQ(name.find("unfinished"), std::string::npos) << name;
         }
+    }
+}
+
+// The setuid and setgid bits survive a user without privilege, for whom the system takes them
+// away from a file at every write: the mode is given once the lines are written.
+TEST_F(DiffTest, OutputKeepsSetuidAndSetgidForAUserWithoutPrivilege) {
+    namespace fs = std::filesystem;
+    writeFile("a.bin", std::string(0x20, '\x11'));
+    writeFile("b.bin", std::string(0x10, '\x11') + "\x22" + std::string(0x0F, '\x11'));
+    const fs::perms folderPerms = fs::status(".").permissions();
+    fs::permissions(".", fs::perms::all);
+    const testing_support::ChildOutcome outcome = testing_support::runInChild([] {
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+            return testing_support::skipChild("cannot become an unprivileged user");
+        }
+        // Made by the user itself, whose group is the file's: it may set both bits.
+        writeFile("out.ini", "old\n");
+        setMode("out.ini", "6755");
+        const CliRun run = runKesmoraPatch({"diff", "a.bin", "b.bin", "-o", "out.ini"});
+        testing_support::recordMessage("%d %s", run.status, run.err.c_str());
+        return 0;
+    });
+    fs::permissions(".", folderPerms);
+    if (outcome.skipped()) GTEST_SKIP() << outcome.messages[0];
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.messages, std::vector<std::string>{"0 "});
+    EXPECT_EQ(readFile("out.ini"), "00000010 1 11 22\n");
+    EXPECT_EQ(modeOf("out.ini"), "6755");
+}
+
+// Where --output cannot take its file's place, the file stays exactly as it was, named with
+// the system's reason: a loop of links, or more links than the system follows, refused as an
+// open refuses them, and a mode that cannot be given.
+TEST_F(DiffTest, OutputThatCannotReplaceItsFileLeavesItAsItWas) {
+    namespace fs = std::filesystem;
+    writeFile("a.bin", std::string(0x20, '\x11'));
+    writeFile("b.bin", std::string(0x10, '\x11') + "\x22" + std::string(0x0F, '\x11'));
+    writeFile("out.ini", "old\n");
+    setMode("out.ini", "640");
+    fs::create_symlink("loop-b.ini", "loop-a.ini");
+    fs::create_symlink("loop-a.ini", "loop-b.ini");
+    fs::create_symlink("self.ini", "self.ini");
+    // The system's reason for not opening `path` to write, or "" when it opens.
+    const auto refusal = [](const std::string& path) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0666);
+        if (fd < 0) return std::string(std::strerror(errno));
+        ::close(fd);
+        return std::string();
+    };
+    // A chain of links to out.ini, one link longer than the system follows.
+    std::string longest = "out.ini";
+    while (refusal(longest).empty()) {
+        ASSERT_LT(longest.size(), 300u) << "the system follows any number of links";
+        const std::string next = longest + "+";
+        fs::create_symlink(longest, next);
+        longest = next;
+    }
+    const std::string followed = longest.substr(0, longest.size() - 1);
+    const struct {
+        std::string output;
+        bool modeRefused;  // the change of mode fails with EPERM
+        std::string reason;
+    } cases[] = {
+        {"loop-a.ini", false, refusal("loop-a.ini")},  // a loop of two links
+        {"self.ini", false, refusal("self.ini")},      // a link to itself
+        {longest, false, refusal(longest)},            // more links than are followed
+        {"out.ini", true, std::strerror(EPERM)},
+        {followed, true, std::strerror(EPERM)},  // as many links as are followed
+    };
+    const std::vector<std::string> names = testing_support::namesIn(".");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        ASSERT_NE(c.reason, "");
+        const bool link = fs::is_symlink(c.output);
+        const fs::path linkText = link ? fs::read_symlink(c.output) : fs::path();
+        CliRun run;
+        {
+            const testing_support::ScopedIoFaultHook hook(
+                [&c](IoCall call) { return c.modeRefused && call == IoCall::chmod ? EPERM : 0; });
+            run = runKesmoraPatch({"diff", "a.bin", "b.bin", "-o", c.output});
+        }
+        EXPECT_EQ(run.err, "Cannot write " + c.output + ": " + c.reason + "\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.status, 1);
+        ASSERT_EQ(fs::is_symlink(c.output), link);
+        if (link) {
+            EXPECT_EQ(fs::read_symlink(c.output), linkText);
+        }
+        EXPECT_EQ(readFile("out.ini"), "old\n");
+        EXPECT_EQ(modeOf("out.ini"), "640");
+        EXPECT_EQ(testing_support::namesIn("."), names);
     }
 }
 #endif

@@ -31,6 +31,8 @@ std::string nameOf(IoCall call) {
             return "name";
         case IoCall::remove:
             return "remove";
+        case IoCall::chmod:
+            return "chmod";
     }
     return "?";
 }
