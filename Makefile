@@ -165,7 +165,7 @@ bench-web: web deps-web-test
 # 96 DPI and on one of 144 DPI.
 screenshot: windows
 	@tools/install-deps imagemagick
-	ctest --preset windows -L e2e
+	tools/with-wine ctest --preset windows -L e2e
 	convert build/win/tests/kesmora-dialog.bmp docs/dialog.png
 	convert build/win/tests/kesmora-dialog-144dpi.bmp docs/dialog-144dpi.png
 
