@@ -98,8 +98,8 @@ says=$(minisign -V -p "$work/minisign.pub" -m "$signed/SHA256SUMS" 2>&1) ||
 says=$(tools/compare-signed "$signed/$zip" "$unsigned/$zip" 2>&1) ||
     fail "compare-signed does not find the unsigned build in the signed zip: $says"
 for program in $programs; do
-    grep -qxF "compare-signed: $program: without its signature, the same bytes as the unsigned" \
-        "build" <<<"$says" || fail "compare-signed did not compare $program: $says"
+    line="compare-signed: $program: without its signature, the same bytes as the unsigned build"
+    grep -qxF "$line" <<<"$says" || fail "compare-signed did not compare $program: $says"
 done
 echo "$says" | sed 's/^/signing_test: /'
 
