@@ -222,7 +222,7 @@ SIGN_KEY ?=
 SIGN_SUMS_KEY ?=
 SIGN_TIMESTAMP ?=
 SIGN_OPTIONS ?=
-WINDOWS_PROGRAMS := $(DIST_STAGE)/windows/KesmoraPatcher.exe $(DIST_STAGE)/windows/kesmora-patch.exe
+WINDOWS_PROGRAMS := $(addprefix $(DIST_STAGE)/windows/,KesmoraPatcher.exe kesmora-patch.exe)
 SUMS_COMMENT = Kesmora Patcher $(VERSION), SHA256SUMS of the sources of \
 	$(shell date -u -d @$(RELEASE_EPOCH) '+%F %T') UTC
 

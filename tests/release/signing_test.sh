@@ -10,7 +10,7 @@
 top=$(cd "$(dirname "$0")/../.." && pwd)
 keep=$1
 source "$top/tests/support/shell_test.sh"
-cd "$top"
+cd "$top" || exit 1
 version=$(project_version <CMakeLists.txt)
 zip=KesmoraPatcher-$version-win64.zip
 programs='KesmoraPatcher.exe kesmora-patch.exe'
