@@ -179,7 +179,9 @@ clean:
 
 # Releases anyone can repeat bit for bit. Every date in them is the last commit's time; the
 # programs are built in Release folders of their own, without tests and without build paths.
-RELEASE_PACKAGES := $(MINGW_PACKAGES) zip unzip file git
+# osslsigncode and minisign sign a release when a maintainer gives the keys (below), and the
+# release tests sign one with throw-away keys that openssl and minisign make.
+RELEASE_PACKAGES := $(MINGW_PACKAGES) zip unzip file git osslsigncode minisign openssl
 RELEASE_EPOCH := $(or $(shell git log -1 --format=%ct 2>/dev/null), \
 	$(shell stat -c %Y CMakeLists.txt))
 RELEASE_CMAKE := -DCMAKE_BUILD_TYPE=Release -DKESMORA_TESTS=OFF -DKESMORA_REPRODUCIBLE=ON
@@ -210,9 +212,26 @@ release-windows: deps-release
 # What players download, in dist/: the Windows zip, the Linux tarball, the page and SHA256SUMS.
 DIST_PAGE := dist/kesmora-patcher-$(VERSION).html
 DIST_FILES += $(DIST_PAGE)
+
+# Signing, when a maintainer gives the keys (docs/releases.md): SIGN_CERT and SIGN_KEY sign both
+# Windows programs with Authenticode, SIGN_SUMS_KEY (a minisign secret key) signs SHA256SUMS
+# into SHA256SUMS.minisig. Every signature is dated by the sources, so that the same keys give
+# the same bytes. Without them the release is unsigned.
+SIGN_CERT ?=
+SIGN_KEY ?=
+SIGN_SUMS_KEY ?=
+SIGN_TIMESTAMP ?=
+SIGN_OPTIONS ?=
+WINDOWS_PROGRAMS := $(addprefix $(DIST_STAGE)/windows/,KesmoraPatcher.exe kesmora-patch.exe)
+SUMS_COMMENT = Kesmora Patcher $(VERSION), SHA256SUMS of the sources of \
+	$(shell date -u -d @$(RELEASE_EPOCH) '+%F %T') UTC
+
 dist: dist-windows dist-linux dist-web
 	cd dist && sha256sum $(patsubst dist/%,%,$(DIST_FILES)) > SHA256SUMS
-	@ls -l $(DIST_FILES) dist/SHA256SUMS
+	rm -f dist/SHA256SUMS.minisig
+	$(if $(SIGN_SUMS_KEY),minisign -S -s "$(SIGN_SUMS_KEY)" -m dist/SHA256SUMS \
+		-t "$(SUMS_COMMENT)")
+	@ls -l $(DIST_FILES) dist/SHA256SUMS*
 
 # Beside the project's LICENSE, each archive carries in licences/ the licences of the code that
 # its programs hold, and the Debian packages of that code with their versions (toolchain.txt):
@@ -231,6 +250,8 @@ dist-windows: release-windows
 		$(RELEASE_WINDOWS)/KesmoraPatcher.exe
 	x86_64-w64-mingw32-strip -o $(DIST_STAGE)/windows/kesmora-patch.exe \
 		$(RELEASE_WINDOWS)/kesmora-patch.exe
+	$(if $(SIGN_CERT)$(SIGN_KEY),SIGN_TIMESTAMP='$(SIGN_TIMESTAMP)' SIGN_OPTIONS='$(SIGN_OPTIONS)' \
+		tools/sign-programs "$(SIGN_CERT)" "$(SIGN_KEY)" $(WINDOWS_PROGRAMS))
 	sed 's/$$/\r/' docs/player-readme.txt > $(DIST_STAGE)/windows/README.txt
 	sed 's/$$/\r/' LICENSE > $(DIST_STAGE)/windows/LICENSE.txt
 	for licence in $(WINDOWS_LICENCES); do \
@@ -270,8 +291,14 @@ DIST_DIR ?= dist
 check-dist: native deps-release
 	tests/release/archives_test.sh $(DIST_DIR) build/native
 
-test-release: check-reproducible native
+# The release test makes throw-away keys and runs check-reproducible with them: each clone's
+# `make dist` unsigned and then signed, both compared between the clones. It keeps the unsigned
+# release in build/release-check/dist and the signed one in build/release-check/dist-signed.
+test-release: deps-release native
+	tests/release/signing_test.sh build/release-check
 	tests/release/archives_test.sh build/release-check/dist build/native \
+		"$$(cat build/release-check/commit)"
+	tests/release/archives_test.sh build/release-check/dist-signed build/native \
 		"$$(cat build/release-check/commit)"
 	tests/release/install_test.sh
 	@tools/install-deps $(HARDENING_PACKAGES)
