@@ -384,6 +384,51 @@ TEST_F(AfterFailureDialogTest, AFolderThatTakesNoNewFilesOffersToStartAgainAsAdm
     }
     if (!skipped.empty()) GTEST_SKIP() << "cannot make a read-only folder here: " << skipped;
 }
+
+// The offer follows only a new file that could not be made. One that was made and then failed
+// to fill (a full disk) gets the job's own messages alone, even when the folder has meanwhile
+// stopped taking new files.
+TEST_F(AfterFailureDialogTest, AFolderThatRefusesAfterTheNewFileWasMadeGetsNoOffer) {
+    startOver(US);
+    const std::string path = folder.path().string();
+    const testing_support::ChildOutcome outcome = testing_support::runInChild([&] {
+        const std::string why = testing_support::privateMounts();
+        if (!why.empty()) return testing_support::skipChild(why);
+        bool mounted = false;
+        std::string mountFailure;
+        const testing_support::ScopedIoFaultHook fullDisk([&](IoCall call) {
+            if (call != IoCall::copy && call != IoCall::write) return 0;
+            if (!mounted) {
+                mounted = true;
+                mountFailure = testing_support::mountReadOnly(path);
+                // The working folder was entered before the mount, and would bypass it.
+                fs::current_path(path);
+            }
+            return ENOSPC;
+        });
+        fakeWindowSystem::state().questionAnswer = kYes;
+        select(US);
+        onMainDialogCommand(IDC_PATCH);
+        if (!mounted) return testing_support::skipChild("the job wrote nothing");
+        if (!mountFailure.empty()) return testing_support::skipChild(mountFailure);
+        for (const fakeWindowSystem::MessageBoxCall& box : fakeWindowSystem::state().messageBoxes) {
+            testing_support::recordMessage("box|%u|%s", box.type, box.text.c_str());
+        }
+        for (const auto& start : fakeWindowSystem::state().administratorStarts) {
+            testing_support::recordMessage("start|%s", start.first.c_str());
+        }
+        return 0;
+    });
+    if (outcome.skipped()) GTEST_SKIP() << outcome.messages.at(0);
+    EXPECT_EQ(outcome.exitCode, 0);
+    const std::string fullDisk = std::strerror(ENOSPC);
+    EXPECT_EQ(outcome.messages, (Messages{"box|" + std::to_string(kInformation) +
+                                              "|Error copying Kesmora.exe to "
+                                              "Kesmora.exe.000.exe: " +
+                                              fullDisk,
+                                          "box|" + std::to_string(kInformation) +
+                                              "|Error copying data to new executable"}));
+}
 #endif
 
 }  // namespace
