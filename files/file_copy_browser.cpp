@@ -5,17 +5,64 @@
 #include "files/file_copy_system.h"
 #include "files/io_faults.h"
 
+// Sets Module.byteRuns, for runs of bytes kept as {at, bytes} in offset order, apart:
+// firstEndingAfter(runs, position) is the index of the first run that ends after `position`
+// (runs.length if none), and layOver(runs, at, bytes) puts `bytes` at `at`, joined with the runs
+// that they overlap or touch into one run, the new bytes over the old. The new file's writes
+// are kept so, and the page's worker keeps the parts of the player's files that it read so.
+// clang-format off
+EM_JS(void, defineByteRuns, (), {
+  var firstEndingAfter = function(runs, position) {
+    var low = 0;
+    var high = runs.length;
+    while (low < high) {
+      var middle = (low + high) >> 1;
+      var run = runs[middle];
+      if (run.at + run.bytes.length <= position) low = middle + 1; else high = middle;
+    }
+    return low;
+  };
+  var layOver = function(runs, at, bytes) {
+    var end = at + bytes.length;
+    var first = firstEndingAfter(runs, at - 1);
+    var last = first;
+    while (last < runs.length && runs[last].at <= end) ++last;
+    var from = at;
+    var to = end;
+    if (last > first) {
+      from = Math.min(from, runs[first].at);
+      var tail = runs[last - 1];
+      to = Math.max(to, tail.at + tail.bytes.length);
+    }
+    var joined = bytes;
+    if (from !== at || to !== end) {
+      joined = new Uint8Array(to - from);
+      for (var k = first; k < last; ++k) joined.set(runs[k].bytes, runs[k].at - from);
+      joined.set(bytes, at - from);
+    }
+    runs.splice(first, last - first, {at: from, bytes: joined});
+  };
+  Module.byteRuns = {firstEndingAfter: firstEndingAfter, layOver: layOver};
+});
+// clang-format on
+
+namespace {
+
+// Before the worker, or any job, can use them.
+[[maybe_unused]] const bool kByteRunsDefined = (defineByteRuns(), true);
+
+}  // namespace
+
 // Makes the empty file open as `to` the rest of the file open as `from`, with what is written
 // to it laid over it (file_copy.h), and returns 0, an error number (8, EBADF, for a descriptor
 // that is not open; the source's own, when its first byte cannot be read), or -1 when `to` is
-// not an empty file at its start and so cannot be made one. Writes are kept as extents: a
-// write joins the extents that it overlaps or touches into one; one past the end fills the
-// gap with zeros. Reads take each byte from the last write to it, else from the source; a
-// source that gives fewer bytes than it held has changed, and the read fails (29, EIO). The
-// file cannot be cut short or given a size (63, EPERM), which no job does. Nothing is copied
-// through this program's memory, where every byte would be converted, one by one, between the
-// file system's unsigned and the program's signed byte arrays. (No line comments inside: the
-// macro makes one line of the script.)
+// not an empty file at its start and so cannot be made one. Writes are kept as byte runs
+// (defineByteRuns); one past the end fills the gap with zeros. Reads take each byte from the
+// last write to it, else from the source; a source that gives fewer bytes than it held has
+// changed, and the read fails (29, EIO). The file cannot be cut short or given a size (63,
+// EPERM), which no job does. Nothing is copied through this program's memory, where every byte
+// would be converted, one by one, between the file system's unsigned and the program's signed
+// byte arrays. (No line comments inside either script: the macro makes one line of each.)
 // clang-format off
 EM_JS(int, layOverInScript, (int from, int to), {
   var EIO = 29;
@@ -46,22 +93,13 @@ EM_JS(int, layOverInScript, (int from, int to), {
     if (sourceSize > 0) readSource(new Uint8Array(1), 0, 1, 0);
     var overlay = {source: source, start: start, size: sourceSize, sourceSize: sourceSize,
                    extents: []};
-    var firstEndingAfter = function(position) {
-      var low = 0;
-      var high = overlay.extents.length;
-      while (low < high) {
-        var middle = (low + high) >> 1;
-        var extent = overlay.extents[middle];
-        if (extent.at + extent.bytes.length <= position) low = middle + 1; else high = middle;
-      }
-      return low;
-    };
+    var runs = Module.byteRuns;
     var read = function(stream, buffer, offset, length, position) {
       if (position >= overlay.size || length <= 0) return 0;
       var end = Math.min(overlay.size, position + length);
       var into = new Uint8Array(buffer.buffer, buffer.byteOffset + offset, end - position);
       var at = position;
-      for (var i = firstEndingAfter(at); at < end;) {
+      for (var i = runs.firstEndingAfter(overlay.extents, at); at < end;) {
         var extent = overlay.extents[i];
         if (extent && extent.at <= at) {
           var upto = Math.min(end, extent.at + extent.bytes.length);
@@ -76,33 +114,13 @@ EM_JS(int, layOverInScript, (int from, int to), {
       }
       return end - position;
     };
-    var layOver = function(at, bytes) {
-      var end = at + bytes.length;
-      var first = firstEndingAfter(at - 1);
-      var last = first;
-      while (last < overlay.extents.length && overlay.extents[last].at <= end) ++last;
-      var from = at;
-      var to = end;
-      if (last > first) {
-        from = Math.min(from, overlay.extents[first].at);
-        var tail = overlay.extents[last - 1];
-        to = Math.max(to, tail.at + tail.bytes.length);
-      }
-      var joined = bytes;
-      if (from !== at || to !== end) {
-        joined = new Uint8Array(to - from);
-        for (var k = first; k < last; ++k) {
-          joined.set(overlay.extents[k].bytes, overlay.extents[k].at - from);
-        }
-        joined.set(bytes, at - from);
-      }
-      overlay.extents.splice(first, last - first, {at: from, bytes: joined});
-    };
     var write = function(stream, buffer, offset, length, position) {
       if (length <= 0) return 0;
-      if (position > overlay.size) layOver(overlay.size, new Uint8Array(position - overlay.size));
+      if (position > overlay.size) {
+        runs.layOver(overlay.extents, overlay.size, new Uint8Array(position - overlay.size));
+      }
       var bytes = new Uint8Array(buffer.buffer, buffer.byteOffset + offset, length).slice();
-      layOver(position, bytes);
+      runs.layOver(overlay.extents, position, bytes);
       overlay.size = Math.max(overlay.size, position + length);
       node.usedBytes = overlay.size;
       return length;

@@ -1,16 +1,12 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
-// `bytes` as a terminal may show them, never obey them: each byte of a control character but
-// line feed and tab becomes an escape such as "\x1B". Control characters are C0, DEL and C1
-// in UTF-8 (0xC2 0x80 to 0xC2 0x9F). Every other byte passes unchanged.
-std::string terminalText(std::string_view bytes);
-
-// The same, handed to `write` in pieces, taking no memory: for output that must work when
-// memory has run out.
+// Hands `bytes` to `write` in pieces as a terminal may show them, never obey them: each byte of
+// a control character but line feed and tab becomes an escape such as "\x1B". Control
+// characters are C0, DEL and C1 in UTF-8 (0xC2 0x80 to 0xC2 0x9F). Every other byte passes
+// unchanged. Takes no memory, for output that must work when memory has run out.
 template <typename Write>
 void writeTerminalText(std::string_view bytes, Write&& write) {
     static const char kDigits[] = "0123456789ABCDEF";

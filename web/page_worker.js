@@ -77,7 +77,7 @@
   const names = [0, 1, 2].map((which) => call.fileName(which));
   let copies = [];
 
-  // The parts of a picked file read so far: disjoint runs of bytes in offset order.
+  // The parts of a picked file that have been read, as the module's byteRuns keep them.
   class PickedBytes {
     constructor(file) {
       this.file = file;
@@ -90,45 +90,10 @@
       this.failure = 0;
     }
 
-    // The index of the last run that starts at or before `offset`, or -1.
-    lastRunFrom(offset) {
-      let low = 0;
-      let high = this.runs.length;
-      while (low < high) {
-        const middle = (low + high) >> 1;
-        if (this.runs[middle].start <= offset) low = middle + 1; else high = middle;
-      }
-      return low - 1;
-    }
-
     // The run that holds all of [start, end), or null.
     runHolding(start, end) {
-      const run = this.runs[this.lastRunFrom(start)];
-      return run && run.start + run.bytes.length >= end ? run : null;
-    }
-
-    add(start, bytes) {
-      const end = start + bytes.length;
-      let first = this.lastRunFrom(start);
-      if (first < 0 || this.runs[first].start + this.runs[first].bytes.length < start) ++first;
-      let last = first;
-      while (last < this.runs.length && this.runs[last].start <= end) ++last;
-      let from = start;
-      let to = end;
-      if (last > first) {
-        const tail = this.runs[last - 1];
-        from = Math.min(from, this.runs[first].start);
-        to = Math.max(to, tail.start + tail.bytes.length);
-      }
-      let merged = bytes;
-      if (from !== start || to !== end) {
-        merged = new Uint8Array(to - from);
-        for (let k = first; k < last; ++k) {
-          merged.set(this.runs[k].bytes, this.runs[k].start - from);
-        }
-        merged.set(bytes, start - from);
-      }
-      this.runs.splice(first, last - first, { start: from, bytes: merged });
+      const run = this.runs[module.byteRuns.firstEndingAfter(this.runs, start)];
+      return run && run.at <= start && run.at + run.bytes.length >= end ? run : null;
     }
   }
 
@@ -145,7 +110,7 @@
       throw new FS.ErrnoError(EIO);
     }
     new Uint8Array(buffer.buffer, buffer.byteOffset + offset, end - position)
-        .set(run.bytes.subarray(position - run.start, end - run.start));
+        .set(run.bytes.subarray(position - run.at, end - run.at));
     return end - position;
   }
 
@@ -234,7 +199,9 @@
     if (wanted.length === 0) return;
     const parts = await read(bytes, wanted);
     if (!parts) return;
-    wanted.forEach(([start], i) => bytes.add(start, new Uint8Array(parts[i])));
+    wanted.forEach(([start], i) => {
+      module.byteRuns.layOver(bytes.runs, start, new Uint8Array(parts[i]));
+    });
   }
 
   // Rereads `ranges`, which the file already holds. Marks the file failed if the bytes differ:
@@ -246,7 +213,7 @@
     ranges.forEach(([start, end], i) => {
       const now = new Uint8Array(parts[i]);
       const run = bytes.runHolding(start, end);
-      const then = run && run.bytes.subarray(start - run.start, end - run.start);
+      const then = run && run.bytes.subarray(start - run.at, end - run.at);
       if (!then || now.length !== then.length || now.some((byte, k) => byte !== then[k])) {
         bytes.failure = EIO;
       }
@@ -415,7 +382,7 @@
   // job read, since the saved file takes bytes from it.
   async function check() {
     if (!offered) return { unreadable: [] };
-    await readAgain(offered, offered.runs.map((run) => [run.start, run.start + run.bytes.length]));
+    await readAgain(offered, offered.runs.map((run) => [run.at, run.at + run.bytes.length]));
     return { unreadable: offered.failure ? [offered.file.name] : [] };
   }
 

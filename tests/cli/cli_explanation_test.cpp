@@ -1,9 +1,9 @@
-// What kesmora-patch says after a main patch that does not match, over the sample game: what
-// the executable is, and the --edition that fits it.
+// What kesmora-patch alone says after a main patch that does not match, over the sample game:
+// the rarer explanations, and the identify command as one word per file. The rules that the
+// dialog shares are in after_failure_rules_test.cpp.
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,7 +20,6 @@ using testing_support::runKesmoraPatch;
 using testing_support::writeFile;
 using Args = std::vector<std::string>;
 
-const char* const kShortNames[] = {"us", "uk", "gr", "fr", "big5"};
 const std::string kMismatch1 =
     "Patch 1: patch did not match data from file\nFailed to apply patch\n";
 
@@ -33,12 +32,6 @@ std::string quoted(const std::string& word) {
 #endif
 }
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return at == std::string::npos ? text : text.replace(at, from.size(), to);
-}
-
 class CliExplanationTest : public testing_support::CommandLineFixture {
 protected:
     // Nothing is written by a run that fails.
@@ -49,68 +42,8 @@ protected:
     }
 };
 
-TEST_F(CliExplanationTest, AnotherEditionsExecutableNamesTheEditionToGive) {
-    for (int target = 0; target < sample::kEditionCount; ++target) {
-        folder.startOver(target);
-        const std::string section = sample::sectionName(target);
-        for (int chosen = 0; chosen < sample::kEditionCount; ++chosen) {
-            if (chosen == target) continue;
-            SCOPED_TRACE(section + " as " + kShortNames[chosen]);
-            const CliRun run = runWritingNothing({"-E", kShortNames[chosen], "-r", "800x600"});
-            EXPECT_EQ(run.status, 1);
-            EXPECT_EQ(run.err, kMismatch1 + "Kesmora.exe is the " + section +
-                                   " edition: run kesmora-patch again with -E " +
-                                   kShortNames[target] + ".\n");
-            // As it says.
-            EXPECT_EQ(runKesmoraPatch({"-n", "-E", kShortNames[target]}).status, 0);
-        }
-    }
-}
-
-// Patched before: exit status 3, with the settings of the copy, whichever edition is given.
-TEST_F(CliExplanationTest, ACopyThatTheJobMadeIsNamedWithItsSettings) {
-    struct Case {
-        int edition;
-        Args made;
-        std::string copy;
-    };
-    const Case cases[] = {
-        {0, {"-r", "1280x1024", "-w"}, "[US 1.02D] at 1280x1024, world map slowed to 40000"},
-        {1, {"-r", "640x480"}, "[UK 1.02E] at 640x480, world map not slowed"},
-        {2,
-         {"-r", "1600x1200", "--slow-world-map=20000000"},
-         "[GR 1.02D] at 1600x1200, world map slowed to 20000000"},
-        {4, {"-r", "800x600"}, "[BIG5] at 800x600, world map not slowed"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.copy);
-        folder.startOver(c.edition);
-        ASSERT_EQ(runKesmoraPatch(c.made).status, 0);
-        std::filesystem::rename("Kesmora.exe.000.exe", "Kesmora.exe");
-        const std::string patchedBefore =
-            "Kesmora.exe already holds the main patch of " + c.copy +
-            ": it has been patched before. Patch the original, unpatched executable instead.\n";
-        const std::string other = kShortNames[(c.edition + 1) % sample::kEditionCount];
-        const struct {
-            Args args;
-            std::string err;
-        } runs[] = {
-            {{}, patchedBefore},
-            {{"-E", kShortNames[c.edition]}, patchedBefore},
-            {{"-n", "-E", other}, kMismatch1 + patchedBefore},
-        };
-        for (const auto& run : runs) {
-            SCOPED_TRACE(::testing::PrintToString(run.args));
-            const CliRun done = runWritingNothing(run.args);
-            EXPECT_EQ(done.status, 3);
-            EXPECT_EQ(done.err, run.err);
-        }
-    }
-}
-
-// The rarer answers: a copy of two sections at once, edits that hold no known setting, and a
-// section whose every patch matches though its job stops at an edit.
-TEST_F(CliExplanationTest, CopiesOfSeveralSectionsOrOfNoKnownSettingAndJobsThatStopAtAnEdit) {
+// The rarer answers: a copy of two sections at once, and edits that hold no known setting.
+TEST_F(CliExplanationTest, CopiesOfSeveralSectionsOrOfNoKnownSetting) {
     folder.startOver(0);
     const std::string patches = readFile("patchData.ini");
     const std::size_t us = patches.find("[US 1.02D]\n") + 11;
@@ -136,18 +69,6 @@ TEST_F(CliExplanationTest, CopiesOfSeveralSectionsOrOfNoKnownSettingAndJobsThatS
                            "odd.exe already holds the main patch of [US 1.02D] with edits of no "
                            "known setting; [US COPY] with edits of no known setting: it has been "
                            "patched before. Patch the original, unpatched executable instead.\n");
-
-    writeFile("patchData.ini", patches);
-    writeFile("customOffsets.ini",
-              replaced(readFile("customOffsets.ini"), "[US 1.02D]\n",
-                       "[US 1.02D]\n000BB108\n00000010 edit 2 moved off its site\n"));
-    run = runWritingNothing({"-E", "gr"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, kMismatch1 +
-                           "Kesmora.exe matches no section of patchData.ini in full. Every patch "
-                           "of [US 1.02D] matches, but a job with it stops with \"Patch 2: patch "
-                           "did not match data from file\". It may be another build of the game, "
-                           "or modified: kesmora-patch identify Kesmora.exe tells more.\n");
 }
 
 TEST_F(CliExplanationTest, WithoutAFittingSectionTheClosestAndHowToLearnMore) {
@@ -257,23 +178,6 @@ TEST_F(CliExplanationTest, TheIdentifyCommandNamesTheJobsFilesAsOneWordEach) {
         std::remove(c.offsets.c_str());
         EXPECT_NE(runKesmoraPatch(words).err, "") << "the offsets file is read";
 #endif
-    }
-}
-
-// A section of the data files' own is given by its name, one word for the shell; -E takes the
-// next word whatever it is, so a name that begins with a dash is given as it is.
-TEST_F(CliExplanationTest, ASectionOfItsOwnIsGivenByItsName) {
-    for (const std::string section : {"FR Gold", "-FR"}) {
-        SCOPED_TRACE(section);
-        folder.startOver(3);
-        for (const char* file : {"patchData.ini", "customOffsets.ini"}) {
-            writeFile(file, replaced(readFile(file), "[FR 1.02D]", "[" + section + "]"));
-        }
-        const CliRun run = runWritingNothing({"-E", "us"});
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, kMismatch1 + "Kesmora.exe fits section [" + section +
-                               "]: run kesmora-patch again with -E " + quoted(section) + ".\n");
-        EXPECT_EQ(runKesmoraPatch({"-n", "-E", section}).status, 0);
     }
 }
 

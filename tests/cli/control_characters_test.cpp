@@ -134,4 +134,19 @@ TEST(TerminalStreamTest, AnEscapeIsNeverCutInTwo) {
     }
 }
 
+// A 0xC2 at the end of the buffer may begin a C1 control and waits for the next byte; a flush,
+// and the end of the stream, write it as it is.
+TEST(TerminalStreamTest, AFlushWritesALastLoneC2) {
+    std::ostringstream out;
+    {
+        TerminalStream shown(out);
+        shown << "a\xc2" << std::flush;
+        EXPECT_EQ(out.str(), "a\xc2");
+        shown << "b\xc2";
+    }
+    EXPECT_EQ(out.str(),
+              "a\xc2"
+              "b\xc2");
+}
+
 }  // namespace

@@ -347,6 +347,26 @@ TEST_F(RunCliTest, SeveralMatchingSectionsAskForAChoice) {
     EXPECT_EQ(readFile("Kesmora.exe.001.exe"), readFile("Kesmora.exe.000.exe"));
 }
 
+// Another program takes the free name while the job copies the target: the job names its file
+// with the next free name, and that is the name printed.
+TEST_F(RunCliTest, TheNamePrintedIsTheOneTheJobGaveItsFile) {
+    folder.startOver(US);
+    bool taken = false;
+    const testing_support::ScopedIoFaultHook takeTheName([&taken](IoCall call) {
+        if ((call == IoCall::copy || call == IoCall::write) && !taken) {
+            taken = true;
+            writeFile("Kesmora.exe.000.exe", "another program's file");
+        }
+        return 0;
+    });
+    const CliRun run = runKesmoraPatch({});
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Detected edition: US 1.02D\n" + successMessage("Kesmora.exe.001.exe") +
+                           "Kesmora.exe.001.exe\n");
+    EXPECT_EQ(readFile("Kesmora.exe.000.exe"), "another program's file");
+}
+
 TEST_F(RunCliTest, AFilePatchedBeforeIsReportedAsSuch) {
     folder.startOver(US);
     ASSERT_EQ(runKesmoraPatch({"-r", "1600x1200", "-w"}).status, 0);

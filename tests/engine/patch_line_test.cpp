@@ -59,14 +59,16 @@ TEST_F(PatchLineTest, ReadsWellFormedLines) {
         {"any whitespace before the count", "10D2 \t\v\f\r\n1 75 EB\n", 0x10D2, 1,
          bytesOf({0x75, 0xEB})},
         {"any one separator after the count", "10D2 1x75 EB\n", 0x10D2, 1, bytesOf({0x75, 0xEB})},
-        {"one extra character after each text", "10D2 1 75z EB \n", 0x10D2, 1, bytesOf({0x75, 0xEB})},
+        {"one extra character after each text", "10D2 1 75z EB \n", 0x10D2, 1,
+         bytesOf({0x75, 0xEB})},
         {"CR LF", "10D2 1 75 EB\r\n", 0x10D2, 1, bytesOf({0x75, 0xEB})},
         {"two empty lines before a 6-character offset", "\n\n0010D2 1 75 EB\n", 0x10D2, 1,
          bytesOf({0x75, 0xEB})},
         {"offset ends at the first non-hex character", "10D2g 1 75 EB\n", 0x10D2, 1,
          bytesOf({0x75, 0xEB})},
         {"count 0", "10D2 0  \n", 0x10D2, 0, bytesOf({})},
-        {"all byte values", "0 3 000aFF 1a0d0A\n", 0, 3, bytesOf({0x00, 0x0A, 0xFF, 0x1A, 0x0D, 0x0A})},
+        {"all byte values", "0 3 000aFF 1a0d0A\n", 0, 3,
+         bytesOf({0x00, 0x0A, 0xFF, 0x1A, 0x0D, 0x0A})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,6 +103,8 @@ TEST_F(PatchLineTest, RejectsMalformedLinesWithAReason) {
         {"10D2 -1 75 EB\n", "the byte count is negative"},
         {"10D2 99999999999 75 EB\n", "the byte count is too large"},
         {"10D2 2147483648 75 EB\n", "the byte count is too large"},
+        // 2^64 + 1: a count that grew without a bound would wrap to 1 and read this line.
+        {"10D2 18446744073709551617 75 EB\n", "the byte count is too large"},
         {"10D2 2147483647 75 EB\n", "the old bytes are fewer than the byte count"},
         {"10D2 1", "the line ends after the byte count"},
         {"10D2 1 ", "the old bytes are missing"},

@@ -161,6 +161,38 @@ TEST_P(StagedFileWays, WhatCouldNotBeRemovedTheNextJobRemoves) {
     EXPECT_EQ(namesIn(dir.path()), Names{"Kesmora.exe"});
 }
 
+#if defined(__linux__)
+// A file system without renameat2's no-replace flag and without hard links leaves a plain
+// rename, which would replace a file: the name is checked first.
+TEST(StagedFileTest, WithoutANoReplaceRenameOrLinksAFileIsStillNeverReplaced) {
+    testing_support::TempDir dir;
+    const std::string exe = dir.file("Kesmora.exe");
+    writeFile(exe, "target");
+    writeFile(exe + ".000.exe", "older");
+    // The naming calls of each publish in turn: renameat2 knows no such flag, link finds no
+    // hard links, and the rename is left.
+    const std::vector<int> answers = {EINVAL, EPERM, EINVAL, EPERM, 0};
+    std::size_t namings = 0;
+    const testing_support::ScopedIoFaultHook oldFileSystem([&](IoCall call) {
+        if (call == IoCall::openUnnamed) return EOPNOTSUPP;
+        if (call != IoCall::name) return 0;
+        return namings < answers.size() ? answers[namings++] : EIO;
+    });
+    StagedFile file;
+    ASSERT_TRUE(file.create(exe).ok());
+    put(file, "newer");
+    IoStatus status;
+    EXPECT_EQ(file.publish(exe + ".000.exe", status), Naming::taken);
+    EXPECT_EQ(readFile(exe + ".000.exe"), "older");
+    EXPECT_EQ(namings, 2u) << "no rename is tried over a name that is taken";
+    EXPECT_EQ(file.publish(exe + ".001.exe", status), Naming::named) << status.reason();
+    EXPECT_EQ(namings, 5u);
+    EXPECT_EQ(readFile(exe + ".001.exe"), "newer");
+    EXPECT_EQ(namesIn(dir.path()),
+              (Names{"Kesmora.exe", "Kesmora.exe.000.exe", "Kesmora.exe.001.exe"}));
+}
+#endif
+
 #if defined(_WIN32)
 // Windows has only the named way.
 INSTANTIATE_TEST_SUITE_P(Named, StagedFileWays, ::testing::Values(true));

@@ -1,5 +1,6 @@
-// What job/follow_up/after_failure.h adds after a failed job, from the job's outcome and the files that the
-// job read, where the front ends' own tests do not reach.
+// What job/follow_up/after_failure.h adds after a failed job, from the job's outcome and the
+// files that the job read, where the front ends' table does not reach: the page's form, the
+// command line's after a job, and the reads that follow a job.
 #include "job/follow_up/after_failure.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,10 @@ namespace {
 using testing_support::ScopedIoFaultHook;
 
 constexpr FrontEnd kForms[] = {FrontEnd::dialog, FrontEnd::commandLine, FrontEnd::page};
+// The forms that the front ends' table (tests/cli/after_failure_rules_test.cpp) cannot reach
+// after these jobs: the command line checks before it runs a job, and the page's tests run in
+// browsers.
+constexpr FrontEnd kFormsBeyondTheTable[] = {FrontEnd::commandLine, FrontEnd::page};
 
 class AfterFailureTest : public ::testing::Test {
 protected:
@@ -85,7 +90,7 @@ TEST_F(AfterFailureTest, TheCopyAfterAMalformedPatchFileIsNamed) {
     const std::size_t secondLine = patchData.find('\n', patchData.find('\n', us) + 1) + 1;
     patchData.insert(secondLine, "20 1 7 01\n");
     testing_support::writeFile("patchData.ini", patchData);
-    for (const FrontEnd form : kForms) {
+    for (const FrontEnd form : kFormsBeyondTheTable) {
         SCOPED_TRACE(static_cast<int>(form));
         const JobOutcome outcome = runJob();
         EXPECT_EQ(outcome.step, JobOutcome::Step::patchFile);
@@ -130,7 +135,7 @@ TEST_F(AfterFailureTest, AFileThatCouldNotBeOpenedIsNamedWithItsReason) {
         EXPECT_EQ(testing_support::recordedMessages(), std::vector<std::string>{files[k].jobSays});
         EXPECT_EQ(outcome.fault, JobOutcome::Fault::cannotOpen);
         EXPECT_EQ(outcome.file, files[k].file);
-        for (const FrontEnd form : kForms) {
+        for (const FrontEnd form : kFormsBeyondTheTable) {
             const FollowUp after = followUp(outcome, form);
             EXPECT_EQ(after.kind, FollowUp::Kind::readError);
             EXPECT_EQ(after.text, "Error reading " + std::string(files[k].file) + ": " + reason);
@@ -139,7 +144,7 @@ TEST_F(AfterFailureTest, AFileThatCouldNotBeOpenedIsNamedWithItsReason) {
         ASSERT_EQ(std::rename(files[k].file, "away"), 0);
         outcome = runJob();
         EXPECT_EQ(outcome.fault, JobOutcome::Fault::notThere);
-        for (const FrontEnd form : kForms) {
+        for (const FrontEnd form : kFormsBeyondTheTable) {
             EXPECT_EQ(followUp(outcome, form).kind, FollowUp::Kind::nothing);
         }
         ASSERT_EQ(std::rename("away", files[k].file), 0);
@@ -150,7 +155,7 @@ TEST_F(AfterFailureTest, AFileThatCouldNotBeOpenedIsNamedWithItsReason) {
 // failed sync or naming there is none, and no form tells the player to delete it.
 TEST_F(AfterFailureTest, ACopyThatCouldNotBeNamedIsNotOfferedForDeletion) {
     for (const IoCall failing : {IoCall::sync, IoCall::name}) {
-        for (const FrontEnd form : kForms) {
+        for (const FrontEnd form : kFormsBeyondTheTable) {
             SCOPED_TRACE(testing_support::nameOf(failing) + " fails, form " +
                          std::to_string(static_cast<int>(form)));
             JobOutcome outcome;

@@ -233,6 +233,16 @@ TEST_F(StraceFaultTest, EveryFileCallFailedOnceLeavesNoTornFileAndNoFalseSuccess
     }
 }
 
+// A kernel copy that copies nothing (as over a file system whose files it cannot copy, or a
+// file whose size the kernel does not know) leaves the whole file to the block copy: never an
+// empty copy.
+TEST_F(StraceFaultTest, AKernelCopyThatCopiesNothingLeavesTheFileToTheBlockCopy) {
+    const ProgramRun run =
+        job({"-e", "trace=copy_file_range", "-e", "inject=copy_file_range:retval=0"});
+    ASSERT_TRUE(run.exited && run.status == 0) << run.err;
+    EXPECT_EQ(readFile(dir.file("Kesmora.exe.000.exe")), full);
+}
+
 // From the trace of successful jobs: the data of the file is synced, then the file is named,
 // then the folder that holds the name is synced, and only then does the success message go
 // out.

@@ -58,6 +58,8 @@ const Awkward kAwkward[] = {
     {"globs", "*.exe [ab].exe ?.exe", "'*.exe [ab].exe ?.exe'", "\"*.exe [ab].exe ?.exe\""},
     {"braces", "{a,b}.exe", "'{a,b}.exe'", "\"{a,b}.exe\""},
     {"a home folder", "~/x", "'~/x'", "\"~/x\""},
+    {"a home folder after an equals sign, as bash expands it", "x=~/y", "'x=~/y'", "\"x=~/y\""},
+    {"a home folder after a colon", "a:~", "'a:~'", "\"a:~\""},
     {"a comment", "#x", "'#x'", "\"#x\""},
     {"zsh's command path", "=ls", "'=ls'", "\"=ls\""},
     {"cmd.exe's variables and escape", "100%PATH% ^& (x)", "'100%PATH% ^& (x)'",
@@ -66,6 +68,7 @@ const Awkward kAwkward[] = {
     {"a number to PowerShell", "1e3", "1e3", "\"1e3\""},
     {"a fraction to PowerShell", ".5", ".5", "\".5\""},
     {"a line end and a tab", "a\ntouch pwned7\tb", "'a\ntouch pwned7\tb'", "\"a?touch pwned7?b\""},
+    {"DEL", "a\x7Fz", "'a\x7Fz'", "\"a?z\""},
     {"a trailing backslash", "folder\\ x\\", "'folder\\ x\\'", "\"folder\\ x\\\""},
     {"empty", "", "''", "\"\""},
 };
@@ -104,7 +107,7 @@ TEST(ShellWordTest, WindowsWordsLeaveNothingForEitherShellToActOn) {
         const std::string word = windowsShellWord(c.name);
         bool quoted = false;
         for (const char ch : word) {
-            EXPECT_FALSE(ch >= '\0' && ch < ' ') << "no line end for cmd.exe to stop at";
+            EXPECT_FALSE((ch >= '\0' && ch < ' ') || ch == '\x7F') << "no control for cmd.exe";
             if (ch == '"') {
                 quoted = !quoted;
             } else if (!quoted) {
@@ -137,7 +140,7 @@ TEST(ShellWordTest, WindowsWordsLeaveNothingForEitherShellToActOn) {
         EXPECT_EQ(at, word.size() - 1) << "PowerShell's string ends early in " << word;
         std::string expected;
         for (const char ch : c.name)
-            expected += ch >= '\0' && ch < ' ' ? '?' : ch;
+            expected += (ch >= '\0' && ch < ' ') || ch == '\x7F' ? '?' : ch;
         EXPECT_EQ(read, expected) << "PowerShell gives each character as it is";
     }
 }

@@ -27,7 +27,6 @@ TEST(TerminalTextTest, EscapesControlCharactersAndPassesText) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(terminalText(c.bytes), c.shown);
         std::string pieces;
         writeTerminalText(c.bytes, [&pieces](std::string_view piece) { pieces += piece; });
         EXPECT_EQ(pieces, c.shown);

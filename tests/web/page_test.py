@@ -116,12 +116,13 @@ OVERLAPPING_LINES = [
 
 
 def overlapping_lines(folder):
-    """OVERLAPPING_LINES first in the US section, each line's old bytes those of the target."""
+    """OVERLAPPING_LINES first in the US section, each line's old bytes those of the target and
+    its new bytes its own, so that where two lines write the same byte the later one's stays."""
     target = read(os.path.join(folder, EXE))
     lines = b"".join(b"%08X %d %s %s\n" % (
         offset, size, target[offset:offset + size].hex().encode(),
-        bytes((offset + k) % 251 for k in range(size)).hex().encode())
-        for offset, size in OVERLAPPING_LINES)
+        bytes((offset + k + 17 * line) % 251 for k in range(size)).hex().encode())
+        for line, (offset, size) in enumerate(OVERLAPPING_LINES))
     path = os.path.join(folder, PATCH_FILE)
     write(path, replace_once(read(path), b"[US 1.02D]\n", b"[US 1.02D]\n" + lines))
 
