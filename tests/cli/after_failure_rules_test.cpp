@@ -190,9 +190,9 @@ std::vector<Rule> mismatchRules() {
          GR,
          "[GR 1.02D] at 1600x1200, world map slowed to 20000000"},
         {FR,
-         {"-r", "1024x768", "--slow-world-map=2000"},
+         {"-r", "1024x768", "--slow-world-map=22000"},
          BIG5,
-         "[FR 1.02D] at 1024x768, world map slowed to 2000"},
+         "[FR 1.02D] at 1024x768, world map slowed to 22000"},
         {BIG5, {"-r", "800x600"}, FR, "[BIG5] at 800x600, world map not slowed"},
     };
     for (const auto& c : copies) {
