@@ -180,23 +180,13 @@ icon:
 clean:
 	rm -rf build dist
 
-# The catalogues (docs/translating.md). The template holds the players' texts, marked N_() in
-# these headers; the maintainers' subcommands stay English.
-PO_SOURCES := engine/messages.h job/job_messages.h job/follow_up/failure_messages.h \
-	cli/cli_messages.h ui/ui_texts.h web/page_messages.h
+# The catalogues (docs/translating.md). The template holds the texts marked N_() in the files
+# that po/POTFILES names.
 POT := po/kesmora-patcher.pot
-XGETTEXT := xgettext --language=C++ --keyword= --keyword=N_ --from-code=UTF-8 \
-	--package-name=kesmora-patcher --package-version=$(VERSION) \
-	--copyright-holder='The Kesmora Patcher developers' \
-	--msgid-bugs-address=https://kesmora-patcher.example/
 
-# The template made again from the code; left as it is when only its date would change.
 update-pot: deps
-	$(XGETTEXT) --output=$(POT).new $(PO_SOURCES)
-	sed -i -e 's/charset=CHARSET/charset=UTF-8/' \
-		-e "1s/.*/# The texts that players read in Kesmora Patcher./" $(POT).new
-	if [ -f $(POT) ] && diff -q -I '^"POT-Creation-Date:' $(POT) $(POT).new >/dev/null; then \
-		rm $(POT).new; else mv $(POT).new $(POT); fi
+	cmake -DXGETTEXT=xgettext -DSOURCE_DIR=. -DVERSION=$(VERSION) -DOUTPUT=$(POT) \
+		-P cmake/MakeTemplate.cmake
 
 # Every catalogue brought up to the template: new texts untranslated, changed ones fuzzy.
 update-po: update-pot

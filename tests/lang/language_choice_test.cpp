@@ -24,7 +24,10 @@ const Choice kChoices[] = {
     {{"fr_CA.UTF-8"}, kShipped, "fr"},
     {{"de_AT@euro"}, kShipped, "de"},
     {{"DE-de"}, kShipped, "de"},
+    {{"de@euro"}, kShipped, "de"},
     {{"de-u-co-phonebk"}, kShipped, "de"},
+    // What follows a one-letter subtag is no region.
+    {{"fr-x-ca"}, {"fr", "fr_CA"}, "fr"},
     {{"fr"}, kShipped, "fr"},
     // A region's own catalogue before its language's.
     {{"fr-CA"}, {"fr", "fr_CA"}, "fr_CA"},
