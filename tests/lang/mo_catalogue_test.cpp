@@ -122,7 +122,7 @@ TEST(MoCatalogueTest, BrokenLayoutHoldsNoTranslations) {
     putWord(majorRevision, 4, 0x00020000, false);
     cases.push_back({"major revision 2", majorRevision});
     std::string tableOutside = good;
-    putWord(tableOutside, 16, static_cast<std::uint32_t>(good.size()), false);
+    putWord(tableOutside, 16, static_cast<std::uint32_t>(good.size() + 3) / 4 * 4, false);
     cases.push_back({"translations' table outside", tableOutside});
     std::string textOutside = good;
     putWord(textOutside, 28 + 4, static_cast<std::uint32_t>(good.size()), false);
@@ -140,7 +140,9 @@ TEST(MoCatalogueTest, BrokenLayoutHoldsNoTranslations) {
     EXPECT_TRUE(MoCatalogue(good).valid());
     for (const Broken& c : cases) {
         SCOPED_TRACE(c.what);
-        const MoCatalogue catalogue(c.bytes);
+        // Exactly as long as the file, so that AddressSanitizer sees a read past its end.
+        const std::vector<char> file(c.bytes.begin(), c.bytes.end());
+        const MoCatalogue catalogue(std::string_view(file.data(), file.size()));
         EXPECT_FALSE(catalogue.valid());
         EXPECT_EQ(catalogue.find("apple"), nullptr);
         EXPECT_EQ(catalogue.find("text"), nullptr);
