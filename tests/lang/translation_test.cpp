@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -52,9 +53,14 @@ TEST_F(TranslationTest, EnglishIsTheTextItself) {
 
 TEST_F(TranslationTest, ALanguageWithoutACatalogueLeavesEnglish) {
     const char* english = cliMsg::kStatusMatches;
-    for (const char* language : {"xx", "en", "de_DE", "DE"}) {
+    const std::string shipped = builtInLanguages().front();
+    std::string upper = shipped;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // English has no catalogue, nor the region ZZ; the names are the files', in their case.
+    for (const std::string& language : {std::string("en"), shipped + "_ZZ", upper}) {
         SCOPED_TRACE(language);
-        ASSERT_TRUE(useLanguage(builtInLanguages().front()));
+        ASSERT_TRUE(useLanguage(shipped));
         EXPECT_FALSE(useLanguage(language));
         EXPECT_EQ(translated(english), english);
     }
