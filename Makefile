@@ -3,6 +3,9 @@ JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
 BUILD_PACKAGES := cmake make g++ libgtest-dev googletest libcli11-dev valgrind
+# The catalogues of po/: msgfmt compiles them into every program; xgettext and msgmerge keep
+# them current (docs/translating.md).
+BUILD_PACKAGES += gettext
 # Failed system calls injected into kesmora-patch, in the native tests.
 RELIABILITY_PACKAGES := strace
 # The Windows programs' compiler, for the development builds and the releases.
@@ -27,7 +30,7 @@ FUZZ_SECONDS ?= 600
 	test-windows deps deps-windows deps-fuzz demo bench screenshot dist icon clean \
 	check-hardening web test-web deps-web-test web-screenshot bench-web \
 	deps-release release-linux release-windows dist-windows dist-linux dist-web \
-	check-reproducible check-dist test-release install uninstall
+	check-reproducible check-dist test-release install uninstall update-pot update-po check-po
 
 all: build
 
@@ -176,6 +179,28 @@ icon:
 
 clean:
 	rm -rf build dist
+
+# The catalogues (docs/translating.md). The template holds the texts marked N_() in the files
+# that po/POTFILES names.
+POT := po/kesmora-patcher.pot
+
+update-pot: deps
+	cmake -DXGETTEXT=xgettext -DSOURCE_DIR=. -DVERSION=$(VERSION) -DOUTPUT=$(POT) \
+		-P cmake/MakeTemplate.cmake
+
+# Every catalogue brought up to the template: new texts untranslated, changed ones fuzzy.
+update-po: update-pot
+	for po in po/*.po; do msgmerge --quiet --update --backup=none $$po $(POT) || exit; done
+	@$(MAKE) check-po
+
+# Each catalogue as the build checks it (msgfmt, then the order of its conversions), and how
+# much of it is translated.
+check-po: deps
+	@for po in po/*.po; do \
+		printf '%s: ' $$po; \
+		msgfmt --check-format --check --statistics -o /dev/null $$po 2>&1 || exit; \
+		cmake -DPO=$$po -P cmake/CheckPoFormats.cmake || exit; \
+	done
 
 # Releases anyone can repeat bit for bit. Every date in them is the last commit's time; the
 # programs are built in Release folders of their own, without tests and without build paths.

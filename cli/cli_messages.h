@@ -1,9 +1,11 @@
 #pragma once
 
+#include "lang/translatable.h"
+
 // Every text of the command line's own, written once, with its arguments noted beside.
 namespace cliMsg {
 
-inline constexpr const char* kUsage = R"(Usage: kesmora-patch [options]
+inline constexpr const char* kUsage = N_(R"(Usage: kesmora-patch [options]
    or: kesmora-patch lint|diff|identify [options] [ARGUMENTS]
 Makes a patched copy of the game's executable beside it (Kesmora.exe.000.exe, then .001, ...),
 after checking every byte that it changes. The executable itself is never written.
@@ -36,46 +38,46 @@ For patch data maintainers:
                           tell what an executable holds: unpatched, or patched with which
                           section, resolution and world-map setting
   Each has its own --help, for example: kesmora-patch lint --help
-)";
+)");
 inline constexpr const char* kVersion = "kesmora-patch %s";      // version
 inline constexpr const char* kUsageError = "kesmora-patch: %s";  // what is wrong
-inline constexpr const char* kUsageHint = "Run 'kesmora-patch --help' to see the options.";
+inline constexpr const char* kUsageHint = N_("Run 'kesmora-patch --help' to see the options.");
 // The maintainers' subcommands.
 inline constexpr const char* kCommandUsageHint =
-    "Run 'kesmora-patch %s --help' to see the options.";  // subcommand
+    N_("Run 'kesmora-patch %s --help' to see the options.");  // subcommand
 inline constexpr const char* kPatchOptionWithCommand =
-    "%s is an option of the patch job, not of %s";  // option, subcommand
+    N_("%s is an option of the patch job, not of %s");  // option, subcommand
 inline constexpr const char* kBadResolution =
-    "--resolution: %s is not one of 640x480, 800x600, 1024x768, 1280x1024, 1600x1200";  // text
+    N_("--resolution: %s is not one of 640x480, 800x600, 1024x768, 1280x1024, 1600x1200");  // text
 inline constexpr const char* kBadWorldMapValue =
-    "--slow-world-map takes a delay from %d to %d";  // the slider's lowest and highest
+    N_("--slow-world-map takes a delay from %d to %d");  // the slider's lowest and highest
 
-inline constexpr const char* kDetected = "Detected edition: %s";             // section
-inline constexpr const char* kNoSections = "No sections found in %s";        // patch file
-inline constexpr const char* kNoneMatches = "No section of %s matches %s:";  // patch file, exe
+inline constexpr const char* kDetected = N_("Detected edition: %s");             // section
+inline constexpr const char* kNoSections = N_("No sections found in %s");        // patch file
+inline constexpr const char* kNoneMatches = N_("No section of %s matches %s:");  // patch file, exe
 inline constexpr const char* kSeveralMatch =
-    "Several sections of %s match %s: %s. Choose one with --edition.";  // patch file, exe, list
-inline constexpr const char* kCannotCreate = "Cannot create %s: %s";  // new exe, system's reason
+    N_("Several sections of %s match %s: %s. Choose one with --edition.");  // patch file, exe, list
+inline constexpr const char* kCannotCreate = N_("Cannot create %s: %s");  // new exe, system's reason
 inline constexpr const char* kDryRun =
-    "Dry run, nothing written: section [%s] of %s would make %s from %s, changing %llu "
-    "bytes.";  // section, patch file, new exe, exe, byte count
+    N_("Dry run, nothing written: section [%s] of %s would make %s from %s, changing %llu "
+       "bytes.");  // section, patch file, new exe, exe, byte count
 
 // After a failed job's messages, for files that are missing: where each was looked for, then
 // how to point the command line elsewhere.
-inline constexpr const char* kLookedFor = "Looked for %s in %s";  // file name, full folder
+inline constexpr const char* kLookedFor = N_("Looked for %s in %s");  // file name, full folder
 inline constexpr const char* kPointToFile =
-    "Run kesmora-patch in the game's folder, or give the file's path with %s.";  // option
+    N_("Run kesmora-patch in the game's folder, or give the file's path with %s.");  // option
 inline constexpr const char* kPointToFiles =
-    "Run kesmora-patch in the game's folder, or give the files' paths with %s.";  // options
+    N_("Run kesmora-patch in the game's folder, or give the files' paths with %s.");  // options
 // When kesmora-patch.exe has a console window of its own, which closes when it exits.
-inline constexpr const char* kPressEnter = "Press Enter to close this window.";
+inline constexpr const char* kPressEnter = N_("Press Enter to close this window.");
 
 // One section's line in --list-editions and in the no-match message.
-inline constexpr const char* kSectionLine = "[%s] %s";  // section, status
-inline constexpr const char* kStatusMatches = "matches";
-inline constexpr const char* kStatusAlreadyPatched = "already patched";
-inline constexpr const char* kStatusMainMismatch = "patch %i of the main patch does not match";
+inline constexpr const char* kSectionLine = N_("[%s] %s");  // section, status
+inline constexpr const char* kStatusMatches = N_("matches");
+inline constexpr const char* kStatusAlreadyPatched = N_("already patched");
+inline constexpr const char* kStatusMainMismatch = N_("patch %i of the main patch does not match");
 inline constexpr const char* kStatusEditMismatch =
-    "edit %i does not match the bytes the main patch leaves";  // 1 to 8
+    N_("edit %i does not match the bytes the main patch leaves");  // 1 to 8
 
 }  // namespace cliMsg

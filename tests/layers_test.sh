@@ -22,16 +22,17 @@ set -f
 # ROOM        the rooms it may use besides itself ("*": any), from the ground up.
 rooms='
 text
+lang          text
 files         text
-engine        text files
-job           text files engine
-maintainer    text files engine job
-cli           text files engine job maintainer
-ui            text files engine job
-web           text files engine job
-sample        text files engine
-bench         text files engine job
-fuzz          text files engine job
+engine        text lang files
+job           text lang files engine
+maintainer    text lang files engine job
+cli           text lang files engine job maintainer
+ui            text lang files engine job
+web           text lang files engine job
+sample        text lang files engine
+bench         text lang files engine job
+fuzz          text lang files engine job
 tests         *
 '
 

@@ -1,0 +1,7 @@
+#include <cstdlib>
+
+#include "lang/language_choice.h"
+
+std::vector<std::string> systemPreferredLanguages() {
+    return preferredLanguagesIn([](const char* name) { return std::getenv(name); });
+}
