@@ -90,13 +90,13 @@ SectionLines readSectionLines(TextStream& stream, PatchList& list) {
     return lines;
 }
 
-bool reportReadError(const TextStream& stream, ReportFn report) {
+bool reportReadError(const TextStream& stream, Reporter& report) {
     if (stream.readStatus().ok()) return false;
     report(msg::kReadError, stream.path().c_str(), stream.readStatus().reason().c_str());
     return true;
 }
 
-bool openPatchFile(TextStream& stream, const char* path, ReportFn report) {
+bool openPatchFile(TextStream& stream, const char* path, Reporter& report) {
     if (stream.open(path)) return true;
     report(msg::kPatchFileNotFound, path);
     return false;
@@ -111,7 +111,7 @@ SectionLines readSection(TextStream& stream, const char* section, PatchList& lis
 }
 
 bool reportSectionFound(const TextStream& stream, const char* section, std::int32_t count,
-                        ReportFn report) {
+                        Reporter& report) {
     if (reportReadError(stream, report)) return false;
     if (count > 0) return true;
     if (section[0] != '\0') {
@@ -123,13 +123,13 @@ bool reportSectionFound(const TextStream& stream, const char* section, std::int3
 }
 
 bool reportMalformedLine(const TextStream& stream, const SectionLines& lines, const char* section,
-                         ReportFn report) {
+                         Reporter& report) {
     if (lines.failedLine == 0) return true;
     report(msg::kInvalidPatchLine, lines.failedLine, section, stream.path().c_str(), lines.reason);
     return false;
 }
 
-bool loadPatchList(TextStream& patchFile, const char* section, ReportFn report, PatchList& list,
+bool loadPatchList(TextStream& patchFile, const char* section, Reporter& report, PatchList& list,
                    bool* linesFailed) {
     patchFile.clear();
     patchFile.rewind();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/patch.h"
+#include "engine/report.h"
 #include "files/text_stream.h"
 
 // Reading a section of a patch file into patch records, for a job or a check.
@@ -39,7 +40,7 @@ SectionLines readSectionLines(TextStream& stream, PatchList& list);
 
 // Opens the patch file at `path` and reads it into `stream`; msg::kPatchFileNotFound when it
 // cannot be opened.
-bool openPatchFile(TextStream& stream, const char* path, ReportFn report);
+bool openPatchFile(TextStream& stream, const char* path, Reporter& report);
 
 // Finds `section` from the stream's position and reads its body as readSectionLines does. A
 // missing section gives a count of -1 and an empty `list`, the stream failed at the end.
@@ -49,19 +50,19 @@ SectionLines readSection(TextStream& stream, const char* section, PatchList& lis
 // Else reports msg::kReadError, or msg::kNoDataInSection (msg::kNoSectionSelected for an empty
 // `section`), and returns false.
 bool reportSectionFound(const TextStream& stream, const char* section, std::int32_t count,
-                        ReportFn report);
+                        Reporter& report);
 
 // Reports the malformed line of `lines`, if any (msg::kInvalidPatchLine), and is false then.
 bool reportMalformedLine(const TextStream& stream, const SectionLines& lines, const char* section,
-                         ReportFn report);
+                         Reporter& report);
 
 // Reports a read error that `stream` met (msg::kReadError) and returns true then, so that a
 // file that failed to read is never taken for one that ended.
-bool reportReadError(const TextStream& stream, ReportFn report);
+bool reportReadError(const TextStream& stream, Reporter& report);
 
 // Reads the patch list of `section` from the start of a file opened by openPatchFile, with a
 // job's messages; opens no executable. Returns false after reporting why; throws
 // std::bad_alloc when memory runs out. `linesFailed`, when given, is set once the section is
 // found, to whether a line of it is malformed (a job still copies the target then).
-bool loadPatchList(TextStream& patchFile, const char* section, ReportFn report, PatchList& list,
+bool loadPatchList(TextStream& patchFile, const char* section, Reporter& report, PatchList& list,
                    bool* linesFailed = nullptr);

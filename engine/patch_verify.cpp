@@ -13,11 +13,11 @@ std::int32_t firstMismatch(const Patch* patches, std::int32_t count, const ByteR
     });
 }
 
-void reportMismatch(ReportFn report, std::int32_t failingPatch) {
+void reportMismatch(Reporter& report, std::int32_t failingPatch) {
     report(msg::kMismatch, failingPatch + 1);
 }
 
-void reportMainPatchFailed(ReportFn report, std::int32_t failingPatch) {
+void reportMainPatchFailed(Reporter& report, std::int32_t failingPatch) {
     if (failingPatch >= 0) reportMismatch(report, failingPatch);
     report(msg::kApplyFailed);
 }

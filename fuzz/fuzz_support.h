@@ -22,10 +22,12 @@ void writeWhole(const std::string& path, const std::uint8_t* data, std::size_t s
 bool readWhole(const std::string& path, std::string& bytes);
 
 std::vector<std::string>& fuzzMessages();
-// Keeps `text` in fuzzMessages().
-int keepFuzzMessage(const char* format, const std::string& text);
-// A report function that keeps the formatted messages of the current call.
-inline constexpr ReportFunction& recordFuzzMessage = reportTo<keepFuzzMessage>;
+// A reporter that keeps the formatted messages of the current call in fuzzMessages().
+class FuzzMessageRecorder final : public Reporter {
+public:
+    int say(Kind kind, const std::string& text) override;
+};
+inline FuzzMessageRecorder recordFuzzMessage;
 
 // The section names every input is read for: the five editions, a name typed by hand, the
 // empty name, and a name of 9 characters, which also matches longer header names.

@@ -67,24 +67,26 @@ std::string fileFailureReason(const JobOutcome& outcome) {
     return formatText(msg::kReadError, outcome.file.c_str(), outcome.status.reason().c_str());
 }
 
+std::string fileNotOpenedLine(const JobOutcome& outcome) {
+    const char* file = outcome.file.c_str();
+    switch (outcome.step) {
+        case JobOutcome::Step::target:
+            return formatText(msg::kTargetNotFound, file);
+        case JobOutcome::Step::patchFile:
+            return formatText(msg::kPatchFileNotFound, file);
+        case JobOutcome::Step::customOffsets:
+            return formatText(msg::kNoOffsetFile, file);
+        default:
+            return std::string();
+    }
+}
+
 std::vector<std::string> fileFailureLines(const JobOutcome& outcome) {
     std::vector<std::string> lines;
     if (outcome.fault == JobOutcome::Fault::notThere ||
         outcome.fault == JobOutcome::Fault::cannotOpen) {
-        const char* file = outcome.file.c_str();
-        switch (outcome.step) {
-            case JobOutcome::Step::target:
-                lines.push_back(formatText(msg::kTargetNotFound, file));
-                break;
-            case JobOutcome::Step::patchFile:
-                lines.push_back(formatText(msg::kPatchFileNotFound, file));
-                break;
-            case JobOutcome::Step::customOffsets:
-                lines.push_back(formatText(msg::kNoOffsetFile, file));
-                break;
-            default:
-                break;
-        }
+        const std::string line = fileNotOpenedLine(outcome);
+        if (!line.empty()) lines.push_back(line);
     }
     const std::string reason = fileFailureReason(outcome);
     if (!reason.empty()) lines.push_back(reason);

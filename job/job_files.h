@@ -42,6 +42,10 @@ private:
     std::optional<TextStream> offsetsFile_;
 };
 
+// The job's message for the file of `outcome` that could not be opened ("Kesmora.exe not
+// found."); empty for a step without a file.
+std::string fileNotOpenedLine(const JobOutcome& outcome);
+
 // The file that failed in `outcome`, in the job's words: the job's message for a file that
 // could not be opened ("Kesmora.exe not found."), then, for a file that is there, the file and
 // the system's reason ("Error reading Kesmora.exe: ...").

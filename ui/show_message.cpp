@@ -5,7 +5,7 @@
 
 WindowHandle g_hDialog = nullptr;
 
-int showMessageText(const char*, const std::string& text) {
+int showMessageText(const std::string& text) {
     return windowSystem::messageBox(g_hDialog, text.c_str(), msg::kDialogName,
                                     windowSystem::kOkButton | windowSystem::kInformationIcon);
 }

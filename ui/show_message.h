@@ -6,10 +6,16 @@
 
 // Shows `text` in a message box owned by the main dialog, captioned "Kesmora Patcher", with an
 // OK button and the information icon. Returns the box's result.
-int showMessageText(const char* format, const std::string& text);
+int showMessageText(const std::string& text);
 
 // The application's report function: the whole formatted message, in such a box.
 inline constexpr ReportFunction& showMessage = reportTo<showMessageText>;
+
+// The dialog's reporter: every message of a job, success or failure, in such a box.
+class MessageBoxes final : public Reporter {
+public:
+    int say(Kind, const std::string& text) override { return showMessageText(text); }
+};
 
 // Asks `question` in a message box owned by the main dialog, captioned "Kesmora Patcher", with
 // Yes and No buttons and the question icon. True when the player answers Yes.

@@ -10,12 +10,12 @@
 #include "engine/messages.h"
 #include "engine/out_of_memory.h"
 #include "engine/report.h"
-#include "job/follow_up/after_failure.h"
-#include "job/target/detection.h"
 #include "job/edition.h"
+#include "job/follow_up/after_failure.h"
 #include "job/job_files.h"
 #include "job/message_capture.h"
 #include "job/patch_job.h"
+#include "job/target/detection.h"
 #include "job/target/target_identity.h"
 #include "job/world_map_scale.h"
 #include "web/page_messages.h"
@@ -90,9 +90,9 @@ EMSCRIPTEN_KEEPALIVE int pageDetect() {
             switch (detection.kind) {
                 case EditionDetection::Kind::found: {
                     const JobCheck& chosen = detection.checks[detection.sections.front()];
-                    page.detectedSection = chosen.section;
-                    page.detectedVersion = editionOfSection(chosen.section).version;
-                    page.detectionLine = formatText(pageMsg::kFound, chosen.section.c_str());
+                    page.detectedSection = chosen.data.section;
+                    page.detectedVersion = editionOfSection(chosen.data.section).version;
+                    page.detectionLine = formatText(pageMsg::kFound, chosen.data.section.c_str());
                     found = kFound;
                     break;
                 }
@@ -140,9 +140,9 @@ EMSCRIPTEN_KEEPALIVE int pagePatch(int resolution, int version, const char* cust
     inputs.selections = Selections{resolution, version, slowWorldMap != 0, worldMapValue};
     inputs.customSection = customSection;
     MessageCapture capture;
-    inputs.report = MessageCapture::report;
+    inputs.report = &capture;
     JobFiles files = jobFilesFor(inputs);
-    const JobOutcome outcome = runPatchJob(inputs, files);
+    const JobOutcome outcome = runJob(inputs, files);
     page.messages = capture.messages();
     page.newExeName = outcome.newFile;
     if (!outcome.succeeded()) {
@@ -173,9 +173,11 @@ EMSCRIPTEN_KEEPALIVE int pageReadPlan() {
                 plan.push_back(static_cast<std::uint32_t>(patch.size));
             };
             for (const KnownSection& section : readKnownSections(patchFile, offsetsFile)) {
-                for (const Patch& patch : section.list.patches) add(patch);
+                for (const Patch& patch : section.list.patches)
+                    add(patch);
                 for (const SectionEdits& edits : section.edits) {
-                    for (const Patch& edit : edits.records.records) add(edit);
+                    for (const Patch& edit : edits.records.records)
+                        add(edit);
                 }
             }
             return true;

@@ -1,10 +1,10 @@
 #include "job/follow_up/target_explanation.h"
 
 #include "engine/out_of_memory.h"
-#include "job/target/detection.h"
 #include "job/edition.h"
-#include "job/target/job_check.h"
 #include "job/job_files.h"
+#include "job/target/detection.h"
+#include "job/target/job_check.h"
 
 namespace {
 
@@ -21,14 +21,14 @@ const KnownSection* knownSection(const std::vector<KnownSection>& sections,
 bool closestByItsJob(const std::vector<JobCheck>& checks, const std::vector<KnownSection>& sections,
                      const TargetFile& target, TargetExplanation::Closest& closest) {
     for (const JobCheck& check : checks) {
-        const KnownSection* section = knownSection(sections, check.section);
+        const KnownSection* section = knownSection(sections, check.data.section);
         if (!section || check.messages.empty() ||
             identifyWith(*section, target).kind != SectionIdentity::Kind::unpatchedTarget) {
             continue;
         }
         const auto count = static_cast<std::int32_t>(section->list.patches.size());
-        closest =
-            TargetExplanation::Closest{check.section, false, count, count, check.messages.front()};
+        closest = TargetExplanation::Closest{check.data.section, false, count, count,
+                                             check.messages.front()};
         return true;
     }
     return false;
@@ -50,8 +50,8 @@ TargetExplanation explain(const std::vector<JobCheck>& checks,
     for (const JobCheck& check : checks) {
         if (check.outcome != JobCheck::Outcome::matches) continue;
         explanation.kind = TargetExplanation::Kind::otherSection;
-        explanation.section = check.section;
-        explanation.version = editionOfSection(check.section).version;
+        explanation.section = check.data.section;
+        explanation.version = editionOfSection(check.data.section).version;
         return explanation;
     }
     explanation.kind = TargetExplanation::Kind::noSection;

@@ -2,10 +2,10 @@
 
 #include "engine/patch_verify.h"
 #include "engine/section_scanner.h"
-#include "job/target/already_patched.h"
 #include "job/custom_offsets.h"
 #include "job/edition.h"
 #include "job/message_capture.h"
+#include "job/target/already_patched.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ std::vector<KnownSection> readKnownSections(TextStream& patchFile, TextStream& o
         if (name.empty()) continue;
         KnownSection section{name, PatchList(), {}, {}};
         MessageCapture capture;
-        if (!loadPatchList(patchFile, name.c_str(), MessageCapture::report, section.list)) {
+        if (!loadPatchList(patchFile, name.c_str(), capture, section.list)) {
             continue;
         }
         const std::int32_t version = editionOfSection(name).version;
@@ -109,7 +109,7 @@ std::vector<KnownSection> readKnownSections(TextStream& patchFile, TextStream& o
             SectionEdits edits{v, {}};
             buildDefaultEdits(edits.records, v);
             readCustomOffsets(edits.records.records, offsetsFile, name.c_str(), kEditCount,
-                              MessageCapture::report);
+                              capture);
             section.edits.push_back(edits);
         }
         section.offsetsMessages = capture.messages();
@@ -117,7 +117,6 @@ std::vector<KnownSection> readKnownSections(TextStream& patchFile, TextStream& o
     }
     return sections;
 }
-
 
 SectionIdentity identifyWith(const KnownSection& section, const TargetFile& file) {
     SectionIdentity identity;

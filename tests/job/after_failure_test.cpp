@@ -1,5 +1,5 @@
-// What job/follow_up/after_failure.h adds after a failed job, from the job's outcome and the files that the
-// job read, where the front ends' own tests do not reach.
+// What job/follow_up/after_failure.h adds after a failed job, from the job's outcome and the files
+// that the job read, where the front ends' own tests do not reach.
 #include "job/follow_up/after_failure.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ protected:
     AfterFailureTest() {
         folder.startOver(1);
         inputs.selections = Selections{2, 0, false, 0};
-        inputs.report = testing_support::recordMessage;
+        inputs.report = &testing_support::recordMessage;
     }
 
     // Runs the job of `inputs` on files of its own, which stay for what follows it.
@@ -38,7 +38,7 @@ protected:
         testing_support::recordedMessages().clear();
         files =
             std::make_unique<JobFiles>(inputs.exeName, inputs.patchFilePath, inputs.offsetsPath);
-        return runPatchJob(inputs, *files);
+        return ::runJob(inputs, *files);
     }
     FollowUp followUp(const JobOutcome& outcome, FrontEnd form) {
         return afterFailedJob(inputs, *files, outcome, form);
