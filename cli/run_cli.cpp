@@ -174,7 +174,7 @@ int afterCheck(const CliOptions& options, PatchJobInputs& inputs, JobFiles& file
     }
     if (options.dryRun) {
         const ChangedBytes changed =
-            countChangedBytes(files, chosen.data.mainPatch.list, chosen.data.edits);
+            countChangedBytes(files, *chosen.data.mainPatch.list, chosen.data.edits);
         if (changed.failure) {
             sayFileFailure(*changed.failure, console);
             return kExitJobFailed;

@@ -96,19 +96,7 @@ bool reportReadError(const TextStream& stream, Reporter& report) {
     return true;
 }
 
-bool openPatchFile(TextStream& stream, const char* path, Reporter& report) {
-    if (stream.open(path)) return true;
-    report(msg::kPatchFileNotFound, path);
-    return false;
-}
-
-SectionLines readSection(TextStream& stream, const char* section, PatchList& list) {
-    if (findSection(stream, section)) return readSectionLines(stream, list);
-    list = PatchList();
-    SectionLines missing;
-    missing.count = -1;
-    return missing;
-}
+namespace {
 
 bool reportSectionFound(const TextStream& stream, const char* section, std::int32_t count,
                         Reporter& report) {
@@ -129,11 +117,20 @@ bool reportMalformedLine(const TextStream& stream, const SectionLines& lines, co
     return false;
 }
 
-bool loadPatchList(TextStream& patchFile, const char* section, Reporter& report, PatchList& list,
-                   bool* linesFailed) {
+}  // namespace
+
+SectionLines readPatchSection(TextStream& patchFile, const char* section, PatchList& list) {
     patchFile.clear();
     patchFile.rewind();
-    const SectionLines lines = readSection(patchFile, section, list);
+    if (findSection(patchFile, section)) return readSectionLines(patchFile, list);
+    list = PatchList();
+    SectionLines missing;
+    missing.count = -1;
+    return missing;
+}
+
+bool reportPatchSection(const TextStream& patchFile, const char* section, const SectionLines& lines,
+                        Reporter& report, bool* linesFailed) {
     if (!reportSectionFound(patchFile, section, lines.count, report)) return false;
     const bool whole = reportMalformedLine(patchFile, lines, section, report);
     if (linesFailed) *linesFailed = !whole;

@@ -35,8 +35,8 @@ void Patcher::applyPatch(const Patch* edits, std::int32_t editCount) {
     if (!writePatches()) return failApply();
     std::int32_t editMismatch = -1;
     if (edits) {
-        // The main patch is of no further use: its memory goes back before the edits' passes.
-        mainPatch_.list = PatchList();
+        // The main patch is of no further use here.
+        mainPatch_.list.reset();
         patches = edits;
         patchCount = editCount;
         if (!verifyPatches(editMismatch)) return failApply();

@@ -3,8 +3,10 @@
 Patcher::Patcher(const char* exeName, std::FILE* target, MainPatch mainPatch, Reporter& report,
                  const Patch* edits, std::int32_t editCount, const NewExeSlot& slot)
     : report(report), exeName(exeName), exeFile(target), mainPatch_(std::move(mainPatch)) {
-    patches = mainPatch_.list.patches.data();
-    patchCount = static_cast<std::int32_t>(mainPatch_.list.patches.size());
+    if (mainPatch_.list) {
+        patches = mainPatch_.list->patches.data();
+        patchCount = static_cast<std::int32_t>(mainPatch_.list->patches.size());
+    }
     if (prepareNewExe(slot)) applyPatch(edits, editCount);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/job_outcome.h"
@@ -13,7 +14,8 @@
 
 // The main patch of a job as the job read it from the patch file.
 struct MainPatch {
-    PatchList list;  // at least one record when `complete`
+    // At least one record when `complete`; shared with the sections that the job's files keep.
+    std::shared_ptr<const PatchList> list;
     // False after a malformed line in the found section (reported already): the job still
     // makes the copy and leaves it unchanged under the new name.
     bool complete = true;

@@ -16,8 +16,9 @@ std::optional<JobOutcome> streamFailure(JobOutcome::Step step,
 
 }  // namespace
 
-JobFiles::JobFiles(const char* exeName, const char* patchFilePath, const char* offsetsPath)
-    : exeName_(exeName), patchFilePath_(patchFilePath), offsetsPath_(offsetsPath) {}
+JobFiles::JobFiles(const char* exeName, const char* patchFilePath, const char* offsetsPath,
+                   ParsedSections* kept)
+    : exeName_(exeName), patchFilePath_(patchFilePath), offsetsPath_(offsetsPath), kept_(kept) {}
 
 TargetFile& JobFiles::target() {
     if (!target_) target_.emplace(exeName_);
@@ -25,7 +26,10 @@ TargetFile& JobFiles::target() {
 }
 
 TextStream& JobFiles::patchFile() {
-    if (!patchFile_) patchFile_.emplace().open(patchFilePath_);
+    if (!patchFile_) {
+        patchFile_.emplace().open(patchFilePath_);
+        if (kept_) kept_->keepFor(*patchFile_);
+    }
     return *patchFile_;
 }
 

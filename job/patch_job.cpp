@@ -42,9 +42,9 @@ std::optional<JobOutcome> readEdits(const PatchJobInputs& inputs, JobFiles& file
 
 }  // namespace
 
-JobFiles jobFilesFor(const PatchJobInputs& inputs) {
+JobFiles jobFilesFor(const PatchJobInputs& inputs, ParsedSections* kept) {
     return JobFiles(inputs.exeName, inputs.patchFilePath ? inputs.patchFilePath : "",
-                    inputs.offsetsPath);
+                    inputs.offsetsPath, kept);
 }
 
 std::optional<JobOutcome> readMainPatch(const PatchJobInputs& inputs, JobFiles& files,
@@ -67,7 +67,10 @@ std::optional<JobOutcome> readMainPatch(const PatchJobInputs& inputs, JobFiles& 
     bool listed = false;
     const bool read = whileMemoryLasts(
         [&] {
-            listed = loadPatchList(patchFile, section.c_str(), report, main.list, &linesFailed);
+            const ParsedSections::Section& parsed = files.sections().get(patchFile, section);
+            listed =
+                reportPatchSection(patchFile, section.c_str(), parsed.lines, report, &linesFailed);
+            main.list = parsed.list;
             return true;
         },
         [&] { report(msg::kOutOfMemory, section.c_str(), inputs.patchFilePath); });

@@ -23,8 +23,8 @@ struct PatchJobInputs {
     Reporter* report = nullptr;
 };
 
-// The job's three files for `inputs`, none opened yet.
-JobFiles jobFilesFor(const PatchJobInputs& inputs);
+// The job's three files for `inputs`, none opened yet; `kept` as JobFiles takes it.
+JobFiles jobFilesFor(const PatchJobInputs& inputs, ParsedSections* kept = nullptr);
 
 // What a job reads from its files before it makes one.
 struct JobData {

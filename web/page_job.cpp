@@ -32,6 +32,8 @@ struct PageResults {
     std::int32_t detectedVersion = 0;
     // Offset and size of each part of the target that a job may read, one after the other.
     std::vector<std::uint32_t> readPlan;
+    // The patch file's sections, parsed once for every call while the file stays the same.
+    ParsedSections sections;
 };
 
 // Lines as one line of the page.
@@ -85,7 +87,7 @@ EMSCRIPTEN_KEEPALIVE int pageDetect() {
     whileMemoryLasts(
         [&] {
             const PatchJobInputs inputs{};
-            JobFiles files = jobFilesFor(inputs);
+            JobFiles files = jobFilesFor(inputs, &page.sections);
             const EditionDetection detection = detectEdition(inputs, files);
             switch (detection.kind) {
                 case EditionDetection::Kind::found: {
@@ -141,7 +143,7 @@ EMSCRIPTEN_KEEPALIVE int pagePatch(int resolution, int version, const char* cust
     inputs.customSection = customSection;
     MessageCapture capture;
     inputs.report = &capture;
-    JobFiles files = jobFilesFor(inputs);
+    JobFiles files = jobFilesFor(inputs, &page.sections);
     const JobOutcome outcome = runJob(inputs, files);
     page.messages = capture.messages();
     page.newExeName = outcome.newFile;
@@ -159,15 +161,14 @@ EMSCRIPTEN_KEEPALIVE int pagePatch(int resolution, int version, const char* cust
 // offset and a size in pageReadPlanParts(). None when memory runs out: reads that the plan
 // leaves out are made all the same, later.
 EMSCRIPTEN_KEEPALIVE int pageReadPlan() {
-    std::vector<std::uint32_t>& plan = results().readPlan;
+    PageResults& page = results();
+    std::vector<std::uint32_t>& plan = page.readPlan;
     plan.clear();
     whileMemoryLasts(
         [&] {
             const PatchJobInputs inputs{};
-            TextStream patchFile;
-            TextStream offsetsFile;
-            if (!patchFile.open(inputs.patchFilePath)) return true;
-            offsetsFile.open(inputs.offsetsPath);
+            JobFiles files = jobFilesFor(inputs, &page.sections);
+            if (!files.patchFile().isOpen()) return true;
             const auto add = [&plan](const Patch& patch) {
                 plan.push_back(patch.offset);
                 plan.push_back(static_cast<std::uint32_t>(patch.size));

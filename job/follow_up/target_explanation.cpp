@@ -26,7 +26,7 @@ bool closestByItsJob(const std::vector<JobCheck>& checks, const std::vector<Know
             identifyWith(*section, target).kind != SectionIdentity::Kind::unpatchedTarget) {
             continue;
         }
-        const auto count = static_cast<std::int32_t>(section->list.patches.size());
+        const auto count = static_cast<std::int32_t>(section->list->patches.size());
         closest = TargetExplanation::Closest{check.data.section, false, count, count,
                                              check.messages.front()};
         return true;
@@ -76,8 +76,7 @@ TargetExplanation explainTarget(const PatchJobInputs& inputs, JobFiles& files) {
                 explanation.readError = detection.failure;
                 return true;
             }
-            const std::vector<KnownSection> sections =
-                readKnownSections(files.patchFile(), files.offsetsFile());
+            const std::vector<KnownSection> sections = readKnownSections(files);
             explanation = explain(detection.checks, sections, files.target());
             // What the sections made of the target's bytes stands only if every read of them
             // succeeded.

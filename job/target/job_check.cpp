@@ -10,7 +10,7 @@
 namespace {
 
 JobCheck::Outcome verify(const TargetFile& target, JobCheck& check, Reporter& report) {
-    const PatchList& list = check.data.mainPatch.list;
+    const PatchList& list = *check.data.mainPatch.list;
     const EditRecords& edits = check.data.edits;
     const std::int32_t mainMismatch =
         firstMismatch(list.patches.data(), static_cast<std::int32_t>(list.patches.size()), target);
