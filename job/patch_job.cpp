@@ -94,29 +94,15 @@ namespace {
 // The job, reading its files first unless `read` holds what they gave.
 JobOutcome runOnce(const PatchJobInputs& inputs, JobFiles& files, std::optional<JobRead> read) {
     Reporter& report = *inputs.report;
-    JobOutcome outcome;
-    whileMemoryLasts(
-        [&] {
-            if (!read) read = readJob(inputs, files, report);
-            if (read->stopped) {
-                outcome = *read->stopped;
-                return false;
-            }
-            // The edits go in before the new file is named, so that its one success message
-            // stands for the whole job; a mismatch among them still follows that message.
-            JobData& data = read->data;
-            const NewExeSlot slot = data.newExe ? *data.newExe : findNewExeSlot(inputs.exeName);
-            const Patcher patcher(inputs.exeName, files.target().stream(),
-                                  std::move(data.mainPatch), report, data.edits.records, kEditCount,
-                                  slot);
-            outcome = patcher.outcome();
-            return true;
-        },
-        [&] {
-            outcome = JobOutcome::stoppedAt(JobOutcome::Step::memory);
-            report(msg::kNoMemory);
-        });
-    return outcome;
+    if (!read) read = readJob(inputs, files, report);
+    if (read->stopped) return *read->stopped;
+    // The edits go in before the new file is named, so that its one success message stands for
+    // the whole job; a mismatch among them still follows that message.
+    JobData& data = read->data;
+    const NewExeSlot slot = data.newExe ? *data.newExe : findNewExeSlot(inputs.exeName);
+    const Patcher patcher(inputs.exeName, files.target().stream(), std::move(data.mainPatch),
+                          report, data.edits.records, kEditCount, slot);
+    return patcher.outcome();
 }
 
 }  // namespace

@@ -57,8 +57,9 @@ std::optional<JobOutcome> readMainPatch(const PatchJobInputs& inputs, JobFiles& 
 // Runs the job on what readJob read from `files`: the outcome it stopped with, or the new
 // executable with the main patch and the edits, each list verified in full before any byte of
 // it is written, and the file named only then. Every message goes through `inputs.report`; on
-// success exactly one, once the file is complete and synced under its name. Memory that runs
-// out ends the job with msg::kNoMemory. `files` stay open for what follows a failure
+// success exactly one, once the file is complete and synced under its name. Throws
+// std::bad_alloc when memory runs out, leaving no unfinished file; each front end's entry
+// point reports it (msg::kNoMemory). `files` stay open for what follows a failure
 // (afterFailedJob).
 JobOutcome runJob(const PatchJobInputs& inputs, JobFiles& files, JobRead read);
 

@@ -143,14 +143,25 @@ EMSCRIPTEN_KEEPALIVE int pagePatch(int resolution, int version, const char* cust
     inputs.customSection = customSection;
     MessageCapture capture;
     inputs.report = &capture;
-    JobFiles files = jobFilesFor(inputs, &page.sections);
-    const JobOutcome outcome = runJob(inputs, files);
-    page.messages = capture.messages();
-    page.newExeName = outcome.newFile;
-    if (!outcome.succeeded()) {
-        const FollowUp followUp = afterFailedJob(inputs, files, outcome, FrontEnd::page);
-        if (!followUp.text.empty()) page.messages.push_back(followUp.text);
-    }
+    JobOutcome outcome;
+    whileMemoryLasts(
+        [&] {
+            JobFiles files = jobFilesFor(inputs, &page.sections);
+            outcome = runJob(inputs, files);
+            page.messages = capture.messages();
+            page.newExeName = outcome.newFile;
+            if (!outcome.succeeded()) {
+                const FollowUp followUp = afterFailedJob(inputs, files, outcome, FrontEnd::page);
+                if (!followUp.text.empty()) page.messages.push_back(followUp.text);
+            }
+            return true;
+        },
+        [&] {
+            outcome = JobOutcome::stoppedAt(JobOutcome::Step::memory);
+            capture(msg::kNoMemory);
+            page.messages = capture.messages();
+            page.newExeName.clear();
+        });
     return outcome.succeeded() ? 1 : 0;
 }
 

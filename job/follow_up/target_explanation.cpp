@@ -1,6 +1,5 @@
 #include "job/follow_up/target_explanation.h"
 
-#include "engine/out_of_memory.h"
 #include "job/edition.h"
 #include "job/job_files.h"
 #include "job/target/detection.h"
@@ -68,25 +67,20 @@ TargetExplanation explain(const std::vector<JobCheck>& checks,
 
 TargetExplanation explainTarget(const PatchJobInputs& inputs, JobFiles& files) {
     TargetExplanation explanation;
-    whileMemoryLasts(
-        [&] {
-            const EditionDetection detection = detectEdition(inputs, files);
-            if (detection.kind == EditionDetection::Kind::failed) {
-                explanation.kind = TargetExplanation::Kind::readError;
-                explanation.readError = detection.failure;
-                return true;
-            }
-            const std::vector<KnownSection> sections = readKnownSections(files);
-            explanation = explain(detection.checks, sections, files.target());
-            // What the sections made of the target's bytes stands only if every read of them
-            // succeeded.
-            if (const std::optional<JobOutcome> failure = files.readFailure()) {
-                explanation = TargetExplanation();
-                explanation.kind = TargetExplanation::Kind::readError;
-                explanation.readError = *failure;
-            }
-            return true;
-        },
-        [] {});
+    const EditionDetection detection = detectEdition(inputs, files);
+    if (detection.kind == EditionDetection::Kind::failed) {
+        explanation.kind = TargetExplanation::Kind::readError;
+        explanation.readError = detection.failure;
+        return explanation;
+    }
+    const std::vector<KnownSection> sections = readKnownSections(files);
+    explanation = explain(detection.checks, sections, files.target());
+    // What the sections made of the target's bytes stands only if every read of them
+    // succeeded.
+    if (const std::optional<JobOutcome> failure = files.readFailure()) {
+        explanation = TargetExplanation();
+        explanation.kind = TargetExplanation::Kind::readError;
+        explanation.readError = *failure;
+    }
     return explanation;
 }

@@ -22,7 +22,18 @@ std::string successMessageFor(const std::string& newExeName) {
 
 JobOutcome runJob(const PatchJobInputs& inputs) {
     JobFiles files = jobFilesFor(inputs);
-    return ::runJob(inputs, files);
+    JobOutcome outcome;
+    // Guarded as each front end's entry point is.
+    whileMemoryLasts(
+        [&] {
+            outcome = ::runJob(inputs, files);
+            return true;
+        },
+        [&] {
+            outcome = JobOutcome::stoppedAt(JobOutcome::Step::memory);
+            (*inputs.report)(msg::kNoMemory);
+        });
+    return outcome;
 }
 
 JobOutcome runJobHere(const Selections& selections, const std::string& customSection) {
