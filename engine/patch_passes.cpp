@@ -71,9 +71,11 @@ void Patcher::failApply() {
 
 bool Patcher::verifyPatches(std::int32_t& mismatch) {
     ReadWindow window(newExeFile.stream());
-    mismatch = firstMismatchIn(
-        patches, patchCount,
-        [&window](std::uint64_t offset, std::size_t size) { return window.view(offset, size); });
+    mismatch =
+        firstMismatch(patches, patchCount,
+                      [&window](std::uint64_t offset, unsigned char* into, std::size_t size) {
+                          return window.read(offset, into, size);
+                      });
     if (window.status().ok()) return true;
     // A read that failed is no data: it says nothing about whether the patch matches.
     report(msg::kReadError, newExeName.c_str(), window.status().reason().c_str());

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 
 #include "engine/patch.h"
@@ -13,21 +12,7 @@ using ByteReader = std::function<bool(std::uint64_t offset, unsigned char* into,
 
 // The index of the first patch, in list order, whose old bytes are not found at its offset,
 // or -1 when all match. A patch that reaches past the end does not match; one of no bytes
-// always does. `view(offset, size)` gives the bytes there, valid until its next call, or null
-// when fewer are there.
-template <typename View>
-std::int32_t firstMismatchIn(const Patch* patches, std::int32_t count, View&& view) {
-    for (std::int32_t i = 0; i < count; ++i) {
-        const Patch& patch = patches[i];
-        if (patch.size <= 0) continue;
-        const std::size_t size = static_cast<std::size_t>(patch.size);
-        const unsigned char* found = view(static_cast<std::uint64_t>(patch.offset), size);
-        if (!found || std::memcmp(found, patch.oldBytes, size) != 0) return i;
-    }
-    return -1;
-}
-
-// The same where `read` copies the bytes found.
+// always does.
 std::int32_t firstMismatch(const Patch* patches, std::int32_t count, const ByteReader& read);
 
 // Reports that patch `failingPatch` (from 0) did not match (msg::kMismatch, from 1).

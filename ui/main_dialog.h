@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "ui/window_system.h"
 
 // What the main dialog does: its dialog procedure hands each command and slider notification
@@ -21,6 +24,10 @@ void onMainDialogCommand(int commandId);
 // Handles a slider notification by its scroll code (the low word): sets the world-map value
 // from the slider's position and shows it in the label.
 void onWorldMapScroll(int scrollCode);
+
+// The patch file of a job: the last command-line argument when there is one besides the
+// program's own path (the first), unchanged; otherwise "patchData.ini" in the working folder.
+std::string choosePatchFile(const std::vector<std::string>& arguments);
 
 // Quit and the close box: the message loop ends with exit code 0.
 void quitProgram();

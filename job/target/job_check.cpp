@@ -12,8 +12,8 @@ namespace {
 JobCheck::Outcome verify(const TargetFile& target, JobCheck& check, Reporter& report) {
     const PatchList& list = *check.data.mainPatch.list;
     const EditRecords& edits = check.data.edits;
-    const std::int32_t mainMismatch =
-        firstMismatch(list.patches.data(), static_cast<std::int32_t>(list.patches.size()), target);
+    const std::int32_t mainMismatch = firstMismatch(
+        list.patches.data(), static_cast<std::int32_t>(list.patches.size()), readerOver(target));
     if (mainMismatch >= 0) {
         check.failingPatch = mainMismatch;
         if (holdsMainPatch(list, edits, readerOver(target)))
