@@ -184,8 +184,8 @@ EMSCRIPTEN_KEEPALIVE int pageReadPlan() {
                 plan.push_back(patch.offset);
                 plan.push_back(static_cast<std::uint32_t>(patch.size));
             };
-            for (const KnownSection& section : readKnownSections(patchFile, offsetsFile)) {
-                for (const Patch& patch : section.list.patches)
+            for (const KnownSection& section : readKnownSections(files)) {
+                for (const Patch& patch : section.list->patches)
                     add(patch);
                 for (const SectionEdits& edits : section.edits) {
                     for (const Patch& edit : edits.records.records)
