@@ -37,19 +37,3 @@ public:
 protected:
     ~Reporter() = default;
 };
-
-// What a ReportFn points to; a reference of this type is checked like printf at each call.
-typedef int ReportFunction(const char* format, ...) KESMORA_PRINTF_FORMAT;
-
-// The report function that formats a message and hands the text to `Sink`.
-template <int (*Sink)(const std::string& text)>
-int reportTo(const char* format, ...) KESMORA_PRINTF_FORMAT;
-
-template <int (*Sink)(const std::string& text)>
-int reportTo(const char* format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    const std::string text = formatMessage(format, args);
-    va_end(args);
-    return Sink(text);
-}

@@ -89,10 +89,7 @@ JobRead readJob(const PatchJobInputs& inputs, JobFiles& files, Reporter& report)
     return read;
 }
 
-namespace {
-
-// The job, reading its files first unless `read` holds what they gave.
-JobOutcome runOnce(const PatchJobInputs& inputs, JobFiles& files, std::optional<JobRead> read) {
+JobOutcome runJob(const PatchJobInputs& inputs, JobFiles& files, std::optional<JobRead> read) {
     Reporter& report = *inputs.report;
     if (!read) read = readJob(inputs, files, report);
     if (read->stopped) return *read->stopped;
@@ -103,14 +100,4 @@ JobOutcome runOnce(const PatchJobInputs& inputs, JobFiles& files, std::optional<
     const Patcher patcher(inputs.exeName, files.target().stream(), std::move(data.mainPatch),
                           report, data.edits.records, kEditCount, slot);
     return patcher.outcome();
-}
-
-}  // namespace
-
-JobOutcome runJob(const PatchJobInputs& inputs, JobFiles& files, JobRead read) {
-    return runOnce(inputs, files, std::move(read));
-}
-
-JobOutcome runJob(const PatchJobInputs& inputs, JobFiles& files) {
-    return runOnce(inputs, files, std::nullopt);
 }

@@ -54,14 +54,13 @@ std::optional<JobOutcome> readMainPatch(const PatchJobInputs& inputs, JobFiles& 
                                         const std::string& section, MainPatch& main,
                                         Reporter& report);
 
-// Runs the job on what readJob read from `files`: the outcome it stopped with, or the new
+// Runs the job on what readJob read from `files` (reading it first when `read` is empty): the
+// outcome it stopped with, or the new
 // executable with the main patch and the edits, each list verified in full before any byte of
 // it is written, and the file named only then. Every message goes through `inputs.report`; on
 // success exactly one, once the file is complete and synced under its name. Throws
 // std::bad_alloc when memory runs out, leaving no unfinished file; each front end's entry
 // point reports it (msg::kNoMemory). `files` stay open for what follows a failure
 // (afterFailedJob).
-JobOutcome runJob(const PatchJobInputs& inputs, JobFiles& files, JobRead read);
-
-// readJob, then runJob: the whole job.
-JobOutcome runJob(const PatchJobInputs& inputs, JobFiles& files);
+JobOutcome runJob(const PatchJobInputs& inputs, JobFiles& files,
+                  std::optional<JobRead> read = std::nullopt);
