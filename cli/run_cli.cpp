@@ -93,10 +93,10 @@ int sayMismatch(const PatchJobInputs& inputs, JobFiles& files, Console& console,
 }
 
 // The target holds the main patch of `sections` already: said with the settings of each copy,
-// as the explanation finds them.
+// as the explanation finds them (from `detection`, when made already).
 int sayPatchedBefore(const PatchJobInputs& inputs, JobFiles& files, Console& console,
-                     const std::string& sections) {
-    const FollowUp followUp = explainMismatch(inputs, files, FrontEnd::commandLine);
+                     const std::string& sections, const EditionDetection* detection = nullptr) {
+    const FollowUp followUp = explainMismatch(inputs, files, FrontEnd::commandLine, detection);
     if (followUp.kind != FollowUp::Kind::nothing) return sayFollowUp(followUp, console);
     // Memory ran out for the explanation: the sections alone.
     console.failure(formatText(msg::kPatchedBeforeCommandLine, inputs.exeName, sections.c_str()));
@@ -123,7 +123,7 @@ int chooseDetectedEdition(PatchJobInputs& inputs, JobFiles& files, Console& cons
                                        sectionList(detection).c_str()));
             return kExitJobFailed;
         case EditionDetection::Kind::alreadyPatched:
-            return sayPatchedBefore(inputs, files, console, sectionList(detection));
+            return sayPatchedBefore(inputs, files, console, sectionList(detection), &detection);
         default:
             break;
     }

@@ -65,9 +65,12 @@ TargetExplanation explain(const std::vector<JobCheck>& checks,
 
 }  // namespace
 
-TargetExplanation explainTarget(const PatchJobInputs& inputs, JobFiles& files) {
+TargetExplanation explainTarget(const PatchJobInputs& inputs, JobFiles& files,
+                                const EditionDetection* known) {
     TargetExplanation explanation;
-    const EditionDetection detection = detectEdition(inputs, files);
+    EditionDetection detected;
+    if (!known) detected = detectEdition(inputs, files);
+    const EditionDetection& detection = known ? *known : detected;
     if (detection.kind == EditionDetection::Kind::failed) {
         explanation.kind = TargetExplanation::Kind::readError;
         explanation.readError = detection.failure;

@@ -6,6 +6,7 @@
 
 #include "job/job_files.h"
 #include "job/patch_job.h"
+#include "job/target/detection.h"
 #include "job/target/target_identity.h"
 
 // What the target of a job is, held against every section of the patch file: the facts that
@@ -54,5 +55,7 @@ struct TargetExplanation {
 // succeed, else the closest section. The other inputs are those of every job tried; only files
 // that the job did not open are opened. A file that cannot be opened or read gives
 // Kind::readError alone (a missing custom offsets file only leaves the edits at their built-in
-// offsets). Throws std::bad_alloc when memory runs out.
-TargetExplanation explainTarget(const PatchJobInputs& inputs, JobFiles& files);
+// offsets). `detection`, when given, is detectEdition's of these files already. Throws
+// std::bad_alloc when memory runs out.
+TargetExplanation explainTarget(const PatchJobInputs& inputs, JobFiles& files,
+                                const EditionDetection* detection = nullptr);
