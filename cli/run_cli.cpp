@@ -16,17 +16,18 @@
 #include "engine/out_of_memory.h"
 #include "engine/report.h"
 #include "files/file_open.h"
+#include "files/path_parts.h"
 #include "job/follow_up/after_failure.h"
-#include "job/target/changed_bytes.h"
-#include "job/target/detection.h"
 #include "job/follow_up/failure_messages.h"
-#include "job/target/job_check.h"
 #include "job/job_files.h"
 #include "job/patch_job.h"
+#include "job/target/changed_bytes.h"
+#include "job/target/detection.h"
+#include "job/target/job_check.h"
 
 namespace {
 
-PatchJobInputs jobInputs(const CliOptions& options) {
+PatchJobInputs jobInputs(const CliOptions& options, Console& console) {
     PatchJobInputs inputs;
     inputs.selections = Selections{options.resolution, options.edition.version,
                                    options.slowWorldMap, options.worldMapValue};
@@ -34,12 +35,13 @@ PatchJobInputs jobInputs(const CliOptions& options) {
     inputs.exeName = options.exeName.c_str();
     inputs.patchFilePath = options.patchFile.c_str();
     inputs.offsetsPath = options.offsetsFile.c_str();
-    inputs.report = Console::report;
+    inputs.report = &console;
     return inputs;
 }
 
 std::string sectionLine(const JobCheck& check) {
-    return formatText(cliMsg::kSectionLine, check.section.c_str(), describeOutcome(check).c_str());
+    return formatText(cliMsg::kSectionLine, check.data.section.c_str(),
+                      describeOutcome(check).c_str());
 }
 
 void sayFileFailure(const JobOutcome& failure, Console& console) {
@@ -91,10 +93,10 @@ int sayMismatch(const PatchJobInputs& inputs, JobFiles& files, Console& console,
 }
 
 // The target holds the main patch of `sections` already: said with the settings of each copy,
-// as the explanation finds them.
+// as the explanation finds them (from `detection`, when made already).
 int sayPatchedBefore(const PatchJobInputs& inputs, JobFiles& files, Console& console,
-                     const std::string& sections) {
-    const FollowUp followUp = explainMismatch(inputs, files, FrontEnd::commandLine);
+                     const std::string& sections, const EditionDetection* detection = nullptr) {
+    const FollowUp followUp = explainMismatch(inputs, files, FrontEnd::commandLine, detection);
     if (followUp.kind != FollowUp::Kind::nothing) return sayFollowUp(followUp, console);
     // Memory ran out for the explanation: the sections alone.
     console.failure(formatText(msg::kPatchedBeforeCommandLine, inputs.exeName, sections.c_str()));
@@ -110,10 +112,10 @@ int chooseDetectedEdition(PatchJobInputs& inputs, JobFiles& files, Console& cons
     switch (detection.kind) {
         case EditionDetection::Kind::found: {
             chosen = std::move(detection.checks[detection.sections.front()]);
-            const EditionChoice edition = editionOfSection(chosen.section);
+            const EditionChoice edition = editionOfSection(chosen.data.section);
             inputs.selections.version = edition.version;
             inputs.customSection = edition.customSection;
-            console.note(formatText(cliMsg::kDetected, chosen.section.c_str()));
+            console.note(formatText(cliMsg::kDetected, chosen.data.section.c_str()));
             return kExitSuccess;
         }
         case EditionDetection::Kind::severalMatch:
@@ -121,7 +123,7 @@ int chooseDetectedEdition(PatchJobInputs& inputs, JobFiles& files, Console& cons
                                        sectionList(detection).c_str()));
             return kExitJobFailed;
         case EditionDetection::Kind::alreadyPatched:
-            return sayPatchedBefore(inputs, files, console, sectionList(detection));
+            return sayPatchedBefore(inputs, files, console, sectionList(detection), &detection);
         default:
             break;
     }
@@ -141,7 +143,7 @@ int checkGivenEdition(const PatchJobInputs& inputs, JobFiles& files, Console& co
         case JobCheck::Outcome::matches:
             return kExitSuccess;
         case JobCheck::Outcome::alreadyPatched:
-            return sayPatchedBefore(inputs, files, console, "[" + chosen.section + "]");
+            return sayPatchedBefore(inputs, files, console, "[" + chosen.data.section + "]");
         case JobCheck::Outcome::mainMismatch:
             return sayMismatch(inputs, files, console, chosen.messages);
         default:
@@ -153,36 +155,41 @@ int checkGivenEdition(const PatchJobInputs& inputs, JobFiles& files, Console& co
     return kExitJobFailed;
 }
 
-// The job, once its check found nothing wrong: the dry run's promise, or the job itself.
-int patchChecked(const CliOptions& options, PatchJobInputs& inputs, JobFiles& files,
-                 Console& console, JobCheck& chosen) {
-    const std::string newExeName = firstFreeNewExeName(inputs.exeName);
+// Once the check found nothing wrong: the dry run's promise, or the job itself.
+int afterCheck(const CliOptions& options, PatchJobInputs& inputs, JobFiles& files, Console& console,
+               JobCheck& chosen) {
+    const NewExeSlot slot = findNewExeSlot(inputs.exeName);
+    const std::string& newExeName = slot.name;
     if (newExeName.empty()) {
         console.failure(msg::kNoFreeName);
         return kExitJobFailed;
     }
     // Checked before a dry run's promise and before a run, which would otherwise only find out
     // halfway, with a message that cannot say what is wrong.
-    if (const int why = newFileError(newExeName.c_str())) {
+    const int why = slot.nameError ? slot.nameError : folderNewFileError(folderOf(newExeName));
+    if (why) {
         console.failure(formatText(cliMsg::kCannotCreate, newExeName.c_str(), std::strerror(why)));
         sayFollowUp(explainRefusal(inputs, FrontEnd::commandLine), console);
         return kExitJobFailed;
     }
     if (options.dryRun) {
         const ChangedBytes changed =
-            countChangedBytes(files, chosen.data.mainPatch, chosen.data.edits);
+            countChangedBytes(files, *chosen.data.mainPatch.list, chosen.data.edits);
         if (changed.failure) {
             sayFileFailure(*changed.failure, console);
             return kExitJobFailed;
         }
-        console.note(formatText(cliMsg::kDryRun, chosen.section.c_str(), inputs.patchFilePath,
+        console.note(formatText(cliMsg::kDryRun, chosen.data.section.c_str(), inputs.patchFilePath,
                                 newExeName.c_str(), inputs.exeName,
                                 static_cast<unsigned long long>(changed.count)));
         return kExitSuccess;
     }
-    // The job goes on with what the check read: the data files are read once, and the target
-    // is copied through the check's own opening of it.
-    const JobOutcome outcome = runPatchJob(inputs, files, std::move(chosen.data));
+    // The job goes on with what the check read and found: the data files are read once, and
+    // the target is copied through the check's own opening of it.
+    chosen.data.newExe = slot;
+    JobRead read;
+    read.data = std::move(chosen.data);
+    const JobOutcome outcome = runJob(inputs, files, std::move(read));
     if (!outcome.succeeded()) {
         // The check found nothing wrong, but something may have changed since.
         return sayFollowUp(afterFailedJob(inputs, files, outcome, FrontEnd::commandLine), console);
@@ -193,7 +200,7 @@ int patchChecked(const CliOptions& options, PatchJobInputs& inputs, JobFiles& fi
 
 int patch(const CliOptions& options, std::ostream& out, std::ostream& err) {
     Console console(out, err, options.quiet);
-    PatchJobInputs inputs = jobInputs(options);
+    PatchJobInputs inputs = jobInputs(options, console);
     JobFiles files = jobFilesFor(inputs);
     int status;
     JobCheck chosen;
@@ -202,7 +209,7 @@ int patch(const CliOptions& options, std::ostream& out, std::ostream& err) {
     } else {
         status = options.edition.automatic ? chooseDetectedEdition(inputs, files, console, chosen)
                                            : checkGivenEdition(inputs, files, console, chosen);
-        if (status == kExitSuccess) status = patchChecked(options, inputs, files, console, chosen);
+        if (status == kExitSuccess) status = afterCheck(options, inputs, files, console, chosen);
     }
     // After the job's own messages: where a file that is not there was looked for.
     if (status == kExitJobFailed) {

@@ -26,7 +26,9 @@ std::string firstFreeNewExeName(const char* exeName, int& serial) {
     return std::string();
 }
 
-std::string firstFreeNewExeName(const char* exeName) {
-    int serial = 0;
-    return firstFreeNewExeName(exeName, serial);
+NewExeSlot findNewExeSlot(const char* exeName) {
+    NewExeSlot slot;
+    slot.name = firstFreeNewExeName(exeName, slot.serial);
+    if (!slot.name.empty()) slot.nameError = newNameError(slot.name.c_str());
+    return slot;
 }

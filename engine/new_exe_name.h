@@ -9,4 +9,12 @@
 // The first free name from `serial` on, which is set to the serial of the name found. Empty
 // when every name from there to 998 is taken.
 std::string firstFreeNewExeName(const char* exeName, int& serial);
-std::string firstFreeNewExeName(const char* exeName);
+
+// Where a job's new executable goes: the first free name, found once before the file is made.
+struct NewExeSlot {
+    std::string name;   // empty when every name is taken
+    int serial = 0;     // its serial
+    int nameError = 0;  // newNameError(name): 0, or why no file can be made under it
+};
+
+NewExeSlot findNewExeSlot(const char* exeName);

@@ -90,28 +90,16 @@ SectionLines readSectionLines(TextStream& stream, PatchList& list) {
     return lines;
 }
 
-bool reportReadError(const TextStream& stream, ReportFn report) {
+bool reportReadError(const TextStream& stream, Reporter& report) {
     if (stream.readStatus().ok()) return false;
     report(msg::kReadError, stream.path().c_str(), stream.readStatus().reason().c_str());
     return true;
 }
 
-bool openPatchFile(TextStream& stream, const char* path, ReportFn report) {
-    if (stream.open(path)) return true;
-    report(msg::kPatchFileNotFound, path);
-    return false;
-}
-
-SectionLines readSection(TextStream& stream, const char* section, PatchList& list) {
-    if (findSection(stream, section)) return readSectionLines(stream, list);
-    list = PatchList();
-    SectionLines missing;
-    missing.count = -1;
-    return missing;
-}
+namespace {
 
 bool reportSectionFound(const TextStream& stream, const char* section, std::int32_t count,
-                        ReportFn report) {
+                        Reporter& report) {
     if (reportReadError(stream, report)) return false;
     if (count > 0) return true;
     if (section[0] != '\0') {
@@ -123,17 +111,26 @@ bool reportSectionFound(const TextStream& stream, const char* section, std::int3
 }
 
 bool reportMalformedLine(const TextStream& stream, const SectionLines& lines, const char* section,
-                         ReportFn report) {
+                         Reporter& report) {
     if (lines.failedLine == 0) return true;
     report(msg::kInvalidPatchLine, lines.failedLine, section, stream.path().c_str(), lines.reason);
     return false;
 }
 
-bool loadPatchList(TextStream& patchFile, const char* section, ReportFn report, PatchList& list,
-                   bool* linesFailed) {
+}  // namespace
+
+SectionLines readPatchSection(TextStream& patchFile, const char* section, PatchList& list) {
     patchFile.clear();
     patchFile.rewind();
-    const SectionLines lines = readSection(patchFile, section, list);
+    if (findSection(patchFile, section)) return readSectionLines(patchFile, list);
+    list = PatchList();
+    SectionLines missing;
+    missing.count = -1;
+    return missing;
+}
+
+bool reportPatchSection(const TextStream& patchFile, const char* section, const SectionLines& lines,
+                        Reporter& report, bool* linesFailed) {
     if (!reportSectionFound(patchFile, section, lines.count, report)) return false;
     const bool whole = reportMalformedLine(patchFile, lines, section, report);
     if (linesFailed) *linesFailed = !whole;

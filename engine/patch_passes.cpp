@@ -1,5 +1,4 @@
-// The verify and write passes over the new executable. patcher.cpp calls in here; the passes
-// call only new_exe.cpp's steps.
+// The verify and write passes over the new executable.
 #include <cstdio>
 
 #include "engine/messages.h"
@@ -19,92 +18,73 @@ JobOutcome mismatchAt(JobOutcome::Step step, std::int32_t patch) {
 
 }  // namespace
 
-void Patcher::applyPatch() {
-    prepareNewExe();
-    if (!newExeFile.isOpen()) return;
-    if (!mainPatches.complete) {
+void Patcher::applyPatch(const Patch* edits, std::int32_t editCount) {
+    if (!mainPatch_.complete) {
         // A malformed line in the found section: the unpatched copy stays, as it always has.
-        fail(JobOutcome::stoppedAt(JobOutcome::Step::patchFile));
-        outcome_.copyLeft = publishNewExe();
+        keepCopy(JobOutcome::stoppedAt(JobOutcome::Step::patchFile));
         return;
     }
-    if (!processPatches(false)) {
+    std::int32_t mismatch = -1;
+    if (!verifyPatches(mismatch)) return failApply();
+    if (mismatch >= 0) {
         // A copy that does not match stays, unpatched, as it always has.
-        if (failingPatch >= 0) {
-            fail(mismatchAt(JobOutcome::Step::mainPatch, failingPatch));
-            outcome_.copyLeft = publishNewExe();
-        }
-        failApply(failingPatch);
+        keepCopy(mismatchAt(JobOutcome::Step::mainPatch, mismatch));
+        reportMainPatchFailed(report, mismatch);
         return;
     }
-    if (!processPatches(true)) {
-        failApply();
-        return;
-    }
+    if (!writePatches()) return failApply();
     std::int32_t editMismatch = -1;
-    if (pendingEdits) {
-        useEdits();
-        if (!processPatches(false)) {
-            if (failingPatch < 0) {
-                failApply();
-                return;
-            }
-            // Shown after the main patch's success, which the file then holds alone.
-            editMismatch = failingPatch;
-        } else if (!processPatches(true)) {
-            failApply();
-            return;
-        }
+    if (edits) {
+        // The main patch is of no further use here.
+        mainPatch_.list.reset();
+        patches = edits;
+        patchCount = editCount;
+        if (!verifyPatches(editMismatch)) return failApply();
+        // A mismatch is shown after the main patch's success, which the file then holds alone.
+        if (editMismatch < 0 && !writePatches()) return failApply();
     }
-    if (!publishNewExe()) {
-        failApply();
-        return;
-    }
-    report(msg::kSuccess, newExeName.c_str(), newExeName.c_str());
+    if (!publishNewExe()) return failApply();
+    report.success(msg::kSuccess, newExeName.c_str(), newExeName.c_str());
     if (editMismatch >= 0) {
         reportMismatch(report, editMismatch);
-        fail(mismatchAt(JobOutcome::Step::edits, editMismatch));
+        const std::string newFile = outcome_.newFile;
+        outcome_ = mismatchAt(JobOutcome::Step::edits, editMismatch);
+        outcome_.newFile = newFile;
     }
 }
 
-void Patcher::failApply(std::int32_t failing) {
-    reportMainPatchFailed(report, failing);
-    // Every failure without an outcome of its own reported a failed file operation already.
-    fail(JobOutcome::stoppedAt(JobOutcome::Step::newFile));
+void Patcher::keepCopy(JobOutcome outcome) {
+    // The outcome is the step's that failed, even when the naming fails too.
+    outcome.copyLeft = publishNewExe();
+    if (outcome.copyLeft) {
+        outcome.newFile = newExeName;
+    } else {
+        newExeFile.discard();
+    }
+    outcome_ = std::move(outcome);
+}
+
+void Patcher::failApply() {
+    reportMainPatchFailed(report, -1);
     newExeFile.discard();
 }
 
-void Patcher::useEdits() {
-    // The main patch is of no further use: its memory goes back before the edits' passes.
-    mainPatches.list = PatchList();
-    patches = pendingEdits;
-    patchCount = pendingEditCount;
-}
-
-bool Patcher::processPatches(bool write) {
-    failingPatch = -1;
-    std::FILE* file = newExeFile.stream();
-    return write ? writePatches(file) : verifyPatches(file);
-}
-
-bool Patcher::verifyPatches(std::FILE* file) {
-    ReadWindow window(file);
-    const std::int32_t failing = firstMismatchIn(
-        patches, patchCount,
-        [&window](std::uint64_t offset, std::size_t size) { return window.view(offset, size); });
-    if (!window.status().ok()) {
-        // A read that failed is no data: it says nothing about whether the patch matches.
-        report(msg::kReadError, newExeName.c_str(), window.status().reason().c_str());
-        failOnNewFile(JobOutcome::Fault::ioError, window.status());
-        return false;
-    }
-    if (failing < 0) return true;
-    failingPatch = failing;
+bool Patcher::verifyPatches(std::int32_t& mismatch) {
+    ReadWindow window(newExeFile.stream());
+    mismatch =
+        firstMismatch(patches, patchCount,
+                      [&window](std::uint64_t offset, unsigned char* into, std::size_t size) {
+                          return window.read(offset, into, size);
+                      });
+    if (window.status().ok()) return true;
+    // A read that failed is no data: it says nothing about whether the patch matches.
+    report(msg::kReadError, newExeName.c_str(), window.status().reason().c_str());
+    failOnNewFile(JobOutcome::Fault::ioError, window.status());
     return false;
 }
 
-bool Patcher::writePatches(std::FILE* file) {
-    BlockWriter writer(file);
+bool Patcher::writePatches() {
+    BlockWriter writer(newExeFile.stream());
     for (std::int32_t i = 0; i < patchCount; ++i) {
         const Patch& patch = patches[i];
         if (patch.size > 0) {

@@ -2,36 +2,22 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 
 #include "engine/patch.h"
+#include "engine/report.h"
 
 // Where a verify pass reads: `size` bytes at `offset` into `into`. False when fewer are there.
 using ByteReader = std::function<bool(std::uint64_t offset, unsigned char* into, std::size_t size)>;
 
 // The index of the first patch, in list order, whose old bytes are not found at its offset,
 // or -1 when all match. A patch that reaches past the end does not match; one of no bytes
-// always does. `view(offset, size)` gives the bytes there, valid until its next call, or null
-// when fewer are there.
-template <typename View>
-std::int32_t firstMismatchIn(const Patch* patches, std::int32_t count, View&& view) {
-    for (std::int32_t i = 0; i < count; ++i) {
-        const Patch& patch = patches[i];
-        if (patch.size <= 0) continue;
-        const std::size_t size = static_cast<std::size_t>(patch.size);
-        const unsigned char* found = view(static_cast<std::uint64_t>(patch.offset), size);
-        if (!found || std::memcmp(found, patch.oldBytes, size) != 0) return i;
-    }
-    return -1;
-}
-
-// The same where `read` copies the bytes found.
+// always does.
 std::int32_t firstMismatch(const Patch* patches, std::int32_t count, const ByteReader& read);
 
 // Reports that patch `failingPatch` (from 0) did not match (msg::kMismatch, from 1).
-void reportMismatch(ReportFn report, std::int32_t failingPatch);
+void reportMismatch(Reporter& report, std::int32_t failingPatch);
 
 // Reports a main patch that could not be applied: the patch that did not match, unless
 // `failingPatch` is -1, then msg::kApplyFailed.
-void reportMainPatchFailed(ReportFn report, std::int32_t failingPatch);
+void reportMainPatchFailed(Reporter& report, std::int32_t failingPatch);

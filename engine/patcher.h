@@ -2,16 +2,20 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/job_outcome.h"
+#include "engine/new_exe_name.h"
 #include "engine/patch.h"
 #include "engine/patch_list.h"
+#include "engine/report.h"
 #include "files/staged_file.h"
 
 // The main patch of a job as the job read it from the patch file.
 struct MainPatch {
-    PatchList list;  // at least one record when `complete`
+    // At least one record when `complete`; shared with the sections that the job's files keep.
+    std::shared_ptr<const PatchList> list;
     // False after a malformed line in the found section (reported already): the job still
     // makes the copy and leaves it unchanged under the new name.
     bool complete = true;
@@ -25,16 +29,16 @@ struct MainPatch {
 // target is never written.
 //
 // A main patch that does not match, or was not read whole, leaves the unpatched copy under the
-// new name. A failed read, write, sync, close or naming of the new file leaves no new file, and
-// so does memory that runs out before the file is named.
+// new name. A failed read, write, sync, close or naming of the new file leaves no new file.
+// Memory that runs out throws std::bad_alloc, and the unnamed file goes.
 class Patcher {
 public:
     // `target` is `exeName` open for reading; it is read from its start and left open.
-    // `report` must not be null. `edits` (`editCount` records) need outlive only the
+    // `slot` is findNewExeSlot(exeName). `edits` (`editCount` records) need outlive only the
     // constructor. An edit that does not match leaves the file with the main patch alone (no
     // edit written), and its mismatch is reported after the success message.
-    Patcher(const char* exeName, std::FILE* target, MainPatch mainPatch, ReportFn report,
-            const Patch* edits, std::int32_t editCount);
+    Patcher(const char* exeName, std::FILE* target, MainPatch mainPatch, Reporter& report,
+            const Patch* edits, std::int32_t editCount, const NewExeSlot& slot);
     Patcher(const Patcher&) = delete;
     Patcher& operator=(const Patcher&) = delete;
 
@@ -43,46 +47,30 @@ public:
     const JobOutcome& outcome() const { return outcome_; }
 
 private:
-    // The new executable.
-    void prepareNewExe();
-    bool createNewExe();
-    bool copyExe();        // false after reporting a failure
-    bool publishNewExe();  // false after reporting a failure
+    // Each step below returns false after reporting its failure and setting the outcome.
+    bool prepareNewExe(const NewExeSlot& slot);
+    bool publishNewExe();
+    // Sets `mismatch` to the first patch of the current list that does not match, or -1.
+    bool verifyPatches(std::int32_t& mismatch);
+    bool writePatches();
 
-    // Verify and write passes.
-    void applyPatch();
-    // Reports that the main patch failed (naming patch `failing` first, unless -1), keeps a
-    // failed new file as the outcome unless one is kept already, and discards an unnamed file.
-    void failApply(std::int32_t failing = -1);
-    // One verify or write pass over the current list in the new file. False after a failure,
-    // which it reports, except a mismatch: that is left in `failingPatch` for the caller.
-    bool processPatches(bool write);
-    bool verifyPatches(std::FILE* file);
-    bool writePatches(std::FILE* file);
-    // The edits become the current list; the main patch's memory is freed.
-    void useEdits();
-    // Keeps the outcome of the step that failed; the first one stands.
-    void fail(JobOutcome outcome);
+    void applyPatch(const Patch* edits, std::int32_t editCount);
+    // Names the unpatched copy, which `outcome` then leaves behind if that worked.
+    void keepCopy(JobOutcome outcome);
+    // Reports that the main patch failed after a failed step, and removes the unnamed file.
+    void failApply();
     void failOnNewFile(JobOutcome::Fault fault, IoStatus status);
 
-    ReportFn report;
+    Reporter& report;
     std::string exeName;
-    std::string newExeName;  // set once a free name was found
-    int newExeSerial = 0;    // its serial
-    std::int32_t patchCount = -1;
-    // The current patch list: the main patch's records, then the edits.
+    std::string newExeName;
+    int newExeSerial = 0;
+    // The current list: the main patch's records, then the edits.
     const Patch* patches = nullptr;
+    std::int32_t patchCount = 0;
     std::FILE* exeFile;
     // The new executable while it is made, until it is named.
     StagedFile newExeFile;
-    IoStatus newExeStatus;  // why it could not be made
-    MainPatch mainPatches;
-    // The edits given to the constructor, while it runs.
-    const Patch* pendingEdits = nullptr;
-    std::int32_t pendingEditCount = 0;
-    // The first patch that did not match in the last verify pass, or -1.
-    std::int32_t failingPatch = -1;
-    JobOutcome outcome_;
-    bool failed_ = false;
-    bool published_ = false;  // the new file has its name
+    MainPatch mainPatch_;
+    JobOutcome outcome_ = JobOutcome::stoppedAt(JobOutcome::Step::done);
 };

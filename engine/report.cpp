@@ -20,3 +20,19 @@ std::string formatText(const char* format, ...) {
     va_end(args);
     return text;
 }
+
+int Reporter::operator()(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    const std::string text = formatMessage(format, args);
+    va_end(args);
+    return say(Kind::failure, text);
+}
+
+int Reporter::success(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    const std::string text = formatMessage(format, args);
+    va_end(args);
+    return say(Kind::success, text);
+}

@@ -8,31 +8,32 @@
 // Lets the compiler check a printf-style format against its arguments.
 #if defined(__GNUC__)
 #define KESMORA_PRINTF_FORMAT __attribute__((format(printf, 1, 2)))
+#define KESMORA_PRINTF_METHOD __attribute__((format(printf, 2, 3)))
 #else
 #define KESMORA_PRINTF_FORMAT
+#define KESMORA_PRINTF_METHOD
 #endif
 
 // Formats a printf-style message in full, whatever its length; empty if the format fails.
 std::string formatMessage(const char* format, std::va_list args);
 std::string formatText(const char* format, ...) KESMORA_PRINTF_FORMAT;
 
-// What a ReportFn points to; a reference of this type is checked like printf at each call.
-typedef int ReportFunction(const char* format, ...) KESMORA_PRINTF_FORMAT;
+// Where the messages of a job go. Callers use it like printf; each message is formatted in
+// full and handed to say() with its kind.
+class Reporter {
+public:
+    enum class Kind {
+        failure,  // every message of a job but its success
+        success,  // the job's one success message
+    };
 
-// Where a report function puts a formatted message. `format`, one of the message constants,
-// tells messages apart; the result is the report function's.
-using MessageSink = int (*)(const char* format, const std::string& text);
+    // Says a failure. Returns say()'s result.
+    int operator()(const char* format, ...) KESMORA_PRINTF_METHOD;
+    // Says the job's success.
+    int success(const char* format, ...) KESMORA_PRINTF_METHOD;
 
-// The report function over `Sink`. Every ReportFn of the program is one of these, so that
-// messages are formatted one way.
-template <MessageSink Sink>
-int reportTo(const char* format, ...) KESMORA_PRINTF_FORMAT;
+    virtual int say(Kind kind, const std::string& text) = 0;
 
-template <MessageSink Sink>
-int reportTo(const char* format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    const std::string text = formatMessage(format, args);
-    va_end(args);
-    return Sink(format, text);
-}
+protected:
+    ~Reporter() = default;
+};

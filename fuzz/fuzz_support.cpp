@@ -68,7 +68,7 @@ std::vector<std::string>& fuzzMessages() {
     return messages;
 }
 
-int keepFuzzMessage(const char*, const std::string& text) {
+int FuzzMessageRecorder::say(Kind, const std::string& text) {
     fuzzMessages().push_back(text);
     return 1;
 }

@@ -22,10 +22,12 @@ void writeWhole(const std::string& path, const std::uint8_t* data, std::size_t s
 bool readWhole(const std::string& path, std::string& bytes);
 
 std::vector<std::string>& fuzzMessages();
-// Appends `text` to fuzzMessages().
-int keepFuzzMessage(const char* format, const std::string& text);
-// A report function that keeps the formatted messages of the current input.
-inline constexpr ReportFunction& recordFuzzMessage = reportTo<keepFuzzMessage>;
+// A reporter that keeps the formatted messages of the current call in fuzzMessages().
+class FuzzMessageRecorder final : public Reporter {
+public:
+    int say(Kind kind, const std::string& text) override;
+};
+inline FuzzMessageRecorder recordFuzzMessage;
 
 // The section names tried on every input: the five editions, a hand-typed name, the empty
 // name, and a 9-character name, which also matches longer header names.

@@ -44,9 +44,18 @@ std::vector<std::string> runOne(const Job& job, const char* section) {
         PatchJobInputs inputs;
         inputs.exeName = job.exe.c_str();
         inputs.patchFilePath = job.patchFile.c_str();
-        inputs.report = recordFuzzMessage;
+        inputs.report = &recordFuzzMessage;
         JobFiles files = jobFilesFor(inputs);
-        const JobOutcome outcome = patchFromFiles(inputs, files, section, nullptr, 0);
+        // The job's steps from the target on, without edits.
+        JobOutcome outcome;
+        MainPatch main;
+        if (const auto stopped = readMainPatch(inputs, files, section, main, recordFuzzMessage)) {
+            outcome = *stopped;
+        } else {
+            const Patcher patcher(inputs.exeName, files.target().stream(), std::move(main),
+                                  recordFuzzMessage, nullptr, 0, findNewExeSlot(inputs.exeName));
+            outcome = patcher.outcome();
+        }
         failed = !outcome.succeeded();
         newExe = outcome.newFile;
     }

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "text/hex_number.h"
 #include "engine/patch_list.h"
 #include "engine/section_scanner.h"
 #include "files/text_stream.h"
 #include "job/job_messages.h"
+#include "text/hex_number.h"
 
 bool readOffsetLine(TextStream& stream, std::string& line) {
     for (;;) {
@@ -26,14 +26,14 @@ bool parseOffsetLine(const std::string& line, std::uint32_t& offset) {
 }
 
 bool readCustomOffsets(Patch* records, const char* fileName, const char* section,
-                       std::int32_t maxCount, ReportFn report) {
+                       std::int32_t maxCount, Reporter& report) {
     TextStream stream;
     stream.open(fileName);
     return readCustomOffsets(records, stream, section, maxCount, report);
 }
 
 bool readCustomOffsets(Patch* records, TextStream& stream, const char* section,
-                       std::int32_t maxCount, ReportFn report) {
+                       std::int32_t maxCount, Reporter& report) {
     const char* fileName = stream.path().c_str();
     if (!stream.isOpen()) {
         report(msg::kNoOffsetFile, fileName);
@@ -54,11 +54,13 @@ bool readCustomOffsets(Patch* records, TextStream& stream, const char* section,
         return false;
     }
     std::vector<std::uint32_t> offsets;
-    for (std::int32_t k = 0; k < count; ++k) offsets.push_back(records[k].offset);
+    for (std::int32_t k = 0; k < count; ++k)
+        offsets.push_back(records[k].offset);
     std::string line;
     for (std::int32_t k = 0; k < count && readOffsetLine(stream, line); ++k) {
         parseOffsetLine(line, offsets[static_cast<std::size_t>(k)]);
     }
-    for (std::int32_t k = 0; k < count; ++k) records[k].offset = offsets[static_cast<std::size_t>(k)];
+    for (std::int32_t k = 0; k < count; ++k)
+        records[k].offset = offsets[static_cast<std::size_t>(k)];
     return true;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/patch.h"
+#include "engine/report.h"
 #include "files/text_stream.h"
 
 // Moves edit records by the custom offsets file: each non-empty line of the section's body
@@ -14,12 +15,12 @@
 // no record changed, when the file cannot be opened or read, the section is missing, or it has
 // more lines than `maxCount`.
 bool readCustomOffsets(Patch* records, const char* fileName, const char* section,
-                       std::int32_t maxCount, ReportFn report);
+                       std::int32_t maxCount, Reporter& report);
 
 // The same from a stream opened already (TextStream::open), read from its start. A stream
 // that did not open is reported by its path.
 bool readCustomOffsets(Patch* records, TextStream& file, const char* section, std::int32_t maxCount,
-                       ReportFn report);
+                       Reporter& report);
 
 // An offset line's offset field: its first characters, this many.
 inline constexpr std::size_t kOffsetFieldWidth = 8;

@@ -16,8 +16,9 @@ std::optional<JobOutcome> streamFailure(JobOutcome::Step step,
 
 }  // namespace
 
-JobFiles::JobFiles(const char* exeName, const char* patchFilePath, const char* offsetsPath)
-    : exeName_(exeName), patchFilePath_(patchFilePath), offsetsPath_(offsetsPath) {}
+JobFiles::JobFiles(const char* exeName, const char* patchFilePath, const char* offsetsPath,
+                   ParsedSections* kept)
+    : exeName_(exeName), patchFilePath_(patchFilePath), offsetsPath_(offsetsPath), kept_(kept) {}
 
 TargetFile& JobFiles::target() {
     if (!target_) target_.emplace(exeName_);
@@ -25,7 +26,10 @@ TargetFile& JobFiles::target() {
 }
 
 TextStream& JobFiles::patchFile() {
-    if (!patchFile_) patchFile_.emplace().open(patchFilePath_);
+    if (!patchFile_) {
+        patchFile_.emplace().open(patchFilePath_);
+        if (kept_) kept_->keepFor(*patchFile_);
+    }
     return *patchFile_;
 }
 
@@ -67,24 +71,26 @@ std::string fileFailureReason(const JobOutcome& outcome) {
     return formatText(msg::kReadError, outcome.file.c_str(), outcome.status.reason().c_str());
 }
 
+std::string fileNotOpenedLine(const JobOutcome& outcome) {
+    const char* file = outcome.file.c_str();
+    switch (outcome.step) {
+        case JobOutcome::Step::target:
+            return formatText(msg::kTargetNotFound, file);
+        case JobOutcome::Step::patchFile:
+            return formatText(msg::kPatchFileNotFound, file);
+        case JobOutcome::Step::customOffsets:
+            return formatText(msg::kNoOffsetFile, file);
+        default:
+            return std::string();
+    }
+}
+
 std::vector<std::string> fileFailureLines(const JobOutcome& outcome) {
     std::vector<std::string> lines;
     if (outcome.fault == JobOutcome::Fault::notThere ||
         outcome.fault == JobOutcome::Fault::cannotOpen) {
-        const char* file = outcome.file.c_str();
-        switch (outcome.step) {
-            case JobOutcome::Step::target:
-                lines.push_back(formatText(msg::kTargetNotFound, file));
-                break;
-            case JobOutcome::Step::patchFile:
-                lines.push_back(formatText(msg::kPatchFileNotFound, file));
-                break;
-            case JobOutcome::Step::customOffsets:
-                lines.push_back(formatText(msg::kNoOffsetFile, file));
-                break;
-            default:
-                break;
-        }
+        const std::string line = fileNotOpenedLine(outcome);
+        if (!line.empty()) lines.push_back(line);
     }
     const std::string reason = fileFailureReason(outcome);
     if (!reason.empty()) lines.push_back(reason);

@@ -6,14 +6,18 @@
 
 #include "engine/job_outcome.h"
 #include "files/text_stream.h"
+#include "job/parsed_sections.h"
 #include "job/target_file.h"
 
 // The three files of a job: the target, the patch file and the custom offsets file, each
 // opened and read once, when a step first asks for it. What follows a job reads what it read.
 class JobFiles {
 public:
-    // Takes no memory and opens nothing; the paths must outlive the object.
-    JobFiles(const char* exeName, const char* patchFilePath, const char* offsetsPath);
+    // Takes no memory and opens nothing; the paths must outlive the object. `kept`, when
+    // given, holds the sections parsed by an earlier object of the same files, and must
+    // outlive this one.
+    JobFiles(const char* exeName, const char* patchFilePath, const char* offsetsPath,
+             ParsedSections* kept = nullptr);
     JobFiles(const JobFiles&) = delete;
     JobFiles& operator=(const JobFiles&) = delete;
 
@@ -22,6 +26,8 @@ public:
     // Opened or not: isOpen() and readStatus() tell.
     TextStream& patchFile();
     TextStream& offsetsFile();
+    // The patch file's sections, each parsed once.
+    ParsedSections& sections() { return kept_ ? *kept_ : sections_; }
 
     // The first file (target, patch file, custom offsets) that is there but could not be
     // opened, or failed to read, as the outcome of its step: it overrules any answer drawn
@@ -40,7 +46,13 @@ private:
     std::optional<TargetFile> target_;
     std::optional<TextStream> patchFile_;
     std::optional<TextStream> offsetsFile_;
+    ParsedSections sections_;
+    ParsedSections* kept_;
 };
+
+// The job's message for the file of `outcome` that could not be opened ("Kesmora.exe not
+// found."); empty for a step without a file.
+std::string fileNotOpenedLine(const JobOutcome& outcome);
 
 // The file that failed in `outcome`, in the job's words: the job's message for a file that
 // could not be opened ("Kesmora.exe not found."), then, for a file that is there, the file and

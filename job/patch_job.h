@@ -1,11 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/job_outcome.h"
-#include "engine/patch.h"
-#include "engine/patch_list.h"
-#include "files/text_stream.h"
+#include "engine/patcher.h"
+#include "engine/report.h"
 #include "job/default_files.h"
 #include "job/edit_table.h"
 #include "job/job_files.h"
@@ -20,41 +20,47 @@ struct PatchJobInputs {
     const char* exeName = kDefaultExeName;
     const char* patchFilePath = kDefaultPatchFile;
     const char* offsetsPath = kDefaultOffsetsFile;
-    ReportFn report = nullptr;
+    Reporter* report = nullptr;
 };
 
-// The job's three files for `inputs`, none opened yet.
-JobFiles jobFilesFor(const PatchJobInputs& inputs);
+// The job's three files for `inputs`, none opened yet; `kept` as JobFiles takes it.
+JobFiles jobFilesFor(const PatchJobInputs& inputs, ParsedSections* kept = nullptr);
 
-// What a job reads from the data files before it makes a file: its edit records, moved by the
-// custom offsets, and the main patch. A check keeps it for the job that follows.
+// What a job reads from its files before it makes one.
 struct JobData {
-    EditRecords edits;
-    PatchList mainPatch;
+    std::string section;
+    EditRecords edits;  // moved by the custom offsets, new bytes from the selections
+    MainPatch mainPatch;
+    // Where the new file goes, when a check found it already; else the job finds it.
+    std::optional<NewExeSlot> newExe;
 };
 
-// Sets `section` to the job's: the edition's, or the one typed by hand, cut to 9 characters.
-// Returns false, after reporting msg::kNoCustomSection, when that is empty.
-bool chooseSection(const PatchJobInputs& inputs, std::string& section, ReportFn report);
+// What readJob found: the job's data, or the outcome of the step that stopped it.
+struct JobRead {
+    JobData data;
+    std::optional<JobOutcome> stopped;
+};
 
-// Sets the edit records of a job: the edition's defaults, moved by the section of the custom
-// offsets file (opened already or not), new bytes from the selections. Returns false after
-// `report` has told why.
-bool prepareEdits(EditRecords& edits, const Selections& selections, const std::string& section,
-                  TextStream& offsetsFile, ReportFn report);
+// Reads the job's files in the job's order: the section, the custom offsets, the target, then
+// the main patch. A step that stops the job says why through `report` at once and gives the
+// outcome. A malformed line in the found section is reported and leaves the main patch
+// incomplete, which the job still copies. Memory that runs out while the section is read is
+// reported there (msg::kOutOfMemory) and stops the job; elsewhere it throws std::bad_alloc.
+JobRead readJob(const PatchJobInputs& inputs, JobFiles& files, Reporter& report);
 
-// The job's steps once its edits are ready: the target, the main patch of `section`, then the
-// new executable with the main patch and `edits` (`editCount` records) over it.
-JobOutcome patchFromFiles(const PatchJobInputs& inputs, JobFiles& files, const std::string& section,
-                          const Patch* edits, std::int32_t editCount);
+// readJob's last two steps: the target, then the main patch of `section`. Gives the outcome
+// when the job stops there.
+std::optional<JobOutcome> readMainPatch(const PatchJobInputs& inputs, JobFiles& files,
+                                        const std::string& section, MainPatch& main,
+                                        Reporter& report);
 
-// Runs one whole job: section, edits moved by the custom offsets, target, main patch, then the
-// new executable, each list verified in full before any byte of it is written, and the file
-// named only then. Every message goes through `inputs.report`; on success exactly one, once
-// the file is complete and synced under its name. `files`, those of `inputs`, are read as the
-// steps come and stay open for what follows a failure (afterFailedJob).
-JobOutcome runPatchJob(const PatchJobInputs& inputs, JobFiles& files);
-
-// The same job on what checkJob read from the same `files`: the data files are not read
-// again. `data.mainPatch` must hold at least one patch.
-JobOutcome runPatchJob(const PatchJobInputs& inputs, JobFiles& files, JobData data);
+// Runs the job on what readJob read from `files` (reading it first when `read` is empty): the
+// outcome it stopped with, or the new
+// executable with the main patch and the edits, each list verified in full before any byte of
+// it is written, and the file named only then. Every message goes through `inputs.report`; on
+// success exactly one, once the file is complete and synced under its name. Throws
+// std::bad_alloc when memory runs out, leaving no unfinished file; each front end's entry
+// point reports it (msg::kNoMemory). `files` stay open for what follows a failure
+// (afterFailedJob).
+JobOutcome runJob(const PatchJobInputs& inputs, JobFiles& files,
+                  std::optional<JobRead> read = std::nullopt);

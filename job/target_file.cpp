@@ -13,10 +13,6 @@ bool TargetFile::read(std::uint64_t offset, unsigned char* into, std::size_t siz
     return file_ && window_.read(offset, into, size);
 }
 
-const unsigned char* TargetFile::view(std::uint64_t offset, std::size_t size) const {
-    return file_ ? window_.view(offset, size) : nullptr;
-}
-
 bool TargetFile::size(std::uint64_t& bytes) const {
     return file_ && fileSize(file_, bytes);
 }
@@ -25,10 +21,4 @@ ByteReader readerOver(const TargetFile& target) {
     return [&target](std::uint64_t offset, unsigned char* into, std::size_t size) {
         return target.read(offset, into, size);
     };
-}
-
-std::int32_t firstMismatch(const Patch* patches, std::int32_t count, const TargetFile& target) {
-    return firstMismatchIn(patches, count, [&target](std::uint64_t offset, std::size_t size) {
-        return target.view(offset, size);
-    });
 }

@@ -27,8 +27,6 @@ public:
     bool size(std::uint64_t& bytes) const;
     // `size` bytes at `offset`; false when fewer are there, or when the read failed.
     bool read(std::uint64_t offset, unsigned char* into, std::size_t size) const;
-    // The same without a copy, as ReadWindow::view.
-    const unsigned char* view(std::uint64_t offset, std::size_t size) const;
 
 private:
     std::string path_;
@@ -39,6 +37,3 @@ private:
 
 // Reads `target` for a verify pass.
 ByteReader readerOver(const TargetFile& target);
-
-// The verify pass's comparison (firstMismatchIn) over `target`.
-std::int32_t firstMismatch(const Patch* patches, std::int32_t count, const TargetFile& target);

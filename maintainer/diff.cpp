@@ -76,8 +76,7 @@ bool prepareSites(const DiffOptions& options, EditRecords& edits, std::ostream& 
         return false;
     }
     MessageCapture capture;
-    if (readCustomOffsets(edits.records, offsets, options.section.c_str(), kEditCount,
-                          MessageCapture::report)) {
+    if (readCustomOffsets(edits.records, offsets, options.section.c_str(), kEditCount, capture)) {
         return true;
     }
     for (const std::string& message : capture.messages())

@@ -58,7 +58,7 @@ std::string closest(const std::vector<KnownSection>& sections, const IdentifyOpt
         return formatText(maintainerMsg::kUnknownNothingClose, options.file.c_str(),
                           options.patchFile.c_str());
     }
-    const std::vector<Patch>& patches = best.section->list.patches;
+    const std::vector<Patch>& patches = best.section->list->patches;
     return formatText(maintainerMsg::kUnknown, options.file.c_str(),
                       best.mainPatch ? maintainerMsg::kStateMainPatch : maintainerMsg::kStateTarget,
                       best.section->name.c_str(), best.matching, best.compared,
@@ -76,7 +76,7 @@ bool runIdentify(const IdentifyOptions& options, std::ostream& out, std::ostream
     bool identified = false;
     if (!failure) {
         const TargetFile& file = files.target();
-        sections = readKnownSections(files.patchFile(), files.offsetsFile());
+        sections = readKnownSections(files);
         for (const KnownSection& section : sections) {
             const std::string answer = sayIdentity(section, options.file, file);
             if (answer.empty()) continue;

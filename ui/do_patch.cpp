@@ -21,7 +21,7 @@ void showFollowUp(const FollowUp& followUp) {
         case FollowUp::Kind::explanation:
         case FollowUp::Kind::readError:
         case FollowUp::Kind::copyLeft:
-            showMessageText(nullptr, followUp.text);
+            showMessageText(followUp.text);
             return;
         case FollowUp::Kind::folderRefuses:
             if (askYesNo(followUp.text + "\n\n" + ui::kStartAsAdministrator) &&
@@ -38,13 +38,14 @@ void doPatch(const char* patchFilePath) {
     PatchJobInputs inputs;
     inputs.selections = currentSelections();
     if (isCustomVersion(inputs.selections.version)) {
-        inputs.customSection = windowSystem::getDlgItemText(
-            g_hDialog, IDC_CUSTOM_SECTION, static_cast<int>(kMaxSectionName) + 1);
+        inputs.customSection = windowSystem::getDlgItemText(g_hDialog, IDC_CUSTOM_SECTION,
+                                                            static_cast<int>(kMaxSectionName) + 1);
     }
     inputs.patchFilePath = patchFilePath;
-    inputs.report = showMessage;
+    MessageBoxes boxes;
+    inputs.report = &boxes;
     JobFiles files = jobFilesFor(inputs);
-    const JobOutcome outcome = runPatchJob(inputs, files);
+    const JobOutcome outcome = runJob(inputs, files);
     if (!outcome.succeeded())
         showFollowUp(afterFailedJob(inputs, files, outcome, FrontEnd::dialog));
 }

@@ -5,10 +5,10 @@
 
 #include "engine/messages.h"
 #include "engine/out_of_memory.h"
+#include "job/default_files.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_selections.h"
 #include "ui/do_patch.h"
-#include "ui/patch_file_choice.h"
 #include "ui/show_message.h"
 #include "ui/ui_texts.h"
 #include "ui/world_map_slider.h"
@@ -59,6 +59,10 @@ void patchWithTheChosenFile() {
 }
 
 }  // namespace
+
+std::string choosePatchFile(const std::vector<std::string>& arguments) {
+    return arguments.size() >= 2 ? arguments.back() : kDefaultPatchFile;
+}
 
 void setDefaultSelections() {
     windowSystem::setDlgItemText(g_hDialog, IDC_CUSTOM_SECTION, ui::kDefaultCustomSection);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "ui/window_system.h"
 
 // The main dialog's behaviour. Its dialog procedure hands each command and slider
@@ -21,5 +24,9 @@ void onMainDialogCommand(int commandId);
 // from the slider's position and shows it in the label.
 void onWorldMapScroll(int scrollCode);
 
-// For Quit and the close box: ends the message loop with exit code 0.
+// The patch file of a job: the last command-line argument when there is one besides the
+// program's own path (the first), unchanged; otherwise "patchData.ini" in the working folder.
+std::string choosePatchFile(const std::vector<std::string>& arguments);
+
+// Quit and the close box: the message loop ends with exit code 0.
 void quitProgram();

@@ -4,12 +4,18 @@
 
 #include "engine/report.h"
 
-// Shows `text` in a message box owned by the main dialog, captioned "Kesmora Patcher", with
-// OK and the information icon. Returns the box's result.
-int showMessageText(const char* format, const std::string& text);
+// Shows `text` in a message box owned by the main dialog, captioned "Kesmora Patcher", with an
+// OK button and the information icon. Returns the box's result.
+int showMessageText(const std::string& text);
 
-// The dialog's report function: shows the formatted message in such a box.
-inline constexpr ReportFunction& showMessage = reportTo<showMessageText>;
+// The application's report function (a ReportFn): the whole formatted message, in such a box.
+int showMessage(const char* format, ...) KESMORA_PRINTF_FORMAT;
+
+// The dialog's reporter: every message of a job, success or failure, in such a box.
+class MessageBoxes final : public Reporter {
+public:
+    int say(Kind, const std::string& text) override { return showMessageText(text); }
+};
 
 // Asks `question` in a message box like showMessageText's, with Yes and No and the question
 // icon. Returns true if the player answers Yes.

@@ -10,12 +10,12 @@
 #include "engine/messages.h"
 #include "engine/out_of_memory.h"
 #include "engine/report.h"
-#include "job/follow_up/after_failure.h"
-#include "job/target/detection.h"
 #include "job/edition.h"
+#include "job/follow_up/after_failure.h"
 #include "job/job_files.h"
 #include "job/message_capture.h"
 #include "job/patch_job.h"
+#include "job/target/detection.h"
 #include "job/target/target_identity.h"
 #include "job/world_map_scale.h"
 #include "web/page_messages.h"
@@ -32,6 +32,8 @@ struct PageResults {
     std::int32_t detectedVersion = 0;
     // Offset and size of each part of the target that a job may read, one after the other.
     std::vector<std::uint32_t> readPlan;
+    // The patch file's sections, parsed once for every call while the file stays the same.
+    ParsedSections sections;
 };
 
 // Lines as one line of the page.
@@ -85,14 +87,14 @@ EMSCRIPTEN_KEEPALIVE int pageDetect() {
     whileMemoryLasts(
         [&] {
             const PatchJobInputs inputs{};
-            JobFiles files = jobFilesFor(inputs);
+            JobFiles files = jobFilesFor(inputs, &page.sections);
             const EditionDetection detection = detectEdition(inputs, files);
             switch (detection.kind) {
                 case EditionDetection::Kind::found: {
                     const JobCheck& chosen = detection.checks[detection.sections.front()];
-                    page.detectedSection = chosen.section;
-                    page.detectedVersion = editionOfSection(chosen.section).version;
-                    page.detectionLine = formatText(pageMsg::kFound, chosen.section.c_str());
+                    page.detectedSection = chosen.data.section;
+                    page.detectedVersion = editionOfSection(chosen.data.section).version;
+                    page.detectionLine = formatText(pageMsg::kFound, chosen.data.section.c_str());
                     found = kFound;
                     break;
                 }
@@ -140,15 +142,26 @@ EMSCRIPTEN_KEEPALIVE int pagePatch(int resolution, int version, const char* cust
     inputs.selections = Selections{resolution, version, slowWorldMap != 0, worldMapValue};
     inputs.customSection = customSection;
     MessageCapture capture;
-    inputs.report = MessageCapture::report;
-    JobFiles files = jobFilesFor(inputs);
-    const JobOutcome outcome = runPatchJob(inputs, files);
-    page.messages = capture.messages();
-    page.newExeName = outcome.newFile;
-    if (!outcome.succeeded()) {
-        const FollowUp followUp = afterFailedJob(inputs, files, outcome, FrontEnd::page);
-        if (!followUp.text.empty()) page.messages.push_back(followUp.text);
-    }
+    inputs.report = &capture;
+    JobOutcome outcome;
+    whileMemoryLasts(
+        [&] {
+            JobFiles files = jobFilesFor(inputs, &page.sections);
+            outcome = runJob(inputs, files);
+            page.messages = capture.messages();
+            page.newExeName = outcome.newFile;
+            if (!outcome.succeeded()) {
+                const FollowUp followUp = afterFailedJob(inputs, files, outcome, FrontEnd::page);
+                if (!followUp.text.empty()) page.messages.push_back(followUp.text);
+            }
+            return true;
+        },
+        [&] {
+            outcome = JobOutcome::stoppedAt(JobOutcome::Step::memory);
+            capture(msg::kNoMemory);
+            page.messages = capture.messages();
+            page.newExeName.clear();
+        });
     return outcome.succeeded() ? 1 : 0;
 }
 
@@ -159,23 +172,24 @@ EMSCRIPTEN_KEEPALIVE int pagePatch(int resolution, int version, const char* cust
 // offset and a size in pageReadPlanParts(). None when memory runs out: reads that the plan
 // leaves out are made all the same, later.
 EMSCRIPTEN_KEEPALIVE int pageReadPlan() {
-    std::vector<std::uint32_t>& plan = results().readPlan;
+    PageResults& page = results();
+    std::vector<std::uint32_t>& plan = page.readPlan;
     plan.clear();
     whileMemoryLasts(
         [&] {
             const PatchJobInputs inputs{};
-            TextStream patchFile;
-            TextStream offsetsFile;
-            if (!patchFile.open(inputs.patchFilePath)) return true;
-            offsetsFile.open(inputs.offsetsPath);
+            JobFiles files = jobFilesFor(inputs, &page.sections);
+            if (!files.patchFile().isOpen()) return true;
             const auto add = [&plan](const Patch& patch) {
                 plan.push_back(patch.offset);
                 plan.push_back(static_cast<std::uint32_t>(patch.size));
             };
-            for (const KnownSection& section : readKnownSections(patchFile, offsetsFile)) {
-                for (const Patch& patch : section.list.patches) add(patch);
+            for (const KnownSection& section : readKnownSections(files)) {
+                for (const Patch& patch : section.list->patches)
+                    add(patch);
                 for (const SectionEdits& edits : section.edits) {
-                    for (const Patch& edit : edits.records.records) add(edit);
+                    for (const Patch& edit : edits.records.records)
+                        add(edit);
                 }
             }
             return true;

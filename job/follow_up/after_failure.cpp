@@ -86,9 +86,10 @@ std::string closestSection(const TargetExplanation::Closest& closest,
     return text + " " + formatText(msg::kOtherBuild, identifyCommand(inputs).c_str());
 }
 
-FollowUp explanationOf(const PatchJobInputs& inputs, JobFiles& files, FrontEnd form) {
+FollowUp explanationOf(const PatchJobInputs& inputs, JobFiles& files, FrontEnd form,
+                       const EditionDetection* detection = nullptr) {
     FollowUp followUp;
-    const TargetExplanation found = explainTarget(inputs, files);
+    const TargetExplanation found = explainTarget(inputs, files, detection);
     const char* exe = inputs.exeName;
     switch (found.kind) {
         case TargetExplanation::Kind::none:
@@ -160,8 +161,9 @@ FollowUp whileMemoryLastsFor(Make&& make) {
 
 }  // namespace
 
-FollowUp explainMismatch(const PatchJobInputs& inputs, JobFiles& files, FrontEnd form) {
-    return whileMemoryLastsFor([&] { return explanationOf(inputs, files, form); });
+FollowUp explainMismatch(const PatchJobInputs& inputs, JobFiles& files, FrontEnd form,
+                         const EditionDetection* detection) {
+    return whileMemoryLastsFor([&] { return explanationOf(inputs, files, form, detection); });
 }
 
 FollowUp explainRefusal(const PatchJobInputs& inputs, FrontEnd form) {

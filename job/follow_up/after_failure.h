@@ -5,6 +5,7 @@
 #include "engine/job_outcome.h"
 #include "job/job_files.h"
 #include "job/patch_job.h"
+#include "job/target/detection.h"
 
 // What a front end adds after the messages of a failed job, so that the dialog, the command
 // line and the page say the same thing, each in its own form.
@@ -38,8 +39,9 @@ FollowUp afterFailedJob(const PatchJobInputs& inputs, JobFiles& files, const Job
                         FrontEnd form);
 
 // afterFailedJob's explanation of a main patch that does not match, for a check that finds the
-// mismatch before any job runs. Never throws.
-FollowUp explainMismatch(const PatchJobInputs& inputs, JobFiles& files, FrontEnd form);
+// mismatch before any job runs; `detection` as explainTarget takes it. Never throws.
+FollowUp explainMismatch(const PatchJobInputs& inputs, JobFiles& files, FrontEnd form,
+                         const EditionDetection* detection = nullptr);
 
 // afterFailedJob's words when no new file could be made beside the target, for a check of the
 // new file's name. Never throws.

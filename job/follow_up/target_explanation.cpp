@@ -1,10 +1,9 @@
 #include "job/follow_up/target_explanation.h"
 
-#include "engine/out_of_memory.h"
-#include "job/target/detection.h"
 #include "job/edition.h"
-#include "job/target/job_check.h"
 #include "job/job_files.h"
+#include "job/target/detection.h"
+#include "job/target/job_check.h"
 
 namespace {
 
@@ -21,14 +20,14 @@ const KnownSection* knownSection(const std::vector<KnownSection>& sections,
 bool closestByItsJob(const std::vector<JobCheck>& checks, const std::vector<KnownSection>& sections,
                      const TargetFile& target, TargetExplanation::Closest& closest) {
     for (const JobCheck& check : checks) {
-        const KnownSection* section = knownSection(sections, check.section);
+        const KnownSection* section = knownSection(sections, check.data.section);
         if (!section || check.messages.empty() ||
             identifyWith(*section, target).kind != SectionIdentity::Kind::unpatchedTarget) {
             continue;
         }
-        const auto count = static_cast<std::int32_t>(section->list.patches.size());
-        closest =
-            TargetExplanation::Closest{check.section, false, count, count, check.messages.front()};
+        const auto count = static_cast<std::int32_t>(section->list->patches.size());
+        closest = TargetExplanation::Closest{check.data.section, false, count, count,
+                                             check.messages.front()};
         return true;
     }
     return false;
@@ -50,8 +49,8 @@ TargetExplanation explain(const std::vector<JobCheck>& checks,
     for (const JobCheck& check : checks) {
         if (check.outcome != JobCheck::Outcome::matches) continue;
         explanation.kind = TargetExplanation::Kind::otherSection;
-        explanation.section = check.section;
-        explanation.version = editionOfSection(check.section).version;
+        explanation.section = check.data.section;
+        explanation.version = editionOfSection(check.data.section).version;
         return explanation;
     }
     explanation.kind = TargetExplanation::Kind::noSection;
@@ -66,28 +65,25 @@ TargetExplanation explain(const std::vector<JobCheck>& checks,
 
 }  // namespace
 
-TargetExplanation explainTarget(const PatchJobInputs& inputs, JobFiles& files) {
+TargetExplanation explainTarget(const PatchJobInputs& inputs, JobFiles& files,
+                                const EditionDetection* known) {
     TargetExplanation explanation;
-    whileMemoryLasts(
-        [&] {
-            const EditionDetection detection = detectEdition(inputs, files);
-            if (detection.kind == EditionDetection::Kind::failed) {
-                explanation.kind = TargetExplanation::Kind::readError;
-                explanation.readError = detection.failure;
-                return true;
-            }
-            const std::vector<KnownSection> sections =
-                readKnownSections(files.patchFile(), files.offsetsFile());
-            explanation = explain(detection.checks, sections, files.target());
-            // What the sections made of the target's bytes stands only if every read of them
-            // succeeded.
-            if (const std::optional<JobOutcome> failure = files.readFailure()) {
-                explanation = TargetExplanation();
-                explanation.kind = TargetExplanation::Kind::readError;
-                explanation.readError = *failure;
-            }
-            return true;
-        },
-        [] {});
+    EditionDetection detected;
+    if (!known) detected = detectEdition(inputs, files);
+    const EditionDetection& detection = known ? *known : detected;
+    if (detection.kind == EditionDetection::Kind::failed) {
+        explanation.kind = TargetExplanation::Kind::readError;
+        explanation.readError = detection.failure;
+        return explanation;
+    }
+    const std::vector<KnownSection> sections = readKnownSections(files);
+    explanation = explain(detection.checks, sections, files.target());
+    // What the sections made of the target's bytes stands only if every read of them
+    // succeeded.
+    if (const std::optional<JobOutcome> failure = files.readFailure()) {
+        explanation = TargetExplanation();
+        explanation.kind = TargetExplanation::Kind::readError;
+        explanation.readError = *failure;
+    }
     return explanation;
 }

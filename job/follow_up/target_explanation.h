@@ -6,13 +6,14 @@
 
 #include "job/job_files.h"
 #include "job/patch_job.h"
+#include "job/target/detection.h"
 #include "job/target/target_identity.h"
 
 // What the target of a job is, held against every section of the patch file: the facts that
 // afterFailedJob puts into words after a main patch that did not match.
 struct TargetExplanation {
     enum class Kind {
-        none,           // nothing can be said: memory ran out
+        none,           // nothing found yet
         readError,      // a file could not be opened or read: see `readError`
         patchedBefore,  // the target is a copy that a job made: see `copies`
         otherSection,   // a job with another section would succeed: see `section`
@@ -54,5 +55,7 @@ struct TargetExplanation {
 // succeed, else the closest section. The other inputs are those of every job tried; only files
 // that the job did not open are opened. A file that cannot be opened or read gives
 // Kind::readError alone (a missing custom offsets file only leaves the edits at their built-in
-// offsets); memory that runs out gives Kind::none.
-TargetExplanation explainTarget(const PatchJobInputs& inputs, JobFiles& files);
+// offsets). `detection`, when given, is detectEdition's of these files already. Throws
+// std::bad_alloc when memory runs out.
+TargetExplanation explainTarget(const PatchJobInputs& inputs, JobFiles& files,
+                                const EditionDetection* detection = nullptr);

@@ -63,7 +63,7 @@ std::string sectionList(const EditionDetection& detection) {
     std::string list;
     for (const std::size_t i : detection.sections) {
         if (!list.empty()) list += ", ";
-        list += "[" + detection.checks[i].section + "]";
+        list += "[" + detection.checks[i].data.section + "]";
     }
     return list;
 }

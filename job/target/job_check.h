@@ -19,12 +19,12 @@ struct JobCheck {
         fails,           // the job would stop before the verify pass (files, sections, lines)
     };
     Outcome outcome = Outcome::fails;
-    std::string section;
     std::int32_t failingPatch = -1;     // the mismatching record's index, from 0
     std::vector<std::string> messages;  // what the job would report, in order, when it fails
     // A file that failed to open or to read, which overrules any other outcome (`fails`).
     std::optional<JobOutcome> failure;
-    // What the job read, for runPatchJob; complete unless the outcome is `fails`.
+    // What the job read (its section always), for runJob; complete unless the outcome is
+    // `fails`.
     JobData data;
 };
 

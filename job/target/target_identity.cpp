@@ -2,10 +2,10 @@
 
 #include "engine/patch_verify.h"
 #include "engine/section_scanner.h"
-#include "job/target/already_patched.h"
 #include "job/custom_offsets.h"
 #include "job/edition.h"
 #include "job/message_capture.h"
+#include "job/target/already_patched.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ bool recordsHold(const EditRecords& edits, int first, int last,
 
 Nearness nearness(const KnownSection& section, bool mainPatch, const ByteReader& read) {
     Nearness n{&section, mainPatch, 0, 0, -1};
-    const auto count = static_cast<std::int32_t>(section.list.patches.size());
+    const auto count = static_cast<std::int32_t>(section.list->patches.size());
     for (std::int32_t i = 0; i < count; ++i) {
-        const Patch& patch = section.list.patches[i];
+        const Patch& patch = section.list->patches[i];
         bool holds = firstMismatch(&patch, 1, read) < 0;
         if (mainPatch) {
             const std::vector<Patch> runs =
@@ -91,17 +91,18 @@ EditSetting settingOf(const SectionEdits& edits, const TargetFile& file) {
 
 }  // namespace
 
-std::vector<KnownSection> readKnownSections(TextStream& patchFile, TextStream& offsetsFile) {
+std::vector<KnownSection> readKnownSections(JobFiles& files) {
     std::vector<KnownSection> sections;
+    TextStream& patchFile = files.patchFile();
+    TextStream& offsetsFile = files.offsetsFile();
     patchFile.clear();
     patchFile.rewind();
     for (const std::string& name : listSections(patchFile)) {
         if (name.empty()) continue;
-        KnownSection section{name, PatchList(), {}, {}};
+        const ParsedSections::Section& parsed = files.sections().get(patchFile, name);
         MessageCapture capture;
-        if (!loadPatchList(patchFile, name.c_str(), MessageCapture::report, section.list)) {
-            continue;
-        }
+        if (!reportPatchSection(patchFile, name.c_str(), parsed.lines, capture)) continue;
+        KnownSection section{name, parsed.list, {}, {}};
         const std::int32_t version = editionOfSection(name).version;
         std::vector<std::int32_t> versions{version};
         if (version == kBig5Version) versions.push_back(kCustomVersion);
@@ -109,7 +110,7 @@ std::vector<KnownSection> readKnownSections(TextStream& patchFile, TextStream& o
             SectionEdits edits{v, {}};
             buildDefaultEdits(edits.records, v);
             readCustomOffsets(edits.records.records, offsetsFile, name.c_str(), kEditCount,
-                              MessageCapture::report);
+                              capture);
             section.edits.push_back(edits);
         }
         section.offsetsMessages = capture.messages();
@@ -118,16 +119,15 @@ std::vector<KnownSection> readKnownSections(TextStream& patchFile, TextStream& o
     return sections;
 }
 
-
 SectionIdentity identifyWith(const KnownSection& section, const TargetFile& file) {
     SectionIdentity identity;
     const ByteReader read = readerOver(file);
-    const std::vector<Patch>& patches = section.list.patches;
+    const std::vector<Patch>& patches = section.list->patches;
     if (firstMismatch(patches.data(), static_cast<std::int32_t>(patches.size()), read) < 0) {
         identity.kind = SectionIdentity::Kind::unpatchedTarget;
         return identity;
     }
-    if (!holdsMainPatch(section.list, section.edits.front().records, read)) return identity;
+    if (!holdsMainPatch(*section.list, section.edits.front().records, read)) return identity;
     identity.kind = SectionIdentity::Kind::copy;
     for (std::size_t k = 0; k < section.edits.size(); ++k) {
         const EditSetting setting = settingOf(section.edits[k], file);

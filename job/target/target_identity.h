@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/patch_list.h"
-#include "files/text_stream.h"
 #include "job/edit_table.h"
+#include "job/job_files.h"
 #include "job/target_file.h"
 
 // What an executable is, by the job's own readers and tables: the unpatched target of a
@@ -22,7 +23,7 @@ struct SectionEdits {
 // A section of the patch file with its main patch and the edits that a job with it writes.
 struct KnownSection {
     std::string name;
-    PatchList list;
+    std::shared_ptr<const PatchList> list;
     // The edition's edits first; BIG5 also as a custom section, whose record 7 differs.
     std::vector<SectionEdits> edits;
     // The job's messages on why the custom offsets file could not move the edits, which then
@@ -30,10 +31,10 @@ struct KnownSection {
     std::vector<std::string> offsetsMessages;
 };
 
-// Every named section of `patchFile` (opened by openPatchFile) that a job can read, in file
-// order, with its edits moved by `offsetsFile` (opened or not). Throws std::bad_alloc when
-// memory runs out.
-std::vector<KnownSection> readKnownSections(TextStream& patchFile, TextStream& offsetsFile);
+// Every named section of the patch file of `files` that a job can read, in file order, with its
+// edits moved by the custom offsets file (opened or not). Throws std::bad_alloc when memory
+// runs out.
+std::vector<KnownSection> readKnownSections(JobFiles& files);
 
 // The selections whose edits a file holds, mapped back through the job's own tables.
 struct EditSetting {

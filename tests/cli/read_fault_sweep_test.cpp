@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "job/follow_up/after_failure.h"
-#include "job/target/detection.h"
 #include "job/job_files.h"
 #include "job/patch_job.h"
+#include "job/target/detection.h"
 #include "sample/sample_game.h"
 #include "support/cli_run.h"
 #include "support/command_line_fixture.h"
@@ -277,9 +277,9 @@ TEST_F(ReadFaultSweepTest, TheDialogAndThePage) {
                      testing_support::recordedMessages().clear();
                      PatchJobInputs inputs;
                      inputs.selections = Selections{2, kUs, false, kDefaultWorldMapValue};
-                     inputs.report = testing_support::recordMessage;
+                     inputs.report = &testing_support::recordMessage;
                      JobFiles files = jobFilesFor(inputs);
-                     const JobOutcome result = runPatchJob(inputs, files);
+                     const JobOutcome result = runJob(inputs, files);
                      outcome.lines = testing_support::recordedMessages();
                      if (!result.succeeded()) {
                          const FollowUp followUp =

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/messages.h"
 #include "engine/patch_line.h"
 #include "engine/patcher.h"
 #include "engine/section_scanner.h"
@@ -13,11 +14,15 @@
 
 namespace {
 
-// The patch list of `section` of the patch file at `path`, as a job reads it.
+// The patch list of `section` of the patch file at `path`, with the job's messages on it.
 bool load(const std::string& path, const char* section, PatchList& list) {
     TextStream file;
-    return openPatchFile(file, path.c_str(), testing_support::recordMessage) &&
-           loadPatchList(file, section, testing_support::recordMessage, list);
+    if (!file.open(path.c_str())) {
+        testing_support::recordMessage(msg::kPatchFileNotFound, path.c_str());
+        return false;
+    }
+    const SectionLines lines = readPatchSection(file, section, list);
+    return reportPatchSection(file, section, lines, testing_support::recordMessage);
 }
 
 using testing_support::exists;
@@ -123,34 +128,36 @@ PlainReading countThenRead(TextStream& stream) {
 // must read exactly as counting and then reading does.
 std::string randomLine(std::mt19937& random) {
     static const char* const kLines[] = {
-        "0004F00A 2 741A EB1A\n", "10 1 00 FF\n", "ffffffff 1 aB Cd\n", "0 3 000aFF 1a0d0A\n",
-        "123456789 1 00 01\n",      // a 9-digit offset
-        "10 0  \n",                 // no bytes
-        "10 01 00 01\n",            // a leading zero in the count
-        "10 1234567890 00 01\n",    // a count of 10 digits
-        "10 2 0011 22\n",           // new bytes too short
-        "10 1 001 22\n",            // one character more, ignored
-        "10 1 00 223\n",            // the same in the new bytes
-        "10 1 0g 22\n",             // not a hexadecimal digit
-        "10  1 00 22\n",            // two spaces before the count
-        "10 1x00 22\n",             // another separator after the count
-        "0x10 1 00 22\n",           // a 0x prefix
-        "10 1 00 22",                // no newline at the end
-        "10 1 00 2[\n",             // a '[' in a field
-        "\n",                       // an empty line
-        "10 1 00 22 \n",            // a space before the newline
-        "-10 1 00 22\n",            // a sign
+        "0004F00A 2 741A EB1A\n",
+        "10 1 00 FF\n",
+        "ffffffff 1 aB Cd\n",
+        "0 3 000aFF 1a0d0A\n",
+        "123456789 1 00 01\n",    // a 9-digit offset
+        "10 0  \n",               // no bytes
+        "10 01 00 01\n",          // a leading zero in the count
+        "10 1234567890 00 01\n",  // a count of 10 digits
+        "10 2 0011 22\n",         // new bytes too short
+        "10 1 001 22\n",          // one character more, ignored
+        "10 1 00 223\n",          // the same in the new bytes
+        "10 1 0g 22\n",           // not a hexadecimal digit
+        "10  1 00 22\n",          // two spaces before the count
+        "10 1x00 22\n",           // another separator after the count
+        "0x10 1 00 22\n",         // a 0x prefix
+        "10 1 00 22",             // no newline at the end
+        "10 1 00 2[\n",           // a '[' in a field
+        "\n",                     // an empty line
+        "10 1 00 22 \n",          // a space before the newline
+        "-10 1 00 22\n",          // a sign
         "10 +1 00 22\n",
-        "10 1 00 2",                 // the text ends in the new bytes
-        "10 1 00\n22\n",           // the new bytes on the next line
-        "10 1 00 22\r\n",          // CR LF
+        "10 1 00 2",       // the text ends in the new bytes
+        "10 1 00\n22\n",   // the new bytes on the next line
+        "10 1 00 22\r\n",  // CR LF
         "10 1 00 2\r\n",
     };
     const std::size_t plainOnes = 4;
     // Mostly plain lines, so that a run of them reaches whatever comes after.
-    const std::size_t pick = random() % 3 != 0
-                                 ? random() % plainOnes
-                                 : random() % (sizeof kLines / sizeof kLines[0]);
+    const std::size_t pick =
+        random() % 3 != 0 ? random() % plainOnes : random() % (sizeof kLines / sizeof kLines[0]);
     std::string line = kLines[pick];
     if (random() % 16 == 0) line.insert(line.size() - 1, 1, '\0');
     return line;

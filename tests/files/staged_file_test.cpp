@@ -71,7 +71,7 @@ TEST_P(StagedFileWays, HasNoResultsNameUntilItIsPublished) {
     ASSERT_TRUE(file.create(exe).ok());
     put(file, "patched");
     // Nothing that a player or the search for a free name could take for a result.
-    EXPECT_EQ(firstFreeNewExeName(exe.c_str()), exe + ".000.exe");
+    EXPECT_EQ(findNewExeSlot(exe.c_str()).name, exe + ".000.exe");
     for (const std::string& name : namesIn(dir.path())) {
         EXPECT_TRUE(name == "Kesmora.exe" || isUnfinished(name)) << name;
     }

@@ -35,7 +35,7 @@ protected:
     AfterFailureTest() {
         folder.startOver(1);
         inputs.selections = Selections{2, 0, false, 0};
-        inputs.report = testing_support::recordMessage;
+        inputs.report = &testing_support::recordMessage;
     }
 
     // Runs the job of `inputs` on files of its own, which stay for what follows it.
@@ -43,7 +43,7 @@ protected:
         testing_support::recordedMessages().clear();
         files =
             std::make_unique<JobFiles>(inputs.exeName, inputs.patchFilePath, inputs.offsetsPath);
-        return runPatchJob(inputs, *files);
+        return ::runJob(inputs, *files);
     }
     FollowUp followUp(const JobOutcome& outcome, FrontEnd form) {
         return afterFailedJob(inputs, *files, outcome, form);

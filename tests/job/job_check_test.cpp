@@ -45,7 +45,7 @@ protected:
         PatchJobInputs inputs;
         inputs.selections = Selections{kDefaultResolution, kCustomVersion, false, 0};
         inputs.customSection = section;
-        inputs.report = testing_support::recordMessage;
+        inputs.report = &testing_support::recordMessage;
         return inputs;
     }
 
@@ -145,7 +145,7 @@ TEST_F(JobCheckTest, FindsWhatTheJobWouldDoWithTheJobsMessages) {
         c.change();
         const JobCheck check = checkOf(inputs(c.section));
         EXPECT_EQ(check.outcome, c.outcome);
-        EXPECT_EQ(check.section, c.section);
+        EXPECT_EQ(check.data.section, c.section);
         EXPECT_EQ(check.failingPatch, c.failingPatch);
         EXPECT_EQ(check.messages, c.messages);
         EXPECT_FALSE(fs::exists("Kesmora.exe.000.exe")) << "a check writes nothing";

@@ -55,7 +55,7 @@ protected:
         testing_support::WorkingDirectory here(dir.path());
         PatchJobInputs inputs;
         inputs.selections = Selections{4, 0, true, 52000};
-        inputs.report = recordMessage;
+        inputs.report = &recordMessage;
         return testing_support::runJob(inputs);
     }
 };

@@ -160,7 +160,7 @@ protected:
         recordedMessages().reserve(8);
         PatchJobInputs inputs;
         inputs.selections = Selections{3, 0, true, 52000};
-        inputs.report = testing_support::recordMessage;
+        inputs.report = &testing_support::recordMessage;
         bool happened;
         {
             FailedAllocation fail(n);
@@ -184,9 +184,9 @@ TEST(AfterFailureOutOfMemoryTest, MemoryThatRunsOutMeansNothingMoreIsSaid) {
     folder.startOver(1);
     PatchJobInputs inputs;
     inputs.selections = Selections{2, 0, false, 0};
-    inputs.report = testing_support::recordMessage;
+    inputs.report = &testing_support::recordMessage;
     JobFiles files = jobFilesFor(inputs);
-    const JobOutcome failed = runPatchJob(inputs, files);
+    const JobOutcome failed = runJob(inputs, files);
     ASSERT_TRUE(failed.copyLeft);
     const FollowUp whole = afterFailedJob(inputs, files, failed, FrontEnd::dialog);
     ASSERT_EQ(whole.kind, FollowUp::Kind::explanation);

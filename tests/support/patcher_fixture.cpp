@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/messages.h"
+#include "engine/out_of_memory.h"
 #include "job/patch_job.h"
 
 namespace testing_support {
@@ -20,14 +22,25 @@ std::string successMessageFor(const std::string& newExeName) {
 
 JobOutcome runJob(const PatchJobInputs& inputs) {
     JobFiles files = jobFilesFor(inputs);
-    return runPatchJob(inputs, files);
+    JobOutcome outcome;
+    // Guarded as each front end's entry point is.
+    whileMemoryLasts(
+        [&] {
+            outcome = ::runJob(inputs, files);
+            return true;
+        },
+        [&] {
+            outcome = JobOutcome::stoppedAt(JobOutcome::Step::memory);
+            (*inputs.report)(msg::kNoMemory);
+        });
+    return outcome;
 }
 
 JobOutcome runJobHere(const Selections& selections, const std::string& customSection) {
     PatchJobInputs inputs;
     inputs.selections = selections;
     inputs.customSection = customSection;
-    inputs.report = recordMessage;
+    inputs.report = &recordMessage;
     recordedMessages().clear();
     return runJob(inputs);
 }
@@ -37,9 +50,27 @@ JobOutcome runPatcher(const char* exe, const char* patchFile, const char* sectio
     PatchJobInputs inputs;
     inputs.exeName = exe;
     inputs.patchFilePath = patchFile;
-    inputs.report = recordMessage;
+    inputs.report = &recordMessage;
     JobFiles files = jobFilesFor(inputs);
-    return patchFromFiles(inputs, files, section, edits, editCount);
+    JobOutcome outcome;
+    // The job's steps from the target on, with these edits, guarded as a job is.
+    whileMemoryLasts(
+        [&] {
+            MainPatch main;
+            if (auto stopped = readMainPatch(inputs, files, section, main, recordMessage)) {
+                outcome = *stopped;
+                return false;
+            }
+            const Patcher patcher(exe, files.target().stream(), std::move(main), recordMessage,
+                                  edits, editCount, findNewExeSlot(exe));
+            outcome = patcher.outcome();
+            return true;
+        },
+        [&] {
+            outcome = JobOutcome::stoppedAt(JobOutcome::Step::memory);
+            recordMessage(msg::kNoMemory);
+        });
+    return outcome;
 }
 
 PatcherFixture::PatcherFixture() : target(patternBytes(4096)) {

@@ -7,7 +7,7 @@ std::vector<std::string>& recordedMessages() {
     return messages;
 }
 
-int keepMessage(const char*, const std::string& text) {
+int MessageRecorder::say(Kind, const std::string& text) {
     recordedMessages().push_back(text);
     return 1;
 }

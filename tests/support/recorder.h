@@ -8,9 +8,13 @@
 namespace testing_support {
 
 std::vector<std::string>& recordedMessages();
-// Keeps `text` in recordedMessages(); returns 1, as a message box's OK does.
-int keepMessage(const char* format, const std::string& text);
-// A report function that keeps every message, formatted, in order.
-inline constexpr ReportFunction& recordMessage = reportTo<keepMessage>;
+
+// A reporter that keeps every message, formatted, in recordedMessages(), in order; say()
+// returns 1, as a message box's OK does.
+class MessageRecorder final : public Reporter {
+public:
+    int say(Kind kind, const std::string& text) override;
+};
+inline MessageRecorder recordMessage;
 
 }  // namespace testing_support

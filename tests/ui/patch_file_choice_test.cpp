@@ -1,9 +1,9 @@
-#include "ui/patch_file_choice.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "ui/main_dialog.h"
 
 namespace {
 

@@ -11,12 +11,13 @@ objdump=$1
 nm=$2
 shift 2
 
-# bytes_at PROGRAM ADDRESS COUNT: COUNT bytes at the virtual ADDRESS (hexadecimal), in hex.
+# bytes_at PROGRAM ADDRESS COUNT: COUNT bytes at the virtual ADDRESS (hexadecimal), in hex: the
+# dump's hex columns only, as its text column may begin with a word that looks like hex.
 bytes_at() {
     local stop
     stop=$(printf '0x%x' $(($2 + $3)))
     "$objdump" -s --start-address="$2" --stop-address="$stop" "$1" |
-        awk '/^ [0-9a-f]+ / { for (i = 2; i <= 5 && $i ~ /^[0-9a-f]+$/; i++) printf "%s", $i }'
+        awk '/^ [0-9a-f]+ / { hex = substr($0, index($0, $2), 35); gsub(/ /, "", hex); printf "%s", hex }'
 }
 
 # quad_at PROGRAM ADDRESS: the little-endian 64-bit word there, as 0x...
