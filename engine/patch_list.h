@@ -28,9 +28,9 @@ struct SectionLines {
     const char* reason = nullptr;  // why that line is malformed
 };
 
-// Reads the section body at the stream's position (just after its header) into `list`, as if
-// it counted the body's patch lines and then read that many, up to the first malformed one.
-// Throws std::bad_alloc when memory runs out.
+// Reads the section body at the stream's position (just after its header) into `list`: counts
+// the body's patch lines, then reads that many, up to the first malformed one. Throws
+// std::bad_alloc when memory runs out.
 SectionLines readSectionLines(TextStream& stream, PatchList& list);
 
 // The steps of reading a patch file for a job or a check, with the job's messages. Each

@@ -119,8 +119,8 @@ PlainReading countThenRead(TextStream& stream) {
     return result;
 }
 
-// Lines in the form the data files write and in every form near it, which the one-pass reader
-// must read exactly as counting and then reading does.
+// Lines in the form the data files write and in every form near it, which the section must
+// read exactly as counting and then reading does.
 std::string randomLine(std::mt19937& random) {
     static const char* const kLines[] = {
         "0004F00A 2 741A EB1A\n", "10 1 00 FF\n", "ffffffff 1 aB Cd\n", "0 3 000aFF 1a0d0A\n",
