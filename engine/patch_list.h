@@ -21,7 +21,7 @@ struct PatchList {
     PatchList& operator=(const PatchList&) = delete;
 };
 
-// What one pass over a section's body found.
+// What reading a section's body found.
 struct SectionLines {
     std::int32_t count = 0;        // the patch lines, as countBodyLines counts them
     std::int32_t failedLine = 0;   // the first malformed patch line, from 1; 0 when none
