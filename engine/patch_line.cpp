@@ -12,26 +12,20 @@ constexpr std::size_t kOffsetFieldLimit = 8;
 
 enum class Field { ok, tooLong, missing };
 
-// Reading one patch line, and whether it kept to one line of the text.
+// Reading one patch line.
 class LineReader {
 public:
     explicit LineReader(TextCursor& cursor) : in_(cursor) {}
 
     const char* read(Patch& patch, std::vector<unsigned char>& bytes);
-    bool onOneLine() const { return onOneLine_; }
 
 private:
-    // A character of a field that the count of the section's lines would see differently.
-    void noteLineBreak(int c) {
-        if (c == '\n' || c == '[') onOneLine_ = false;
-    }
     Field readField(char delimiter, std::size_t limit, const char*& begin, const char*& end);
     bool readCount(std::int64_t& count);
     const char* readByteText(char delimiter, std::size_t count, const struct ByteTextReasons& why,
                              std::vector<unsigned char>& bytes);
 
     TextCursor& in_;
-    bool onOneLine_ = true;
 };
 
 // Reads a field up to `delimiter`, which is taken, as a stream's getline does with a buffer of
@@ -51,7 +45,6 @@ Field LineReader::readField(char delimiter, std::size_t limit, const char*& begi
             return Field::ok;
         }
         if (static_cast<std::size_t>(in_.pos - 1 - begin) == limit) return Field::tooLong;
-        noteLineBreak(c);
     }
 }
 
@@ -60,7 +53,7 @@ Field LineReader::readField(char delimiter, std::size_t limit, const char*& begi
 bool LineReader::readCount(std::int64_t& count) {
     int c = in_.peek();
     while (isInputSpace(c)) {
-        noteLineBreak(in_.get());
+        in_.get();
         c = in_.peek();
     }
     bool negative = false;
@@ -107,7 +100,8 @@ const char* LineReader::readByteText(char delimiter, std::size_t count, const By
             return why.tooLong;
         case Field::missing:
             return why.missing;
-        case Field::ok: break;
+        case Field::ok:
+            break;
     }
     if (static_cast<std::size_t>(end - begin) < 2 * count) return why.tooShort;
     const std::size_t first = bytes.size();
@@ -129,9 +123,12 @@ const char* LineReader::read(Patch& patch, std::vector<unsigned char>& bytes) {
     const char* begin;
     const char* end;
     switch (readField(' ', kOffsetFieldLimit, begin, end)) {
-        case Field::tooLong: return "the offset is longer than 8 characters";
-        case Field::missing: return "the line is missing";
-        case Field::ok: break;
+        case Field::tooLong:
+            return "the offset is longer than 8 characters";
+        case Field::missing:
+            return "the line is missing";
+        case Field::ok:
+            break;
     }
     std::uint32_t offset = 0;
     if (!readHex(begin, end, offset)) return "the offset is not a hexadecimal number";
@@ -141,7 +138,7 @@ const char* LineReader::read(Patch& patch, std::vector<unsigned char>& bytes) {
     if (count < 0) return "the byte count is negative";
     if (count > INT_MAX) return "the byte count is too large";
 
-    noteLineBreak(in_.get());
+    in_.get();
     if (in_.failed) return "the line ends after the byte count";
 
     const std::size_t n = static_cast<std::size_t>(count);
@@ -151,9 +148,6 @@ const char* LineReader::read(Patch& patch, std::vector<unsigned char>& bytes) {
         bytes.resize(first);
         return why;
     }
-    // The new bytes end at the end of the text, not at a newline; or the line ends in a NUL
-    // byte, and the count does not count it.
-    if (in_.failed || in_.pos[-2] == '\0') onOneLine_ = false;
     patch.offset = offset;
     patch.size = static_cast<std::int32_t>(count);
     return nullptr;
@@ -161,64 +155,8 @@ const char* LineReader::read(Patch& patch, std::vector<unsigned char>& bytes) {
 
 }  // namespace
 
-const char* readPatchLine(TextCursor& cursor, Patch& patch, std::vector<unsigned char>& bytes,
-                          bool* onOneLine) {
-    LineReader reader(cursor);
-    const char* why = reader.read(patch, bytes);
-    if (onOneLine) *onOneLine = reader.onOneLine();
-    return why;
-}
-
-bool readPlainPatchLine(TextCursor& cursor, Patch& patch, std::vector<unsigned char>& bytes) {
-    const char* pos = cursor.pos;
-    const char* const end = cursor.end;
-
-    const char* const offsetStart = pos;
-    std::uint32_t offset = 0;
-    for (int digit; pos != end && pos - offsetStart <= static_cast<long>(kOffsetFieldLimit) &&
-                    (digit = hexDigitValue(*pos)) >= 0;
-         ++pos) {
-        offset = offset << 4 | static_cast<std::uint32_t>(digit);
-    }
-    const std::size_t offsetLength = static_cast<std::size_t>(pos - offsetStart);
-    if (offsetLength == 0 || offsetLength > kOffsetFieldLimit || pos == end || *pos != ' ') {
-        return false;
-    }
-    ++pos;
-
-    // Nine digits at most: no count of the plain form comes near the limit of an int.
-    const char* const countStart = pos;
-    std::size_t count = 0;
-    for (; pos != end && pos - countStart < 10 && *pos >= '0' && *pos <= '9'; ++pos) {
-        count = count * 10 + static_cast<std::size_t>(*pos - '0');
-    }
-    if (pos == countStart || pos - countStart > 9 || count == 0 || pos == end || *pos != ' ') {
-        return false;
-    }
-    ++pos;
-
-    // "OLD NEW\n": 2 x count digits, a space, 2 x count digits, the newline.
-    const std::size_t digits = 2 * count;
-    if (static_cast<std::size_t>(end - pos) <= 2 * digits + 1 || pos[digits] != ' ' ||
-        pos[2 * digits + 1] != '\n') {
-        return false;
-    }
-    const std::size_t first = bytes.size();
-    for (const char* text : {pos, pos + digits + 1}) {
-        for (std::size_t k = 0; k < digits; k += 2) {
-            const int high = hexDigitValue(text[k]);
-            const int low = hexDigitValue(text[k + 1]);
-            if ((high | low) < 0) {
-                bytes.resize(first);
-                return false;
-            }
-            bytes.push_back(static_cast<unsigned char>(high << 4 | low));
-        }
-    }
-    cursor.pos = pos + 2 * digits + 2;
-    patch.offset = offset;
-    patch.size = static_cast<std::int32_t>(count);
-    return true;
+const char* readPatchLine(TextCursor& cursor, Patch& patch, std::vector<unsigned char>& bytes) {
+    return LineReader(cursor).read(patch, bytes);
 }
 
 const char* readPatchLine(TextStream& stream, Patch& patch, std::vector<unsigned char>& bytes) {

@@ -18,16 +18,8 @@
 // Returns null, sets `patch.offset` and `patch.size` and appends the old then the new bytes to
 // `bytes`; the byte pointers are left to the caller, as `bytes` may move. On a malformed line
 // returns the reason in words. The cursor stands where reading stopped, failed when the text
-// ended first. `onOneLine`, when given, is set to whether the patch was read from exactly one
-// line: to its newline, with no other newline and no '[' on the way.
-const char* readPatchLine(TextCursor& cursor, Patch& patch, std::vector<unsigned char>& bytes,
-                          bool* onOneLine = nullptr);
-
-// Reads a line of the form "OFFSET COUNT OLD NEW\n" (1 to 8 hexadecimal digits, a count from 1
-// of at most 9 decimal digits, exactly 2 x COUNT hexadecimal digits each, single spaces) as
-// readPatchLine would, only faster. Returns false, with the cursor and `bytes` untouched, for a
-// line of any other form.
-bool readPlainPatchLine(TextCursor& cursor, Patch& patch, std::vector<unsigned char>& bytes);
+// ended first.
+const char* readPatchLine(TextCursor& cursor, Patch& patch, std::vector<unsigned char>& bytes);
 
 // The same from the stream's position; the stream then stands where reading stopped.
 const char* readPatchLine(TextStream& stream, Patch& patch, std::vector<unsigned char>& bytes);

@@ -22,16 +22,16 @@ struct PatchList {
     PatchList& operator=(const PatchList&) = delete;
 };
 
-// What one pass over a section's body found.
+// What reading a section's body found.
 struct SectionLines {
     std::int32_t count = 0;        // the patch lines, as countBodyLines counts them
     std::int32_t failedLine = 0;   // the first malformed patch line, from 1; 0 when none
     const char* reason = nullptr;  // why that line is malformed
 };
 
-// Reads the section body at the stream's position (just after its header) into `list`, as if
-// it counted the body's patch lines and then read that many, up to the first malformed one.
-// Throws std::bad_alloc when memory runs out.
+// Reads the section body at the stream's position (just after its header) into `list`: counts
+// the body's patch lines, then reads that many, up to the first malformed one. Throws
+// std::bad_alloc when memory runs out.
 SectionLines readSectionLines(TextStream& stream, PatchList& list);
 
 // Reports a read error that `stream` met (msg::kReadError) and returns true then, so that a

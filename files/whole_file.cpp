@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "files/file_open.h"
-#include "files/huge_pages.h"
 #include "files/io_faults.h"
 
 namespace {
@@ -27,12 +26,10 @@ void readAll(std::FILE* stream, WholeFile& file) {
         capacity = static_cast<std::size_t>(expected) + kReadSize;
     }
     file.bytes.reset(new char[capacity]);
-    preferHugePages(file.bytes.get(), capacity);
     for (;;) {
         if (capacity - file.size < kReadSize) {
             capacity = std::max(2 * capacity, file.size + kReadSize);
             std::unique_ptr<char[]> larger(new char[capacity]);
-            preferHugePages(larger.get(), capacity);
             std::memcpy(larger.get(), file.bytes.get(), file.size);
             file.bytes = std::move(larger);
         }

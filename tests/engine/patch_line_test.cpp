@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,51 @@ TEST_F(PatchLineTest, RejectsMalformedLinesWithAReason) {
     }
 }
 
+// The last line of a text can end at the text's end, with no newline and no NUL after it. Each
+// text here has an allocation of its own size, so that a read past its end is a fault that
+// AddressSanitizer reports.
+TEST(PatchLineAtTheEndTest, ReadsNothingPastATextWithoutAFinalNewline) {
+    struct Case {
+        std::string text;
+        const char* reason;  // null: read
+        std::vector<unsigned char> bytes;
+    };
+    const Case cases[] = {
+        {"10D2 1 75 EB", nullptr, bytesOf({0x75, 0xEB})},
+        {"10D2 2 7574 EBEB", nullptr, bytesOf({0x75, 0x74, 0xEB, 0xEB})},
+        {"10D2 1 75 EBE", nullptr, bytesOf({0x75, 0xEB})},
+        {"10D2 1 75 EBEB", "the new bytes are longer than the byte count allows", {}},
+        {"10D2 2 7574 EBE", "the new bytes are fewer than the byte count", {}},
+        {"10D2 1 75 E", "the new bytes are fewer than the byte count", {}},
+        {"10D2 1 75 EX", "the new bytes hold a pair that is not two hexadecimal digits", {}},
+        {"10D2 1 75 ", "the new bytes are missing", {}},
+        {"10D2 1 75", "the new bytes are missing", {}},
+        {"10D2 1 7", "the old bytes are fewer than the byte count", {}},
+        {"10D2 1 ", "the old bytes are missing", {}},
+        {"10D2 1", "the line ends after the byte count", {}},
+        {"10D2  ", "the byte count is missing or not a number", {}},
+        {"12345678", "the byte count is missing or not a number", {}},
+        {"123456789", "the offset is longer than 8 characters", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::unique_ptr<char[]> text(new char[c.text.size()]);
+        std::memcpy(text.get(), c.text.data(), c.text.size());
+        TextCursor cursor{text.get(), text.get() + c.text.size()};
+        Patch patch{};
+        std::vector<unsigned char> bytes;
+        const char* why = readPatchLine(cursor, patch, bytes);
+        if (c.reason) {
+            EXPECT_STREQ(why, c.reason);
+            continue;
+        }
+        ASSERT_EQ(why, nullptr) << why;
+        EXPECT_EQ(patch.offset, 0x10D2u);
+        EXPECT_EQ(bytes, c.bytes);
+        EXPECT_EQ(cursor.pos, cursor.end);
+    }
+}
+
 TEST(AppendPatchLineTest, WritesLinesAsTheDataFilesDoAndReadsThemBack) {
     struct Case {
         unsigned offset;
@@ -156,11 +203,11 @@ TEST(AppendPatchLineTest, WritesLinesAsTheDataFilesDoAndReadsThemBack) {
                                     static_cast<std::int32_t>(c.oldBytes.size())});
         EXPECT_EQ(text, before + c.line);
 
-        // The short path reads it whole, to the start of the next line.
+        // It reads back whole, to the start of the next line.
         TextCursor cursor{line.data(), line.data() + line.size()};
         Patch patch{};
         std::vector<unsigned char> bytes;
-        ASSERT_TRUE(readPlainPatchLine(cursor, patch, bytes));
+        ASSERT_EQ(readPatchLine(cursor, patch, bytes), nullptr);
         EXPECT_EQ(cursor.pos, line.data() + line.size());
         EXPECT_EQ(patch.offset, c.offset);
         EXPECT_EQ(patch.size, static_cast<std::int32_t>(c.oldBytes.size()));

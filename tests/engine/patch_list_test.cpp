@@ -124,8 +124,8 @@ PlainReading countThenRead(TextStream& stream) {
     return result;
 }
 
-// Lines in the form the data files write and in every form near it, which the one-pass reader
-// must read exactly as counting and then reading does.
+// Lines in the form the data files write and in every form near it, which the section must
+// read exactly as counting and then reading does.
 std::string randomLine(std::mt19937& random) {
     static const char* const kLines[] = {
         "0004F00A 2 741A EB1A\n",
