@@ -361,11 +361,12 @@ TEST_F(DialogFitE2eTest, TheCustomSectionsRadioButtonShowsItsWholeGlyphAndNoText
 
 TEST_F(DialogFitE2eTest, EveryControlOfTheAboutBoxHasRoomForItsText) {
     driver->postKey(VK_F1);
-    HWND about = driver->waitForAboutBox();
+    HWND about = driver->waitForOwnedDialog();
     ASSERT_NE(about, nullptr);
+    ASSERT_NE(GetDlgItem(about, IDC_ABOUT_TEXT), nullptr) << "a dialog other than the About box";
     expectEachFits(fitsIn(about, Dialog::About), "the About box");
     driver->clickWindow(GetDlgItem(about, IDOK));
-    EXPECT_TRUE(driver->waitUntilAboutBoxCloses());
+    EXPECT_TRUE(driver->waitUntilOwnedDialogsClose());
 }
 
 }  // namespace
