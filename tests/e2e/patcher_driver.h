@@ -75,6 +75,10 @@ public:
     HWND aboutBox() const;
     HWND waitForAboutBox() const;
     bool waitUntilAboutBoxCloses() const;
+    // The same for any dialog that the main dialog owns, the About box or a message box,
+    // whatever its title: in another language the About box's title is another.
+    HWND waitForOwnedDialog() const;
+    bool waitUntilOwnedDialogsClose() const;
 
     // The close box of a window: the system command that clicking it sends.
     void clickCloseBox(HWND window) const;
@@ -85,7 +89,8 @@ public:
     bool saveScreenshot(const std::string& path) const;
 
 private:
-    // A dialog of the program with that title and owner, visible or not yet shown.
+    // A dialog of the program with that title (any, if null) and owner, visible or not yet
+    // shown.
     HWND findDialog(const char* title, HWND owner, bool mustBeVisible = true) const;
     HWND messageBox(bool mustBeVisible = true) const {
         return findDialog("Kesmora Patcher", dialog_, mustBeVisible);
