@@ -31,23 +31,34 @@ int seekFile(std::FILE* file, std::uint64_t offset) {
 
 }  // namespace
 
-std::FILE* openStream(const char* path, const char* mode) {
+std::FILE* openRegular(const char* path, NotAFile& found) {
+    found = NotAFile::no;
     std::wstring name;
     if (!wideName(path, name)) return nullptr;
-    const std::string narrowMode = mode;
     SetLastError(ERROR_SUCCESS);
-    std::FILE* stream =
-        _wfopen(name.c_str(), std::wstring(narrowMode.begin(), narrowMode.end()).c_str());
+    std::FILE* stream = _wfopen(name.c_str(), L"rb");
+    if (stream) {
+        // A device (COM1, AUX, CON) or a pipe opens like a file, and its reads may wait for
+        // ever. A folder never opens this way.
+        if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)))) ==
+            FILE_TYPE_DISK) {
+            return stream;
+        }
+        std::fclose(stream);
+        found = NotAFile::other;
+        return nullptr;
+    }
     // A name no Windows file can have ('<', '|', '"', a control character) names no existing
     // file: report ENOENT, as POSIX would.
-    if (!stream && errno == EINVAL && GetLastError() == ERROR_INVALID_NAME) errno = ENOENT;
-    // Windows refuses a folder with EACCES; report EISDIR, as POSIX would.
-    struct _stat64 info;
-    if (!stream && errno == EACCES && _wstat64(name.c_str(), &info) == 0 &&
-        (info.st_mode & _S_IFDIR)) {
-        errno = EISDIR;
+    if (errno == EINVAL && GetLastError() == ERROR_INVALID_NAME) errno = ENOENT;
+    // Windows refuses a folder with EACCES.
+    if (errno == EACCES) {
+        const DWORD attributes = GetFileAttributesW(name.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            found = NotAFile::folder;
+        }
     }
-    return stream;
+    return nullptr;
 }
 
 int nameError(const char* path) {
