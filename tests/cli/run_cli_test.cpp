@@ -500,6 +500,27 @@ TEST_F(RunCliTest, WhatIsNoFileIsRefusedAtOnceAndNamed) {
     }
 }
 
+// The new file's name is made from the name that the system opens: on Windows
+// "Kesmora.exe." and "Kesmora.exe. ." open Kesmora.exe; elsewhere they name files of their own.
+TEST_F(RunCliTest, TheNewNameIsMadeFromTheNameThatTheSystemOpens) {
+    for (const std::string given : {"Kesmora.exe.", "Kesmora.exe. ."}) {
+        SCOPED_TRACE(given);
+        folder.startOver(US);
+        if (!kWindows) std::filesystem::copy_file("Kesmora.exe", given);
+        const std::string opened = kWindows ? "Kesmora.exe" : given;
+        const std::string made = opened + ".000.exe";
+        const CliRun dryRun = runChangingNothing({"-n", "-e", given});
+        EXPECT_EQ(dryRun.status, 0);
+        EXPECT_NE(dryRun.out.find(" would make " + made + " from " + opened + ","),
+                  std::string::npos)
+            << dryRun.out;
+        const CliRun run = runKesmoraPatch({"-e", given});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "Detected edition: US 1.02D\n" + successMessage(made) + made + "\n");
+        EXPECT_TRUE(testing_support::exists(made));
+    }
+}
+
 // A patch file that fails to read while the sections are looked for: the reason, and no
 // verdict on sections that were never read. Its first read, or its second, after a first that
 // held only remarks.
