@@ -24,6 +24,23 @@ bool wideName(const char* path, std::wstring& name) {
     return false;
 }
 
+// True if the last name of the wide path `name` is longer than the names its volume takes.
+// Windows would refuse such a name only once a file is made with it, and Wine then says
+// that the file is not found.
+bool tooLongForItsVolume(const std::wstring& name) {
+    const std::wstring::size_type separator = name.find_last_of(L"\\/");
+    const std::wstring::size_type length =
+        separator == std::wstring::npos ? name.size() : name.size() - separator - 1;
+    wchar_t volume[MAX_PATH + 1];
+    DWORD longestName = 0;
+    if (!GetVolumePathNameW(name.c_str(), volume, MAX_PATH + 1) ||
+        !GetVolumeInformationW(volume, nullptr, 0, nullptr, &longestName, nullptr, nullptr, 0)) {
+        // Nothing to compare with: the name is left to the system.
+        return false;
+    }
+    return length > longestName;
+}
+
 // Seeks to any offset, beyond 2 GiB too.
 int seekFile(std::FILE* file, std::uint64_t offset) {
     return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET);
@@ -64,6 +81,7 @@ std::FILE* openRegular(const char* path, NotAFile& found) {
 int nameError(const char* path) {
     std::wstring name;
     if (!wideName(path, name)) return errno;
+    if (tooLongForItsVolume(name)) return ENAMETOOLONG;
     if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) return EEXIST;
     switch (GetLastError()) {
         case ERROR_FILE_NOT_FOUND:

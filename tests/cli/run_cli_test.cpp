@@ -585,6 +585,35 @@ TEST_F(RunCliTest, NeitherADryRunNorARunPromisesANewFileThatCannotBeMade) {
     }
 }
 
+// A target whose name leaves no room for the new file's in a name of 255 characters, the
+// most that the test's folder takes: the dry run and the job give the same verdict, with the
+// system's reason, and make nothing. One character shorter, both make the file.
+TEST_F(RunCliTest, ANewNameTooLongGetsTheSameVerdictInTheDryRunAndTheJob) {
+    namespace fs = std::filesystem;
+    for (const std::size_t length : {std::size_t{254}, std::size_t{247}}) {
+        const std::string target = std::string(length - 4, 'k') + ".exe";
+        const std::string made = target + ".000.exe";
+        for (const Args& args : {Args{"-n", "-e", target}, Args{"-e", target}}) {
+            SCOPED_TRACE(std::to_string(length) + (args.size() == 3 ? " dry run" : " job"));
+            folder.startOver(US);
+            fs::rename("Kesmora.exe", target);
+            const CliRun run = runKesmoraPatch(args);
+            if (made.size() > 255) {
+                EXPECT_EQ(run.status, 1);
+                EXPECT_EQ(run.out, "Detected edition: US 1.02D\n");
+                EXPECT_EQ(run.err,
+                          "Cannot create " + made + ": " + std::strerror(ENAMETOOLONG) + "\n");
+            } else {
+                EXPECT_EQ(run.status, 0) << run.err;
+                EXPECT_EQ(run.err, "");
+            }
+            std::vector<std::string> names = {"customOffsets.ini", target, "patchData.ini"};
+            if (made.size() <= 255 && args.size() == 2) names.insert(names.begin() + 2, made);
+            EXPECT_EQ(folder.names(), names);
+        }
+    }
+}
+
 #if !defined(_WIN32)
 // A folder that takes no new files, made so for root too: mounted read-only, or entered as a
 // user without the right to write there.
