@@ -477,7 +477,8 @@ TEST_F(RunCliTest, WhatIsNoFileIsRefusedAtOnceAndNamed) {
     for (const Case& c : cases) {
         for (const Args& args :
              {Args{"-p", c.name}, Args{"-p", c.name, "-n"}, Args{"-p", c.name, "-E", "us"},
-              Args{"-c", c.name, "-E", "us"}, Args{"-e", c.name}}) {
+              Args{"-p", c.name, "--list-editions"}, Args{"-c", c.name, "-E", "us"},
+              Args{"-e", c.name}}) {
             SCOPED_TRACE(::testing::PrintToString(args));
             folder.startOver(US);
             std::filesystem::create_directory("sub");
