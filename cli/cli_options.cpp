@@ -7,6 +7,7 @@
 #include "cli/cli_messages.h"
 #include "cli/maintainer_commands.h"
 #include "engine/report.h"
+#include "files/path_parts.h"
 #include "job/job_messages.h"
 #include "job/selections.h"
 #include "job/world_map_scale.h"
@@ -144,6 +145,8 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
         }
         return error.empty();
     }
+    // The new file's name is made from the target's: from the name the system opens.
+    options.exeName = nameAsOpened(options.exeName);
     options.slowWorldMap = slowWorldMap->count() > 0;
     if (options.slowWorldMap && !parseWorldMapValue(worldMapValue, options.worldMapValue)) {
         error = formatText(cliMsg::kBadWorldMapValue, kLowestWorldMapValue, kHighestWorldMapValue);

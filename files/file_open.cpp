@@ -15,17 +15,35 @@ bool injected(IoCall call) {
     return fault != 0;
 }
 
+// The reason shown after the name of something that is there but is not a file to read.
+const char kIsAFolder[] = "is a folder";
+const char kIsNotAFile[] = "is not a file";
+
+std::FILE* openRegularFile(const char* path, fileOpenSystem::NotAFile& found) {
+    found = fileOpenSystem::NotAFile::no;
+    return injected(IoCall::open) ? nullptr : fileOpenSystem::openRegular(path, found);
+}
+
 }  // namespace
 
 std::FILE* openForReading(const char* path) {
-    return injected(IoCall::open) ? nullptr : fileOpenSystem::openStream(path, "rb");
+    fileOpenSystem::NotAFile found;
+    return openRegularFile(path, found);
 }
 
 std::FILE* openForReading(const char* path, IoStatus& status) {
+    using fileOpenSystem::NotAFile;
     errno = 0;
-    std::FILE* file = openForReading(path);
-    // A name the system refuses outright names no existing file.
-    status = file ? IoStatus() : IoStatus::fromErrno(errno != 0 ? errno : ENOENT);
+    NotAFile found;
+    std::FILE* file = openRegularFile(path, found);
+    if (file) {
+        status = IoStatus();
+    } else if (found != NotAFile::no) {
+        status = IoStatus::failure(found == NotAFile::folder ? kIsAFolder : kIsNotAFile);
+    } else {
+        // A name the system refuses outright names no existing file.
+        status = IoStatus::fromErrno(errno != 0 ? errno : ENOENT);
+    }
     return file;
 }
 

@@ -9,10 +9,12 @@
 // The few file operations whose portable forms differ between Windows and POSIX. All streams
 // are binary. Paths are UTF-8; on Windows they go through the wide API (files/windows_path.h).
 
-// Opens an existing file for reading. Returns null if it is missing, unreadable or a folder.
+// Opens an existing file on disk for reading. Returns null if it is missing or unreadable, or
+// if what has the name is no file (a folder, a device such as COM1, a FIFO); such a name is
+// refused at once, without a read or a wait.
 std::FILE* openForReading(const char* path);
-// Same; on failure `status` holds the system's reason, and notThere() tells a missing file
-// from one that exists.
+// Same; on failure `status` holds the reason: the system's, or "is a folder" or "is not a
+// file". notThere() tells a missing file from anything that has the name.
 std::FILE* openForReading(const char* path, IoStatus& status);
 
 // Returns 0 if nothing has the name `path`, EEXIST if anything does (a file, a folder, a

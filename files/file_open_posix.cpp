@@ -40,13 +40,31 @@ ssize_t writeAtOnce(int fd, const void* from, std::size_t size, std::uint64_t of
 
 }  // namespace
 
-std::FILE* openStream(const char* path, const char* mode) {
-    std::FILE* file = std::fopen(path, mode);
-    if (!file) return nullptr;
+std::FILE* openRegular(const char* path, NotAFile& found) {
+    found = NotAFile::no;
+    // O_NONBLOCK: the open of a FIFO that no one writes to returns at once instead of waiting.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        // A socket, or a device without its driver.
+        if (errno == ENXIO) found = NotAFile::other;
+        return nullptr;
+    }
     struct stat info;
-    const int code = fstat(fileno(file), &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
-    if (code == 0) return file;
-    std::fclose(file);
+    int code = 0;
+    int flags = -1;
+    if (fstat(fd, &info) != 0) {
+        code = errno;
+    } else if (!S_ISREG(info.st_mode)) {
+        found = S_ISDIR(info.st_mode) ? NotAFile::folder : NotAFile::other;
+    } else if ((flags = fcntl(fd, F_GETFL)) < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        // Without the flag reads behave as on any file descriptor.
+        code = errno;
+    } else if (std::FILE* file = fdopen(fd, "rb")) {
+        return file;
+    } else {
+        code = errno;
+    }
+    ::close(fd);
     errno = code;
     return nullptr;
 }

@@ -8,8 +8,14 @@
 // Every function sets errno on failure.
 namespace fileOpenSystem {
 
-// Opens `path` with a C library mode. Returns null on failure; a folder fails with EISDIR.
-std::FILE* openStream(const char* path, const char* mode);
+// What openRegular found in place of a file: nothing amiss, a folder, or anything else that is
+// not a file on disk (a device such as COM1, a FIFO, a socket).
+enum class NotAFile { no, folder, other };
+
+// Opens the regular file `path` for binary reading, without waiting on anything that is not
+// one. Returns null on failure: `found` says what is there when that is no file, otherwise
+// errno says why.
+std::FILE* openRegular(const char* path, NotAFile& found);
 
 // Returns EEXIST if anything has the name `path` (a file, a folder, a dangling link, an
 // unreadable entry), 0 if nothing does, else the errno that kept the system from telling.

@@ -24,6 +24,23 @@ bool wideName(const char* path, std::wstring& name) {
     return false;
 }
 
+// True if the last name of the wide path `name` is longer than the names its volume takes.
+// Windows would refuse such a name only once a file is made with it, and Wine then says
+// that the file is not found.
+bool tooLongForItsVolume(const std::wstring& name) {
+    const std::wstring::size_type separator = name.find_last_of(L"\\/");
+    const std::wstring::size_type length =
+        separator == std::wstring::npos ? name.size() : name.size() - separator - 1;
+    wchar_t volume[MAX_PATH + 1];
+    DWORD longestName = 0;
+    if (!GetVolumePathNameW(name.c_str(), volume, MAX_PATH + 1) ||
+        !GetVolumeInformationW(volume, nullptr, 0, nullptr, &longestName, nullptr, nullptr, 0)) {
+        // Nothing to compare with: the name is left to the system.
+        return false;
+    }
+    return length > longestName;
+}
+
 // Seeks to any offset, beyond 2 GiB too.
 int seekFile(std::FILE* file, std::uint64_t offset) {
     return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET);
@@ -31,28 +48,40 @@ int seekFile(std::FILE* file, std::uint64_t offset) {
 
 }  // namespace
 
-std::FILE* openStream(const char* path, const char* mode) {
+std::FILE* openRegular(const char* path, NotAFile& found) {
+    found = NotAFile::no;
     std::wstring name;
     if (!wideName(path, name)) return nullptr;
-    const std::string narrowMode = mode;
     SetLastError(ERROR_SUCCESS);
-    std::FILE* stream =
-        _wfopen(name.c_str(), std::wstring(narrowMode.begin(), narrowMode.end()).c_str());
+    std::FILE* stream = _wfopen(name.c_str(), L"rb");
+    if (stream) {
+        // A device (COM1, AUX, CON) or a pipe opens like a file, and its reads may wait for
+        // ever. A folder never opens this way.
+        if (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)))) ==
+            FILE_TYPE_DISK) {
+            return stream;
+        }
+        std::fclose(stream);
+        found = NotAFile::other;
+        return nullptr;
+    }
     // A name no Windows file can have ('<', '|', '"', a control character) names no existing
     // file: report ENOENT, as POSIX would.
-    if (!stream && errno == EINVAL && GetLastError() == ERROR_INVALID_NAME) errno = ENOENT;
-    // Windows refuses a folder with EACCES; report EISDIR, as POSIX would.
-    struct _stat64 info;
-    if (!stream && errno == EACCES && _wstat64(name.c_str(), &info) == 0 &&
-        (info.st_mode & _S_IFDIR)) {
-        errno = EISDIR;
+    if (errno == EINVAL && GetLastError() == ERROR_INVALID_NAME) errno = ENOENT;
+    // Windows refuses a folder with EACCES.
+    if (errno == EACCES) {
+        const DWORD attributes = GetFileAttributesW(name.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            found = NotAFile::folder;
+        }
     }
-    return stream;
+    return nullptr;
 }
 
 int nameError(const char* path) {
     std::wstring name;
     if (!wideName(path, name)) return errno;
+    if (tooLongForItsVolume(name)) return ENAMETOOLONG;
     if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) return EEXIST;
     switch (GetLastError()) {
         case ERROR_FILE_NOT_FOUND:

@@ -20,9 +20,9 @@ public:
 
     bool ok() const { return !failed_; }
     const std::string& reason() const { return reason_; }
-    // True if the file does not exist (or a folder is in its place), as opposed to a failing
-    // disk or an existing file that cannot be used.
-    bool notThere() const { return code_ == ENOENT || code_ == ENOTDIR || code_ == EISDIR; }
+    // True if nothing has the file's name, as opposed to a failing disk, or a file or
+    // anything else that has the name but cannot be used.
+    bool notThere() const { return code_ == ENOENT || code_ == ENOTDIR; }
 
 private:
     bool failed_ = false;

@@ -25,3 +25,9 @@ inline std::string fileNameOf(const std::string& path) {
 // The folder of `path`, made absolute for the player ("C:\Games\Kesmora", "/home/a"). A
 // drive's root keeps its separator ("C:\").
 std::string fullFolderOf(const std::string& path);
+
+// `path` as the system opens it: on Windows without the dots and spaces that end its last
+// name, which Windows drops ("Kesmora.exe." opens Kesmora.exe); elsewhere `path` itself. A
+// last name of dots and spaces alone ("..") and a path that the system takes literally
+// ("\\?\...") stay as they are.
+std::string nameAsOpened(const std::string& path);

@@ -1,5 +1,6 @@
 #include "files/staged_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
 
@@ -13,10 +14,29 @@ const char kUnfinishedEnd[] = ".tmp";
 const char kRandomLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::size_t kRandomLength = 6;
 
+// The most bytes that a name may have on the common file systems (NTFS, FAT, ext4). A name of
+// that many bytes of UTF-8 has no more UTF-16 units, Windows's measure, either.
+constexpr std::size_t kLongestName = 255;
+
+// The start of the temporary names of files made beside `besideName`: as much of that name as
+// leaves room for the rest in kLongestName bytes, cut before a character, then ".unfinished-".
+std::string unfinishedStart(const std::string& besideName) {
+    const std::size_t room =
+        kLongestName - (sizeof kUnfinished - 1) - kRandomLength - (sizeof kUnfinishedEnd - 1);
+    std::size_t keep = std::min(besideName.size(), room);
+    while (keep > 0 && keep < besideName.size() &&
+           (static_cast<unsigned char>(besideName[keep]) & 0xC0) == 0x80) {
+        --keep;
+    }
+    return besideName.substr(0, keep) + kUnfinished;
+}
+
 std::string unfinishedPath(const std::string& besidePath) {
     static std::mt19937 random{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> letter(0, sizeof kRandomLetters - 2);
-    std::string path = besidePath + kUnfinished;
+    const std::string besideName = fileNameOf(besidePath);
+    std::string path =
+        besidePath.substr(0, besidePath.size() - besideName.size()) + unfinishedStart(besideName);
     for (std::size_t i = 0; i < kRandomLength; ++i)
         path += kRandomLetters[letter(random)];
     return path + kUnfinishedEnd;
@@ -35,7 +55,7 @@ IoStatus closeWritten(std::FILE* stream) {
 }  // namespace
 
 bool StagedFile::isUnfinishedName(const std::string& name, const std::string& besideName) {
-    const std::string start = besideName + kUnfinished;
+    const std::string start = unfinishedStart(besideName);
     const std::string end = kUnfinishedEnd;
     if (name.size() != start.size() + kRandomLength + end.size()) return false;
     if (name.compare(0, start.size(), start) != 0) return false;

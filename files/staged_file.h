@@ -13,8 +13,9 @@
 // name that looks like a result.
 //
 // Where the system cannot make a file without a name, its temporary name is the other file's
-// name and ".unfinished-XXXXXX.tmp" (six random letters or digits); creating one first
-// removes such files that earlier commands left behind, unless one still holds them.
+// name and ".unfinished-XXXXXX.tmp" (six random letters or digits), the other file's name cut
+// short where the whole would pass 255 bytes, the most that common file systems take; creating
+// one first removes such files that earlier commands left behind, unless one still holds them.
 class StagedFile {
 public:
     StagedFile() = default;

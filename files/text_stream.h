@@ -23,7 +23,7 @@ public:
     TextStream(const TextStream&) = delete;
     TextStream& operator=(const TextStream&) = delete;
 
-    // Opens `path` and reads all of it. False when it cannot be opened or is a folder, with
+    // Opens `path` and reads all of it. False when it cannot be opened or is no file, with
     // readStatus() saying why; a file that fails partway opens, with the text before the
     // failure and readStatus() set.
     bool open(const char* path);

@@ -15,5 +15,6 @@ struct WholeFile {
 };
 
 // Opens `path` and reads all of it. Returns false, with `status` saying why, if it cannot be
-// opened or is a folder. Returns true once opened, even if a read then fails.
+// opened or is no file (a folder, a device). Returns true once opened, even if a read then
+// fails.
 bool readWholeFile(const char* path, WholeFile& file);

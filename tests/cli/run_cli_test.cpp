@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,9 +14,11 @@
 
 #include "cli/cli_messages.h"
 #include "files/io_faults.h"
+#include "files/platform.h"
 #include "sample/sample_game.h"
 #include "support/cli_run.h"
 #include "support/command_line_fixture.h"
+#include "support/deadline.h"
 #include "support/fault_injection.h"
 #include "support/folder_snapshot.h"
 #include "support/io_fault_hook.h"
@@ -270,14 +273,17 @@ TEST_F(RunCliTest, WhereMissingFilesWereLookedForAndHowToPointElsewhere) {
     }
     EXPECT_EQ(folder.snapshot(), FolderSnapshot{});
 
-    // Only what is missing, and a folder is not the file.
+    // Only what is missing: a folder that has the name is there, and said to be a folder.
     folder.startOver(US);
-    fs::remove("Kesmora.exe");
-    fs::create_directory("Kesmora.exe");
-    const CliRun run = runKesmoraPatch({});
-    EXPECT_EQ(run.err, "Kesmora.exe not found.\nLooked for Kesmora.exe in " + here +
-                           "\nRun kesmora-patch in the game's folder, or give the file's path "
-                           "with --exe.\n");
+    fs::remove("patchData.ini");
+    fs::create_directory("Kesmora.exe.d");
+    const CliRun run = runKesmoraPatch({"-e", "Kesmora.exe.d"});
+    EXPECT_EQ(run.err,
+              "Kesmora.exe.d not found.\nError reading Kesmora.exe.d: is a folder\n"
+              "Looked for patchData.ini in " +
+                  here +
+                  "\nRun kesmora-patch in the game's folder, or give the file's path "
+                  "with --patch-file.\n");
 }
 
 TEST_F(RunCliTest, ListsEverySectionAndDetectsEachEdition) {
@@ -467,6 +473,75 @@ TEST_F(RunCliTest, AFileThatIsThereButCannotBeOpenedIsNamedWithItsReason) {
     }
 }
 
+// A name that something other than a file has (a folder; a FIFO that no program writes; on
+// Windows the devices AUX and COM1, which any folder has) is refused at once, named with
+// what it is, and nothing is read from it: the job's message, then the name and what it is,
+// as for a file that cannot be opened, and no advice on where to look.
+TEST_F(RunCliTest, WhatIsNoFileIsRefusedAtOnceAndNamed) {
+    struct Case {
+        const char* name;
+        const char* is;
+    };
+    std::vector<Case> cases = {{"sub", "is a folder"}};
+    if (kWindows) {
+        cases.push_back({"AUX", "is not a file"});
+        cases.push_back({"COM1", "is not a file"});
+    } else {
+        cases.push_back({"fifo", "is not a file"});
+    }
+    // Nothing is made beside them either.
+    std::vector<std::string> made = {"Kesmora.exe", "customOffsets.ini", "patchData.ini", "sub"};
+    if (!kWindows) made.insert(made.begin() + 2, "fifo");
+    const std::string patchFileSays = "Could not find file: ";
+    const std::string offsetsSay = "Could not find offset file data \"";
+    for (const Case& c : cases) {
+        for (const Args& args :
+             {Args{"-p", c.name}, Args{"-p", c.name, "-n"}, Args{"-p", c.name, "-E", "us"},
+              Args{"-p", c.name, "--list-editions"}, Args{"-c", c.name, "-E", "us"},
+              Args{"-e", c.name}}) {
+            SCOPED_TRACE(::testing::PrintToString(args));
+            folder.startOver(US);
+            std::filesystem::create_directory("sub");
+#if !defined(_WIN32)
+            ASSERT_EQ(mkfifo("fifo", 0600), 0);
+#endif
+            CliRun run;
+            testing_support::finishWithin(std::chrono::seconds(1),
+                                          "kesmora-patch " + ::testing::PrintToString(args),
+                                          [&] { run = runKesmoraPatch(args); });
+            const std::string option = args[0];
+            const std::string jobSays = option == "-p"   ? patchFileSays + c.name
+                                        : option == "-c" ? offsetsSay + c.name + "\""
+                                                         : std::string(c.name) + " not found.";
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, jobSays + "\nError reading " + c.name + ": " + c.is + "\n");
+            EXPECT_EQ(folder.names(), made);
+        }
+    }
+}
+
+// The new file's name is made from the name that the system opens: on Windows
+// "Kesmora.exe." and "Kesmora.exe. ." open Kesmora.exe; elsewhere they name files of their own.
+TEST_F(RunCliTest, TheNewNameIsMadeFromTheNameThatTheSystemOpens) {
+    for (const std::string given : {"Kesmora.exe.", "Kesmora.exe. ."}) {
+        SCOPED_TRACE(given);
+        folder.startOver(US);
+        if (!kWindows) std::filesystem::copy_file("Kesmora.exe", given);
+        const std::string opened = kWindows ? "Kesmora.exe" : given;
+        const std::string made = opened + ".000.exe";
+        const CliRun dryRun = runChangingNothing({"-n", "-e", given});
+        EXPECT_EQ(dryRun.status, 0);
+        EXPECT_NE(dryRun.out.find(" would make " + made + " from " + opened + ","),
+                  std::string::npos)
+            << dryRun.out;
+        const CliRun run = runKesmoraPatch({"-e", given});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "Detected edition: US 1.02D\n" + successMessage(made) + made + "\n");
+        EXPECT_TRUE(testing_support::exists(made));
+    }
+}
+
 // A patch file that fails to read while the sections are looked for: the reason, and no
 // verdict on sections that were never read. Its first read, or its second, after a first that
 // held only remarks.
@@ -527,6 +602,35 @@ TEST_F(RunCliTest, NeitherADryRunNorARunPromisesANewFileThatCannotBeMade) {
             EXPECT_EQ(run.status, 1);
             EXPECT_EQ(run.out, "Detected edition: US 1.02D\n");
             EXPECT_EQ(run.err, "Cannot create " + c.name + ": File exists\n");
+        }
+    }
+}
+
+// A target whose name leaves no room for the new file's in a name of 255 characters, the
+// most that the test's folder takes: the dry run and the job give the same verdict, with the
+// system's reason, and make nothing. One character shorter, both make the file.
+TEST_F(RunCliTest, ANewNameTooLongGetsTheSameVerdictInTheDryRunAndTheJob) {
+    namespace fs = std::filesystem;
+    for (const std::size_t length : {std::size_t{254}, std::size_t{247}}) {
+        const std::string target = std::string(length - 4, 'k') + ".exe";
+        const std::string made = target + ".000.exe";
+        for (const Args& args : {Args{"-n", "-e", target}, Args{"-e", target}}) {
+            SCOPED_TRACE(std::to_string(length) + (args.size() == 3 ? " dry run" : " job"));
+            folder.startOver(US);
+            fs::rename("Kesmora.exe", target);
+            const CliRun run = runKesmoraPatch(args);
+            if (made.size() > 255) {
+                EXPECT_EQ(run.status, 1);
+                EXPECT_EQ(run.out, "Detected edition: US 1.02D\n");
+                EXPECT_EQ(run.err,
+                          "Cannot create " + made + ": " + std::strerror(ENAMETOOLONG) + "\n");
+            } else {
+                EXPECT_EQ(run.status, 0) << run.err;
+                EXPECT_EQ(run.err, "");
+            }
+            std::vector<std::string> names = {"customOffsets.ini", target, "patchData.ini"};
+            if (made.size() <= 255 && args.size() == 2) names.insert(names.begin() + 2, made);
+            EXPECT_EQ(folder.names(), names);
         }
     }
 }

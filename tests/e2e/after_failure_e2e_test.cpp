@@ -127,6 +127,28 @@ TEST_F(AfterFailureE2eTest, AFileHeldByAnotherProgramIsNamedWithItsReason) {
     quit(*driver);
 }
 
+// A patch file named after a device (COM1 is in every folder) or a folder: the dialog answers
+// at once, names it and what it is, and still answers afterwards.
+TEST_F(AfterFailureE2eTest, APatchFileThatIsNoFileIsRefusedAndNamed) {
+    const std::string folder = game("device", 0, dir.path().u8string());
+    fs::create_directory(fs::u8path(folder) / "sub");
+    const auto before = folderSnapshot(folder);
+    for (const char* name : {"COM1", "sub"}) {
+        SCOPED_TRACE(name);
+        auto driver = start(folder, name);
+        const auto started = std::chrono::steady_clock::now();
+        const Messages shown = driver->patch();
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_EQ(shown,
+                  (Messages{"Could not find file: " + std::string(name),
+                            "Error reading " + std::string(name) + ": " +
+                                (name == std::string("sub") ? "is a folder" : "is not a file")}));
+        quit(*driver);
+    }
+    EXPECT_EQ(testing_support::folderChanges(before, folderSnapshot(folder)),
+              std::vector<std::string>{});
+}
+
 TEST_F(AfterFailureE2eTest, AFolderThatTakesNoNewFilesOffersToStartAgainAsAdministrator) {
     const ReadOnlyView view = readOnlyView();
     if (!view.available()) GTEST_SKIP() << "no read-only folder here (tools/with-read-only-view)";

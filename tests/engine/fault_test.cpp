@@ -60,13 +60,19 @@ std::string copyError(const std::string& exe, const std::string& reason) {
 
 class DiskFullTest : public testing_support::PatcherFixture {};
 
+// Where the kernel cannot copy between the two files (across file systems on an older kernel,
+// say), as the fault hook has it here.
+int kernelCopyUnsupported(IoCall call) {
+    return call == IoCall::copy ? EXDEV : 0;
+}
+
 TEST_F(DiskFullTest, AFailedCopyIsReportedAndRemoved) {
     struct Case {
         const char* what;
-        bool throughAPipe;
+        bool inBlocks;
         std::size_t targetSize;
     };
-    // A file is copied by the kernel. A target that comes through a pipe is copied through the
+    // A file is copied by the kernel. Where the kernel cannot, it is copied through the
     // stream's buffer instead: a large one fails in a write, a small one only when the close
     // writes the buffer out.
     const Case cases[] = {{"the kernel's copy fails", false, 64 * 1024},
@@ -75,17 +81,13 @@ TEST_F(DiskFullTest, AFailedCopyIsReportedAndRemoved) {
     const std::string path = patchFile("[S]\n" + lineAt(0x10, "\x01"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string name = c.throughAPipe ? dir.file("Kesmora.pipe") : exe();
-        fs::remove(name);
+        const std::string name = exe();
         target = testing_support::patternBytes(c.targetSize);
-        std::unique_ptr<testing_support::FifoFeed> feed;
-        if (c.throughAPipe) {
-            feed = std::make_unique<testing_support::FifoFeed>(name, target);
-        } else {
-            writeFile(name, target);
-        }
+        writeFile(name, target);
         const ChildOutcome out = runInChild([&] {
             limitFileSize(1000);
+            const testing_support::ScopedIoFaultHook hook(
+                [&c](IoCall call) { return c.inBlocks ? kernelCopyUnsupported(call) : 0; });
             const JobOutcome patcher =
                 testing_support::runPatcher(name.c_str(), path.c_str(), "S", nullptr, 0);
             return errorCode(patcher);
@@ -93,19 +95,17 @@ TEST_F(DiskFullTest, AFailedCopyIsReportedAndRemoved) {
         EXPECT_EQ(out.exitCode, 1);
         EXPECT_EQ(out.messages, (Messages{copyError(name, "File too large"), kCopyFailed}));
         EXPECT_FALSE(exists(name + ".000.exe"));
-        if (!c.throughAPipe) {
-            EXPECT_EQ(readFile(name), target);
-        }
+        EXPECT_EQ(readFile(name), target);
     }
 }
 
 // The target fails to read while it is copied: the reason is reported, never taken for the end
-// of the file, and no file is left. The kernel's copy reads a file; a target that comes through
-// a pipe is read through the stream, after the patch file's one read.
+// of the file, and no file is left. The kernel's copy reads a file; where it cannot, the block
+// copy reads it through the stream, after the patch file's one read.
 TEST_F(DiskFullTest, ATargetThatFailsToReadDuringTheCopy) {
     struct Case {
         const char* what;
-        bool throughAPipe;
+        bool inBlocks;
         IoCall failing;
         int nth;
     };
@@ -114,19 +114,15 @@ TEST_F(DiskFullTest, ATargetThatFailsToReadDuringTheCopy) {
     const std::string path = patchFile("[S]\n" + lineAt(0x10, "\x01"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string name = c.throughAPipe ? dir.file("Kesmora.pipe") : exe();
-        fs::remove(name);
-        std::unique_ptr<testing_support::FifoFeed> feed;
-        if (c.throughAPipe) {
-            feed = std::make_unique<testing_support::FifoFeed>(name, target);
-        } else {
-            writeFile(name, target);
-        }
+        const std::string name = exe();
+        writeFile(name, target);
         testing_support::recordedMessages().clear();
         int calls = 0;
         {
-            testing_support::ScopedIoFaultHook failRead(
-                [&](IoCall call) { return call == c.failing && ++calls == c.nth ? EIO : 0; });
+            testing_support::ScopedIoFaultHook failRead([&](IoCall call) {
+                if (call == c.failing && ++calls == c.nth) return EIO;
+                return c.inBlocks ? kernelCopyUnsupported(call) : 0;
+            });
             const JobOutcome patcher =
                 testing_support::runPatcher(name.c_str(), path.c_str(), "S", nullptr, 0);
             EXPECT_FALSE(patcher.succeeded());
@@ -217,18 +213,17 @@ TEST_F(FolderFaultTest, AReadOnlyFolderGetsTheCopyMessage) {
 
 class PatchFileFaultTest : public testing_support::PatcherFixture {};
 
-TEST_F(PatchFileFaultTest, APatchFileFromAPipeIsReadOnce) {
-    // A pipe gives its text once, and the section is read in one pass over it. A later section
-    // of the same name is never read in its place.
+TEST_F(PatchFileFaultTest, APatchFileThatIsAFifoIsRefusedAndNothingIsReadFromIt) {
+    // A program stands ready to write into it, yet it is no file on disk.
     const std::string path = dir.file("patches.fifo");
-    testing_support::FifoFeed feed(path, "[S]\n" + lineAt(0x10, "\x01") + "[T]\n[S]\n" +
-                                             lineAt(0x20, "\x02") + lineAt(0x30, "\x03"));
+    testing_support::FifoFeed feed(path, "[S]\n" + lineAt(0x10, "\x01"));
     const JobOutcome patcher =
         testing_support::runPatcher(exe().c_str(), path.c_str(), "S", nullptr, 0);
-    EXPECT_TRUE(patcher.succeeded());
-    EXPECT_EQ(messages(), Messages{successMessage(0)});
-    EXPECT_EQ(readFile(newExe(0)), patched(0x10, "\x01"));
-    EXPECT_EQ(readFile(exe()), target);
+    EXPECT_EQ(patcher.fault, JobOutcome::Fault::cannotOpen);
+    EXPECT_EQ(patcher.file, path);
+    EXPECT_EQ(patcher.status.reason(), "is not a file");
+    EXPECT_EQ(messages(), Messages{"Could not find file: " + path});
+    EXPECT_FALSE(exists(newExe(0)));
 }
 
 TEST_F(PatchFileFaultTest, APatchFileThatIsNoFileIsNotFound) {

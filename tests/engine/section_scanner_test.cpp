@@ -144,17 +144,28 @@ TEST_F(SectionScannerTest, ListsEveryHeaderWithWhereItStandsAndWhetherItsNameWas
     }
 }
 
-#if !defined(_WIN32)
-TEST_F(SectionScannerTest, APipeIsReadOnceAndSearchedLikeAFile) {
-    // A pipe gives its text once; the stream keeps it, so the count and the search after it
-    // find the first section of that name, never a later one.
-    const std::string path = dir.file("data.fifo");
-    testing_support::FifoFeed feed(path, "[S]\na\n[T]\n[S]\nb\nc\n");
+TEST_F(SectionScannerTest, AFileIsReadOnceAndSearchedInWhatWasRead) {
+    // The stream keeps the text it read on opening, so the count and the search after it find
+    // the first section of that name as it was then, whatever the file holds meanwhile.
+    const std::string path = dir.file("data.ini");
+    testing_support::writeFile(path, "[S]\na\n[T]\n[S]\nb\nc\n");
     ASSERT_TRUE(stream.open(path.c_str()));
+    testing_support::writeFile(path, "[S]\nx\ny\nz\n");
     EXPECT_EQ(countSectionLines(stream, "S"), 1);
     EXPECT_FALSE(stream.failed());
     ASSERT_TRUE(findSection(stream, "S"));
     EXPECT_EQ(stream.get(), 'a');
+}
+
+#if !defined(_WIN32)
+TEST_F(SectionScannerTest, AFifoIsNoFileAndNothingIsReadFromIt) {
+    // A program stands ready to write into it, yet it is refused.
+    const std::string path = dir.file("data.fifo");
+    testing_support::FifoFeed feed(path, "[S]\na\n");
+    EXPECT_FALSE(stream.open(path.c_str()));
+    EXPECT_FALSE(stream.readStatus().notThere());
+    EXPECT_EQ(stream.readStatus().reason(), "is not a file");
+    EXPECT_FALSE(findSection(stream, "S"));
 }
 #endif
 

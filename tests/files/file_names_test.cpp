@@ -10,6 +10,8 @@
 
 #include "engine/patcher.h"
 #include "files/file_open.h"
+#include "files/path_parts.h"
+#include "files/platform.h"
 #include "files/staged_file.h"
 #include "support/patcher_fixture.h"
 
@@ -140,6 +142,10 @@ TEST_F(FileNamesTest, ANewFileCheckSaysWhyNoFileCouldBeMade) {
         {"a folder of that name", inside(world, "folder"), EEXIST},
         {"in a folder that is not there", inside(inside(world, "gone"), "x"), ENOENT},
         {"a free name in the working folder", "Kesmora.exe.000.exe", 0},
+        {"a name as long as a name can be", inside(world, std::string(255, 'k')), 0},
+        {"a name one longer", inside(world, std::string(256, 'k')), ENAMETOOLONG},
+        {"a name one longer, far down", inside(folder(deepNames("long")), std::string(256, 'k')),
+         ENAMETOOLONG},
 #if !defined(_WIN32)
         {"in a file", inside(inside(world, "file"), "x"), ENOTDIR},
 #endif
@@ -153,6 +159,27 @@ TEST_F(FileNamesTest, ANewFileCheckSaysWhyNoFileCouldBeMade) {
         if (c.error == 0) {
             EXPECT_FALSE(exists(c.path));
         }
+    }
+}
+
+// Windows drops the dots and spaces that end a path's last name; other systems keep them.
+TEST(NameAsOpenedTest, IsTheNameThatTheSystemOpens) {
+    const struct {
+        const char* given;
+        const char* onWindows;
+    } cases[] = {
+        {"Kesmora.exe", "Kesmora.exe"},
+        {"Kesmora.exe.", "Kesmora.exe"},
+        {"Kesmora.exe. . ", "Kesmora.exe"},
+        {"game/Kesmora.exe..", "game/Kesmora.exe"},
+        {"game.\\Kesmora.exe ", "game.\\Kesmora.exe"},
+        {"Kesmora .exe", "Kesmora .exe"},
+        {"..", ".."},
+        {"game/.", "game/."},
+        {"\\\\?\\C:\\game\\Kesmora.exe.", "\\\\?\\C:\\game\\Kesmora.exe."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(nameAsOpened(c.given), kWindows ? c.onWindows : c.given) << c.given;
     }
 }
 

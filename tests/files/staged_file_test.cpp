@@ -50,6 +50,33 @@ TEST(StagedFileTest, AnUnfinishedNameIsNeverAResultsName) {
         EXPECT_EQ(isUnfinished(c.name), c.unfinished) << c.name;
 }
 
+// Beside a long name the temporary name keeps as much of it as leaves room in 255 bytes, cut
+// before a character, never inside one.
+TEST(StagedFileTest, AnUnfinishedNameBesideALongNameFitsIn255Bytes) {
+    const std::string room(233, 'k');
+    const std::string end = ".unfinished-a1b2c3.tmp";
+    const std::string accented = std::string(232, 'k') + "\xC3\xA9";  // "é" in bytes 233 and 234
+    const struct {
+        std::string name;
+        std::string beside;
+        bool unfinished;
+    } cases[] = {
+        {room + end, room, true},
+        {room + end, room + "k.exe", true},
+        {room + "k" + end, room + "k.exe", false},
+        {room.substr(1) + end, room + "k.exe", false},
+        {std::string(232, 'k') + end, accented + ".exe", true},
+        {room + end, accented + ".exe", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        if (c.unfinished) {
+            EXPECT_LE(c.name.size(), 255u);
+        }
+        EXPECT_EQ(StagedFile::isUnfinishedName(c.name, c.beside), c.unfinished);
+    }
+}
+
 // Both ways of making the file: without a name where the system can (Linux), and with a
 // temporary name where it cannot (any other system, or a file system that refuses).
 class StagedFileWays : public ::testing::TestWithParam<bool> {
@@ -81,6 +108,18 @@ TEST_P(StagedFileWays, HasNoResultsNameUntilItIsPublished) {
     EXPECT_FALSE(file.isOpen());
     EXPECT_EQ(namesIn(dir.path()), (Names{"Kesmora.exe", "Kesmora.exe.000.exe"}));
     EXPECT_EQ(readFile(exe + ".000.exe"), "patched");
+}
+
+// Beside a target whose new name is as long as a name can be, the temporary name fits too.
+TEST_P(StagedFileWays, IsMadeBesideAsLongANameAsTheResultCanHave) {
+    const std::string target = dir.file(std::string(243, 'k') + ".exe");
+    writeFile(target, "target");
+    StagedFile file;
+    ASSERT_TRUE(file.create(target).ok());
+    put(file, "patched");
+    IoStatus status;
+    EXPECT_EQ(file.publish(target + ".000.exe", status), Naming::named) << status.reason();
+    EXPECT_EQ(readFile(target + ".000.exe"), "patched");
 }
 
 TEST_P(StagedFileWays, NeverReplacesAFileAndStaysReadyForAnotherName) {

@@ -28,7 +28,8 @@ kernel32.dll 5.2 GetHandleInformation GetLastError GetModuleFileNameW GetModuleH
 kernel32.dll 5.2 GetModuleHandleW GetProcAddress GetProcessAffinityMask GetProcessTimes
 kernel32.dll 5.2 GetStartupInfoA GetStartupInfoW GetStdHandle GetSystemDirectoryW
 kernel32.dll 5.2 GetSystemTimeAdjustment GetSystemTimeAsFileTime GetTempPathW GetThreadContext
-kernel32.dll 5.2 GetThreadPriority GetThreadTimes GetVolumeInformationW InitializeCriticalSection
+kernel32.dll 5.2 GetThreadPriority GetThreadTimes GetVolumeInformationW GetVolumePathNameW
+kernel32.dll 5.2 InitializeCriticalSection
 kernel32.dll 5.2 IsDBCSLeadByteEx IsDebuggerPresent LeaveCriticalSection LoadLibraryExW
 kernel32.dll 5.2 LoadLibraryW LocalFree MoveFileExW MultiByteToWideChar OpenProcess
 kernel32.dll 5.2 OutputDebugStringA QueryPerformanceCounter QueryPerformanceFrequency
