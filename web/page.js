@@ -61,15 +61,24 @@ function putText(element, text) {
   node.data = before + text + after;
 }
 
-// The languages that the player prefers: one asked for in the page's address
-// (kesmora-patcher.html#lang=de), then the browser's.
+// The language asked for in the page's address (kesmora-patcher.html#lang=de), or null.
+function askedLanguage(hash) {
+  const asked = /(?:^#|&)lang=([^&]*)/.exec(hash);
+  return asked ? decodeURIComponent(asked[1]) : null;
+}
+// The languages that the player prefers: the one asked for in the address, then the browser's.
 function preferredLanguages() {
-  const asked = /(?:^#|&)lang=([^&]*)/.exec(location.hash);
+  const asked = askedLanguage(location.hash);
   const browser = navigator.languages && navigator.languages.length > 0
     ? navigator.languages : [navigator.language || ''];
-  return (asked ? [decodeURIComponent(asked[1])] : []).concat(browser)
-    .filter((tag) => /^[A-Za-z0-9_.@-]+$/.test(tag));
+  return (asked ? [asked] : []).concat(browser).filter((tag) => /^[A-Za-z0-9_.@-]+$/.test(tag));
 }
+// Another language asked for in the address: the page starts again in it.
+addEventListener('hashchange', (event) => {
+  if (askedLanguage(new URL(event.oldURL).hash) !== askedLanguage(location.hash)) {
+    location.reload();
+  }
+});
 
 (async () => {
   const $ = (id) => document.getElementById(id);
