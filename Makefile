@@ -120,9 +120,10 @@ bench: deps
 WEB_PACKAGES := emscripten python3
 # The page's tests drive it in Chromium (Selenium), Firefox ESR (puppeteer-core over WebDriver
 # BiDi, with Node.js) and WebKitGTK (Selenium and WebKitWebDriver, on a virtual X display), and
-# hold it against the native programs.
+# hold it against the native programs; locales holds the sources of the locales that the tests
+# make for WebKitGTK's preferred languages.
 WEB_TEST_PACKAGES := chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver \
-	xvfb nodejs
+	xvfb nodejs locales
 WEB_NODE_MODULES := tests/web/node_modules/.package-lock.json
 
 web: deps
