@@ -64,7 +64,7 @@ function putText(element, text) {
 // The language asked for in the page's address (kesmora-patcher.html#lang=de), or null.
 function askedLanguage(hash) {
   const asked = /(?:^#|&)lang=([^&]*)/.exec(hash);
-  return asked ? decodeURIComponent(asked[1]) : null;
+  return asked ? asked[1] : null;
 }
 // The languages that the player prefers: the one asked for in the address, then the browser's.
 function preferredLanguages() {
