@@ -120,9 +120,10 @@ bench: deps
 WEB_PACKAGES := emscripten python3
 # The page's tests drive it in Chromium (Selenium), Firefox ESR (puppeteer-core over WebDriver
 # BiDi, with Node.js) and WebKitGTK (Selenium and WebKitWebDriver, on a virtual X display), and
-# hold it against the native programs.
+# hold it against the native programs; locales holds the sources of the locales that the tests
+# make for WebKitGTK's preferred languages.
 WEB_TEST_PACKAGES := chromium chromium-driver python3-selenium firefox-esr webkit2gtk-driver \
-	xvfb nodejs
+	xvfb nodejs locales
 WEB_NODE_MODULES := tests/web/node_modules/.package-lock.json
 
 web: deps
@@ -148,13 +149,16 @@ test-web: web native deps-web-test
 	  --versions build/web/browsers.txt
 	@cat build/web/browsers.txt
 
-# The README's pictures of the page, light and dark, as its tests leave it after a job.
+# The README's pictures of the page, light and dark, as its tests leave it after a job, and
+# docs/page.md's of the page in German.
 web-screenshot: test-web
 	@tools/install-deps imagemagick
 	convert build/web/kesmora-patcher-chromium.png -dither None -colors 64 \
 	  PNG8:docs/kesmora-patcher-page.png
 	convert build/web/kesmora-patcher-dark.png -dither None -colors 64 \
 	  PNG8:docs/kesmora-patcher-page-dark.png
+	convert build/web/kesmora-patcher-de.png -dither None -colors 64 \
+	  PNG8:docs/kesmora-patcher-page-de.png
 
 # The page in each engine the whole way, from the files handed in to the file offered, on
 # targets of 4 MiB to 3 GiB with 200 patch lines each, against kesmora-patch.

@@ -2,19 +2,86 @@
 // The page's behaviour. It hands the player's files and choices to the module's job, which
 // runs in a worker (page_worker.js) so the page stays responsive; reads file parts for the
 // worker on request; and offers the file the job made. Every rule of the job (names, bytes,
-// messages, detection) lives in the module.
+// messages, detection) lives in the module, and so does the choice and lookup of the player's
+// language: the worker translates the page's texts once, when it starts.
+//
+// Marks an English text for the catalogues' template (xgettext --keyword=_, po/POTFILES).
+const _ = (english) => english;
+// The page's own texts, in English. The job's messages and the edition lines come from the
+// module, in the player's language.
+let words = {
+  reading: _('Reading the files\u2026'),
+  readingWhy: _('Patch is unavailable until the files are read.'),
+  patching: _('Patching\u2026'),
+  patchingWhy: _('Patch is unavailable while the job runs.'),
+  // For a picked file that no longer reads as it did when picked: its name.
+  pickAgain: _('%s could not be read as it was when it was picked: it may have been changed, ' +
+      'moved or removed since. Pick it again.'),
+  // The link to the new file: its name.
+  save: _('Save %s'),
+  // The error that stopped the page.
+  couldNotStart: _('The page could not start: %s'),
+};
+// The texts of page.html, each where it is: [selector, attribute or null for the element's
+// text, English]. An element's text goes into its one text node that is not blank, beside its
+// child elements; where the English text holds %s, those stand for the child elements, in
+// order. Names of programs, files, editions and resolutions stay as they are.
+const pageTexts = [
+  ['.note', null, _('Makes a patched copy of %s for a higher resolution and a slower world ' +
+      'map. Everything happens in this page: no file leaves your computer.')],
+  ['#files > legend', null, _('Files')],
+  ['label[for=folder]', null, _('or the game folder')],
+  ['#files > p:not([id])', null, _('Or drop the three files onto this page.')],
+  ['.choices > fieldset:nth-child(1) > legend', null, _('Resolution')],
+  ['.choices > fieldset:nth-child(2) > legend', null, _('World Map')],
+  ['label:has(> #slow-world-map)', null, _('Slow Down World Map')],
+  ['#world-map', 'aria-label', _('World map delay')],
+  ['label[for=world-map]', null, _('Delay value:')],
+  ['.choices > fieldset:nth-child(3) > legend', null, _('Version')],
+  ['input[name=edition][value=custom]', 'aria-label', _('Custom section')],
+  ['#custom-section', 'aria-label', _('Custom section name')],
+  ['#custom-section', 'placeholder', _('section')],
+  ['#patch', null, _('Patch')],
+  ['#progress', 'aria-label', _('Working')],
+];
+// `format` with each %s replaced by the next of `values`.
+const filledIn = (format, ...values) => format.replace(/%s/g, () => values.shift());
+
+// Puts `text` (pageTexts) into `element`.
+function putText(element, text) {
+  if (text.includes('%s')) {
+    const children = [...element.children];
+    element.replaceChildren(...text.split('%s').flatMap(
+        (piece, i) => (i < children.length ? [piece, children[i]] : [piece])));
+    return;
+  }
+  const node = [...element.childNodes].find((child) =>
+    child.nodeType === Node.TEXT_NODE && child.data.trim() !== '');
+  const [, before, after] = node.data.match(/^(\s*)[^]*?(\s*)$/);
+  node.data = before + text + after;
+}
+
+// The language asked for in the page's address (kesmora-patcher.html#lang=de), or null.
+function askedLanguage(hash) {
+  const asked = /(?:^#|&)lang=([^&]*)/.exec(hash);
+  return asked ? asked[1] : null;
+}
+// The languages that the player prefers: the one asked for in the address, then the browser's.
+function preferredLanguages() {
+  const asked = askedLanguage(location.hash);
+  const browser = navigator.languages && navigator.languages.length > 0
+    ? navigator.languages : [navigator.language || ''];
+  return (asked ? [asked] : []).concat(browser).filter((tag) => /^[A-Za-z0-9_.@-]+$/.test(tag));
+}
+// Another language asked for in the address: the page starts again in it.
+addEventListener('hashchange', (event) => {
+  if (askedLanguage(new URL(event.oldURL).hash) !== askedLanguage(location.hash)) {
+    location.reload();
+  }
+});
+
 (async () => {
   const $ = (id) => document.getElementById(id);
-  // The page's own texts. The job's messages and the edition lines come from the module.
-  const words = {
-    reading: 'Reading the files\u2026',
-    readingWhy: 'Patch is unavailable until the files are read.',
-    patching: 'Patching\u2026',
-    patchingWhy: 'Patch is unavailable while the job runs.',
-    // For a picked file that no longer reads as it did when picked.
-    pickAgain: (name) => `${name} could not be read as it was when it was picked: it may have ` +
-        'been changed, moved or removed since. Pick it again.',
-  };
   // Runs `step` and records its time as a performance measure (for the browser's tools and
   // make bench). A browser that cannot record it still runs the step.
   function measured(name, step) {
@@ -36,6 +103,9 @@
   const source = new Blob([$('job-worker').textContent], { type: 'text/javascript' });
   const workerUrl = URL.createObjectURL(source);
   const worker = new Worker(workerUrl);
+  // The worker's first message: which language to choose, and what to translate.
+  const englishTexts = Object.values(words).concat(pageTexts.map(([, , english]) => english));
+  worker.postMessage({ languages: preferredLanguages().join(','), texts: englishTexts });
   let called = 0;
   const calls = new Map();
   // Reads the parts the worker asks for when it cannot read them itself. Answers one
@@ -93,6 +163,18 @@
   }
   const job = await started;
   URL.revokeObjectURL(workerUrl);
+  // The page in the player's language; in English it stays as page.html has it.
+  if (job.language) {
+    const translation = new Map(englishTexts.map((english, i) => [english, job.texts[i]]));
+    words = Object.fromEntries(Object.entries(words)
+      .map(([key, english]) => [key, translation.get(english)]));
+    for (const [selector, attribute, english] of pageTexts) {
+      const element = document.querySelector(selector);
+      if (attribute) element.setAttribute(attribute, translation.get(english));
+      else putText(element, translation.get(english));
+    }
+    document.documentElement.lang = job.language.replace('_', '-');
+  }
 
   // The three files, stored under the names the job reads, whatever they were called.
   const roles = job.names.map((name) => ({ name, file: null, serial: 0 }));
@@ -171,7 +253,7 @@
   }
 
   // One line per picked file that no longer reads as it did when picked.
-  const pickAgainLines = (names) => names.map(words.pickAgain);
+  const pickAgainLines = (names) => names.map((name) => filledIn(words.pickAgain, name));
 
   const editionRadio = (index) =>
     document.querySelector(`input[name=edition][data-index="${index}"]`);
@@ -278,7 +360,7 @@
     offered = measured('offer', () => URL.createObjectURL(blob));
     download.href = offered;
     download.download = name;
-    download.textContent = `Save ${name}`;
+    download.textContent = filledIn(words.save, name);
     download.hidden = false;
   }
 
@@ -354,5 +436,5 @@
   showState();
   document.body.dataset.ready = 'true';
 })().catch((error) => {
-  document.getElementById('detected').textContent = `The page could not start: ${error}`;
+  document.getElementById('detected').textContent = filledIn(words.couldNotStart, String(error));
 });

@@ -1,10 +1,11 @@
 // What the page's script calls: the dialog's patch job and the command line's edition
 // detection, over the files that the script has put into the working folder of the in-memory
-// file system, and the parts of the target that they read. Results wait here until the script
-// has read them.
+// file system, and the parts of the target that they read; and the choice and lookup of the
+// player's language. Results wait here until the script has read them.
 #include <emscripten/emscripten.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/messages.h"
@@ -18,6 +19,8 @@
 #include "job/target/detection.h"
 #include "job/target/target_identity.h"
 #include "job/world_map_scale.h"
+#include "lang/language_choice.h"
+#include "lang/translation.h"
 #include "web/page_messages.h"
 
 namespace {
@@ -52,6 +55,28 @@ PageResults& results() {
 }  // namespace
 
 extern "C" {
+
+// Chooses the language of the page's texts and of every message after it from `tags`, the
+// browser's preferred languages (an explicit choice first), separated by commas: "de-DE,de".
+// Returns the catalogue's name ("zh_TW"), or "" for English.
+EMSCRIPTEN_KEEPALIVE const char* pageUseLanguages(const char* tags) {
+    static std::string chosen;
+    std::vector<std::string> preferred;
+    std::string_view rest = tags;
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        preferred.emplace_back(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    chosen = chooseLanguage(preferred, builtInLanguages());
+    useLanguage(chosen);
+    return chosen.c_str();
+}
+
+// The text of `english` in the language chosen, or `english` itself where it has none.
+EMSCRIPTEN_KEEPALIVE const char* pageTranslated(const char* english) {
+    return translated(english);
+}
 
 // The names that the job gives the three files: 0 the executable, 1 the patch file, 2 the
 // custom offsets file. The script stores the player's files under these names.
@@ -94,29 +119,30 @@ EMSCRIPTEN_KEEPALIVE int pageDetect() {
                     const JobCheck& chosen = detection.checks[detection.sections.front()];
                     page.detectedSection = chosen.data.section;
                     page.detectedVersion = editionOfSection(chosen.data.section).version;
-                    page.detectionLine = formatText(pageMsg::kFound, chosen.data.section.c_str());
+                    page.detectionLine =
+                        formatText(translated(pageMsg::kFound), chosen.data.section.c_str());
                     found = kFound;
                     break;
                 }
                 case EditionDetection::Kind::severalMatch:
-                    page.detectionLine =
-                        formatText(pageMsg::kSeveralMatch, sectionList(detection).c_str());
+                    page.detectionLine = formatText(translated(pageMsg::kSeveralMatch),
+                                                    sectionList(detection).c_str());
                     break;
                 case EditionDetection::Kind::alreadyPatched:
-                    page.detectionLine =
-                        formatText(pageMsg::kPatchedBefore, sectionList(detection).c_str());
+                    page.detectionLine = formatText(translated(pageMsg::kPatchedBefore),
+                                                    sectionList(detection).c_str());
                     break;
                 case EditionDetection::Kind::failed:
                     page.detectionLine = joinedLine(fileFailureLines(detection.failure));
                     break;
                 case EditionDetection::Kind::noneMatches:
                 case EditionDetection::Kind::noSections:
-                    page.detectionLine = pageMsg::kNoneMatches;
+                    page.detectionLine = translated(pageMsg::kNoneMatches);
                     break;
             }
             return true;
         },
-        [&] { page.detectionLine = msg::kNoMemory; });
+        [&] { page.detectionLine = translated(msg::kNoMemory); });
     return found;
 }
 

@@ -14,9 +14,17 @@
 // The worker reads the files itself where it can. In WebKit, a worker of a page opened from
 // file:// cannot read any Blob, so the page reads for it.
 //
-// Protocol: the page sends {call, op, ...} and gets {reply: call, ...}. The worker may send
-// {ask, file, ranges} and get {answer: ask, parts} (one ArrayBuffer per range) or
-// {answer: ask, failure} (the read error's name).
+// Protocol: the page's first message is {languages, texts}: the preferred languages, most
+// wanted first and separated by commas, and the page's own English texts. The worker chooses
+// the language and answers {hello: {..., language, texts}}: the catalogue's name ("" for
+// English) and the texts translated. Then the page sends {call, op, ...} and gets
+// {reply: call, ...}. The worker may send {ask, file, ranges} and get {answer: ask, parts} (one
+// ArrayBuffer per range) or {answer: ask, failure} (the read error's name).
+//
+// Set before anything is awaited, so that the page's first message finds it.
+const setUp = new Promise((resolve) => {
+  onmessage = (event) => resolve(event.data);
+});
 (async () => {
   const module = await createKesmoraModule();
   const FS = module.FS;
@@ -37,7 +45,11 @@
     messageCount: module.cwrap('pageMessageCount', 'number', []),
     message: module.cwrap('pageMessage', 'string', ['number']),
     newExeName: module.cwrap('pageNewExeName', 'string', []),
+    useLanguages: module.cwrap('pageUseLanguages', 'string', ['string']),
+    translated: module.cwrap('pageTranslated', 'string', ['string']),
   };
+  const { languages, texts } = await setUp;
+  const language = call.useLanguages(languages);
 
   // The module's C library errno values for a failed read of a picked file. A file that no
   // longer reads as it did gives EIO, whatever the engine says (some say "not found" of a
@@ -414,5 +426,6 @@
     worldMapValues.push(call.worldMapValueAt(position));
   }
   postMessage({ hello: { names, sliderMinimum: minimum, sliderMaximum: maximum,
-                         sliderStart: call.sliderStart(), worldMapValues } });
+                         sliderStart: call.sliderStart(), worldMapValues, language,
+                         texts: texts.map((english) => call.translated(english)) } });
 })().catch((error) => postMessage({ failed: String(error) }));

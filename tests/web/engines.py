@@ -119,12 +119,15 @@ class Engine:
             probe.bind(("127.0.0.1", 0))
             return "http://127.0.0.1:%d/control.png" % probe.getsockname()[1]
 
-    def __init__(self, scratch, dark=False):
+    def __init__(self, scratch, dark=False, languages=None):
+        """`languages`: the player's preferred languages, most wanted first ("de-DE", "de"),
+        or None for the engine's own."""
         self.scratch = scratch
         self.downloads = os.path.join(scratch, "downloads")
         self.profile = os.path.join(scratch, "profile")
         os.makedirs(self.downloads, exist_ok=True)
         self.dark = dark
+        self.languages = languages
 
     # -- scripts in the page
     def run(self, body, *args):
@@ -236,8 +239,8 @@ class SeleniumEngine(Engine):
 class Chromium(SeleniumEngine):
     name = "Chromium"
 
-    def __init__(self, scratch, dark=False):
-        super().__init__(scratch, dark)
+    def __init__(self, scratch, dark=False, languages=None):
+        super().__init__(scratch, dark, languages)
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
         # Without the flags on networking, Chromium reaches out to its services by itself.
@@ -246,8 +249,13 @@ class Chromium(SeleniumEngine):
                      "--disable-sync", "--window-size=%d,%d" % WINDOW,
                      "--user-data-dir=" + self.profile):
             options.add_argument(flag)
-        options.add_experimental_option("prefs", {"download.default_directory": self.downloads,
-                                                  "download.prompt_for_download": False})
+        prefs = {"download.default_directory": self.downloads,
+                 "download.prompt_for_download": False}
+        if languages:
+            # navigator.languages, and the language of the browser's own words.
+            prefs["intl.accept_languages"] = ",".join(languages)
+            options.add_argument("--lang=" + languages[0])
+        options.add_experimental_option("prefs", prefs)
         options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
         self.driver = webdriver.Chrome(service=ChromeService(CHROMEDRIVER), options=options)
         self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
@@ -326,8 +334,8 @@ class WebKitGTK(SeleniumEngine):
     # The engine takes the loopback address past its proxy; any other name goes through it.
     control_url = "http://kesmora.invalid/control.png"
 
-    def __init__(self, scratch, dark=False):
-        super().__init__(scratch, dark)
+    def __init__(self, scratch, dark=False, languages=None):
+        super().__init__(scratch, dark, languages)
         self.proxy = ProxyRecorder()
         options = webdriver.WebKitGTKOptions()
         options.binary_location = MINIBROWSER
@@ -335,7 +343,27 @@ class WebKitGTK(SeleniumEngine):
             options.add_argument(argument)
         if dark:
             options.add_argument("--dark-mode")
-        self.driver = webdriver.WebKitGTK(options=options, executable_path=WEBKIT_DRIVER)
+        # The engine takes navigator.languages from the locale and LANGUAGE, as GLib reads them,
+        # and the browser has its driver's environment. The locale is made here (glibc reads
+        # LOCPATH), as the system may have none but C.
+        saved = {name: os.environ.get(name) for name in ("LANGUAGE", "LANG", "LOCPATH")}
+        if languages:
+            tags = [tag.replace("-", "_") for tag in languages]
+            locales = os.path.join(scratch, "locales")
+            locale = tags[0] + ".UTF-8"
+            os.makedirs(locales, exist_ok=True)
+            subprocess.run(["localedef", "-i", tags[0], "-f", "UTF-8",
+                            os.path.join(locales, locale)], capture_output=True)
+            assert os.path.isdir(os.path.join(locales, locale)), "localedef made no " + locale
+            os.environ.update(LANGUAGE=":".join(tags), LANG=locale, LOCPATH=locales)
+        try:
+            self.driver = webdriver.WebKitGTK(options=options, executable_path=WEBKIT_DRIVER)
+        finally:
+            for name, value in saved.items():
+                if value is None:
+                    os.environ.pop(name, None)
+                else:
+                    os.environ[name] = value
         self.driver.set_window_size(*WINDOW)
         self.version = self.driver.capabilities.get("browserVersion", "")
 
@@ -364,13 +392,14 @@ class FirefoxESR(Engine):
 
     name = "Firefox ESR"
 
-    def __init__(self, scratch, dark=False):
-        super().__init__(scratch, dark)
+    def __init__(self, scratch, dark=False, languages=None):
+        super().__init__(scratch, dark, languages)
         self.process = subprocess.Popen(
             ["node", os.path.join(HERE, "firefox_driver.mjs")], cwd=HERE,
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         version = self.call("launch", executable=FIREFOX, profile=self.profile,
-                            downloads=self.downloads, dark=dark, width=WINDOW[0], height=WINDOW[1])
+                            downloads=self.downloads, dark=dark, width=WINDOW[0], height=WINDOW[1],
+                            languages=",".join(languages or []))
         self.version = version.split("/", 1)[-1]
         self.loaded_url = None
 
@@ -435,9 +464,10 @@ class FirefoxESR(Engine):
 ENGINES = {"chromium": Chromium, "firefox": FirefoxESR, "webkitgtk": WebKitGTK}
 
 
-def start(key, scratch, dark=False):
-    folder = os.path.join(scratch, key + ("-dark" if dark else ""))
+def start(key, scratch, dark=False, languages=None):
+    folder = os.path.join(scratch, key + ("-dark" if dark else "") +
+                          ("-" + "-".join(languages) if languages else ""))
     if os.path.exists(folder):
         shutil.rmtree(folder)
     os.makedirs(folder)
-    return ENGINES[key](folder, dark)
+    return ENGINES[key](folder, dark, languages)

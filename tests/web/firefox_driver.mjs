@@ -18,7 +18,9 @@ let requests = [];
 let consoleLines = [];
 
 const commands = {
-  async launch({ executable, profile, downloads, dark, width, height }) {
+  async launch({ executable, profile, downloads, dark, width, height, languages }) {
+    // The player's preferred languages (navigator.languages), when the test names them.
+    const languagePrefs = languages ? { 'intl.accept_languages': languages } : {};
     browser = await puppeteer.launch({
       browser: 'firefox',
       executablePath: executable,
@@ -37,6 +39,7 @@ const commands = {
         'layout.css.prefers-color-scheme.content-override': dark ? 0 : 1,
         // Tab reaches every control, links included, as on the other engines' defaults.
         'accessibility.tabfocus': 7,
+        ...languagePrefs,
       },
     });
     // A page of its own: the window that Firefox opens at start never gets the focus, and

@@ -18,6 +18,7 @@ a new row.
 import argparse
 import base64
 import codecs
+import gettext
 import os
 import shutil
 import subprocess
@@ -41,6 +42,7 @@ READING, READING_WHY = "Reading the files\u2026", "Patch is unavailable until th
 PATCHING, PATCHING_WHY = "Patching\u2026", "Patch is unavailable while the job runs."
 
 AXE = os.path.join(engines.HERE, "node_modules", "axe-core", "axe.min.js")
+CATALOGUES = os.path.join(engines.HERE, "..", "..", "po")
 WCAG_21_AA = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"]
 
 
@@ -344,6 +346,21 @@ class Page:
         self.engine.load(url or page_url())
         engines.wait_for(lambda: self.engine.run("return document.body.dataset.ready === 'true'"),
                          "the page to start")
+        self.engine.after_load()
+        self.engine.run(RECORD_PROBLEMS)
+
+    def ask(self, address_hash):
+        """Changes the page's address to end in `address_hash` ("#lang=de"), as a player may
+        in the address bar, and waits for the page that this gives."""
+        self.engine.run("window.asked = true; location.hash = arguments[0]", address_hash)
+
+        def started():
+            try:
+                return self.engine.run("return !window.asked && "
+                                       "document.body.dataset.ready === 'true'")
+            except Exception:  # the page is going away
+                return False
+        engines.wait_for(started, "the page to start again")
         self.engine.after_load()
         self.engine.run(RECORD_PROBLEMS)
 
@@ -833,19 +850,23 @@ class Keyboard(EngineTest):
         self.assertEqual(self.engine.downloaded("#download", keys=("Enter",)), made)
 
 
+def axe_violations(engine):
+    """axe-core's WCAG 2.1 A and AA rules on the page as it stands: their violations."""
+    if not engine.run("return typeof axe === 'object'"):
+        with open(AXE, encoding="utf-8") as f:
+            engine.run(f.read())
+    return engine.run_async("""
+        const result = await axe.run(document, {runOnly: {type: 'tag', values: arguments[0]},
+                                                resultTypes: ['violations']});
+        return result.violations.map((v) => v.id + ': ' + v.help + ' (' +
+            v.nodes.map((n) => n.target.join(' ')).join(', ') + ')');
+    """, WCAG_21_AA)
+
+
 class Accessibility(EngineTest):
 
     def audit(self, engine):
-        """axe-core's WCAG 2.1 A and AA rules on the page as it stands: their violations."""
-        if not engine.run("return typeof axe === 'object'"):
-            with open(AXE, encoding="utf-8") as f:
-                engine.run(f.read())
-        return engine.run_async("""
-            const result = await axe.run(document, {runOnly: {type: 'tag', values: arguments[0]},
-                                                    resultTypes: ['violations']});
-            return result.violations.map((v) => v.id + ': ' + v.help + ' (' +
-                v.nodes.map((n) => n.target.join(' ')).join(', ') + ')');
-        """, WCAG_21_AA)
+        return axe_violations(engine)
 
     def audit_page(self, engine, page, scheme, screenshot=None):
         """The page after a whole job, and while it reads a file: no violation in either."""
@@ -1057,7 +1078,147 @@ class Offline(EngineTest):
         self.assertEqual(self.engine.requests()[1], [])
 
 
-SUITES = (Jobs, Busy, Keyboard, Accessibility, AnySize, ChangedTarget, Unforeseen, Offline)
+# What the page says in words, as a player reads and hears it: each element's own text (its
+# text nodes, with %s for each child element that shows a text of its own, such as the note's
+# <code>), and the accessible names and placeholders. The values that the page computes (the
+# world map's <output>) are left out.
+PAGE_WORDS = """
+    const texts = [];
+    for (const element of document.querySelectorAll('main *')) {
+      if (element.closest('output, code')) continue;
+      const own = [...element.childNodes].filter((node) => node.nodeType === Node.TEXT_NODE);
+      if (!own.some((node) => node.data.trim())) continue;
+      texts.push([...element.childNodes].map((node) =>
+        node.nodeType === Node.TEXT_NODE ? node.data
+          : node.matches('output') || !node.textContent.trim() ? '' : '%s')
+        .join('').replace(/\\s+/g, ' ').trim());
+    }
+    for (const element of document.querySelectorAll('[aria-label], [placeholder]')) {
+      for (const name of ['aria-label', 'placeholder']) {
+        if (element.hasAttribute(name)) texts.push(name + ': ' + element.getAttribute(name));
+      }
+    }
+    return [document.documentElement.lang, document.title, texts];
+"""
+# The page's texts that stay as they are in every language: names of the program, files,
+# resolutions and editions.
+NAMES = {"Kesmora Patcher", EXE, PATCH_FILE, OFFSETS, *RESOLUTIONS, "US 1.02D", "UK 1.02E",
+         "GR 1.02D", "FR 1.02D", "Big5"}
+
+
+def catalogue(language):
+    """The translations of po/LANGUAGE.po, compiled as the build compiles them (no fuzzy
+    entries), or of the template into English for "en"."""
+    po = os.path.join(CATALOGUES, language + ".po")
+    if language == "en":
+        po = subprocess.run(["msgen", os.path.join(CATALOGUES, "kesmora-patcher.pot")],
+                            capture_output=True, check=True).stdout
+        compiled = subprocess.run(["msgfmt", "-o", "-", "-"], input=po, capture_output=True,
+                                  check=True).stdout
+    else:
+        compiled = subprocess.run(["msgfmt", "-o", "-", po], capture_output=True,
+                                  check=True).stdout
+    path = os.path.join(SCRATCH, language + ".mo")
+    write(path, compiled)
+    with open(path, "rb") as f:
+        return gettext.GNUTranslations(f)
+
+
+def translated_words(words, translation):
+    """PAGE_WORDS of the English page as a translation shows them."""
+    lang, title, texts = words
+    def one(text):
+        name, colon, value = text.partition(": ")
+        if name in ("aria-label", "placeholder") and colon:
+            return name + ": " + translation.gettext(value)
+        return translation.gettext(text)
+    return [title, [one(text) for text in texts]]
+
+
+class Languages(EngineTest):
+    """The page in the player's language: the browser's preferred languages, or the one asked
+    for in the page's address (#lang=), choose a catalogue of po/; English stays as it is."""
+
+    # (preferred languages, catalogue, the page's lang): a region falls back to its language.
+    PREFERRED = [
+        (["de-DE", "de"], "de", "de"),
+        (["fr-CA", "fr"], "fr", "fr"),
+        (["zh-TW", "zh"], "zh_TW", "zh-TW"),
+    ]
+
+    def english_words(self):
+        english = self.engine.run(PAGE_WORDS)
+        self.assertEqual(english[0], "en")
+        # Every text of the page is in the catalogues, or a name that stays.
+        template = catalogue("en")
+        for text in english[2]:
+            value = text.split(": ", 1)[1] if text.startswith(("aria-label: ", "placeholder: ")) \
+                else text
+            self.assertTrue(value in NAMES or value in template._catalog, value)
+        return english
+
+    def test_the_preferred_language_shows_every_text_and_lang_and_axe_finds_nothing(self):
+        english = self.english_words()
+        for preferred, language, lang in self.PREFERRED:
+            with self.subTest(language):
+                translation = catalogue(language)
+                engine = engines.start(self.ENGINE, os.path.join(self.folder, language),
+                                       languages=preferred)
+                try:
+                    page = Page(engine)
+                    page.load()
+                    words = engine.run(PAGE_WORDS)
+                    self.assertEqual(words[0], lang)
+                    self.assertEqual(words[1:], translated_words(english, translation))
+                    # Its own words while it works, and the module's line of the edition found.
+                    engine.run(DROP_SLOW_FILE)
+                    self.assertEqual(page.state(), {
+                        "status": translation.gettext(READING), "bar": True, "unavailable": True,
+                        "why": translation.gettext(READING_WHY)})
+                    engine.run("window.finishReading()")
+                    page.wait_until_idle()
+                    page.pick(self.game("preferred " + language))
+                    self.assertEqual(page.text("detected"), translation.gettext(
+                        "Edition found in these files: %s") % "US 1.02D")
+                    page.patch()
+                    self.assertEqual(page.text("download"),
+                                     translation.gettext("Save %s") % "Kesmora.exe.000.exe")
+                    self.assertEqual(axe_violations(engine), [])
+                    if ARGS.screenshots and self.ENGINE == "chromium" and language == "de":
+                        engine.screenshot(os.path.join(ARGS.screenshots,
+                                                       "kesmora-patcher-de.png"))
+                    # English asked for in the address, whatever the browser prefers.
+                    page.ask("#lang=en")
+                    self.assertEqual(engine.run(PAGE_WORDS), english)
+                    self.assertEqual(engine.console_problems() + page.problems(), [])
+                finally:
+                    engine.quit()
+
+    def test_a_language_asked_for_in_the_address_is_shown_and_one_without_a_catalogue_is_not(self):
+        english = self.english_words()
+        for address, language in (("#lang=de", "de"), ("#lang=fr_CA", "fr"),
+                                  ("#lang=zh-Hant", "zh_TW"), ("#lang=it", None),
+                                  ("#lang=", None)):
+            with self.subTest(address):
+                self.page.ask(address)
+                words = self.engine.run(PAGE_WORDS)
+                if language is None:
+                    self.assertEqual(words, english)
+                else:
+                    self.assertEqual(words[1:], translated_words(english, catalogue(language)))
+        # A language that has no catalogue, preferred by the browser: English.
+        engine = engines.start(self.ENGINE, os.path.join(self.folder, "it"),
+                               languages=["it-IT", "it"])
+        try:
+            page = Page(engine)
+            page.load()
+            self.assertEqual(engine.run(PAGE_WORDS), english)
+        finally:
+            engine.quit()
+
+
+SUITES = (Jobs, Busy, Keyboard, Accessibility, AnySize, ChangedTarget, Unforeseen, Offline,
+          Languages)
 CLASS_PREFIX = {"chromium": "Chromium", "firefox": "Firefox", "webkitgtk": "WebKitGTK"}
 
 
