@@ -30,7 +30,8 @@ public:
     // The same for a file that readWholeFile() has read already (`opened` being its result):
     // its bytes are taken, not read again.
     bool open(const char* path, bool opened, WholeFile file);
-    bool isOpen() const { return open_; }
+    // An open stream holds a text, even an empty one.
+    bool isOpen() const { return text_ != nullptr; }
     // The path last given to open(), whether or not it opened.
     const std::string& path() const { return path_; }
 
@@ -77,7 +78,6 @@ private:
     // Makes each CR LF of text_ one LF, keeping where, for position().
     void joinCrLf();
 
-    bool open_ = false;
     std::string path_;
     std::unique_ptr<char[]> text_;
     std::size_t size_ = 0;
