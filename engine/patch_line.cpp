@@ -10,25 +10,23 @@ namespace {
 
 constexpr std::size_t kOffsetFieldLimit = 8;
 
-enum class Field { ok, tooLong, missing };
-
 // Reads a field up to `delimiter`, which is taken, as a stream's getline does with a buffer of
 // `limit` + 1: a field of `limit` characters must be followed by the delimiter, and the end of
-// the text closes a field that is not empty.
-Field readField(TextCursor& in, char delimiter, std::size_t limit, const char*& begin,
-                const char*& end) {
+// the text closes a field that is not empty. Returns null, or `tooLong` or `missing`.
+const char* readField(TextCursor& in, char delimiter, std::size_t limit, const char*& begin,
+                      const char*& end, const char* tooLong, const char* missing) {
     begin = in.pos;
     for (;;) {
         const int c = in.get();
         if (in.failed) {
             end = in.pos;
-            return end != begin ? Field::ok : Field::missing;
+            return end != begin ? nullptr : missing;
         }
         if (c == delimiter) {
             end = in.pos - 1;
-            return Field::ok;
+            return nullptr;
         }
-        if (static_cast<std::size_t>(in.pos - 1 - begin) == limit) return Field::tooLong;
+        if (static_cast<std::size_t>(in.pos - 1 - begin) == limit) return tooLong;
     }
 }
 
@@ -77,15 +75,11 @@ constexpr ByteTextReasons kNewBytes = {
 // up to `delimiter` and appends its bytes.
 const char* readByteText(TextCursor& in, char delimiter, std::size_t count,
                          const ByteTextReasons& why, std::vector<unsigned char>& bytes) {
-    const char* begin;
-    const char* end;
-    switch (readField(in, delimiter, 2 * count + 1, begin, end)) {
-        case Field::tooLong:
-            return why.tooLong;
-        case Field::missing:
-            return why.missing;
-        case Field::ok:
-            break;
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    if (const char* failed =
+            readField(in, delimiter, 2 * count + 1, begin, end, why.tooLong, why.missing)) {
+        return failed;
     }
     if (static_cast<std::size_t>(end - begin) < 2 * count) return why.tooShort;
     const std::size_t first = bytes.size();
@@ -106,15 +100,12 @@ const char* readByteText(TextCursor& in, char delimiter, std::size_t count,
 }  // namespace
 
 const char* readPatchLine(TextCursor& in, Patch& patch, std::vector<unsigned char>& bytes) {
-    const char* begin;
-    const char* end;
-    switch (readField(in, ' ', kOffsetFieldLimit, begin, end)) {
-        case Field::tooLong:
-            return "the offset is longer than 8 characters";
-        case Field::missing:
-            return "the line is missing";
-        case Field::ok:
-            break;
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    if (const char* why =
+            readField(in, ' ', kOffsetFieldLimit, begin, end,
+                      "the offset is longer than 8 characters", "the line is missing")) {
+        return why;
     }
     std::uint32_t offset = 0;
     if (!readHex(begin, end, offset)) return "the offset is not a hexadecimal number";
