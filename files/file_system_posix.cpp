@@ -91,12 +91,8 @@ Naming nameByLink(const std::string& tempPath, const std::string& name, IoStatus
         return Naming::failed;
     }
     if (pathExists(name)) return Naming::taken;
-    if (unlessInjected(IoCall::name, [&] { return ::rename(tempPath.c_str(), name.c_str()); }) !=
-        0) {
-        status = IoStatus::fromErrno(errno);
-        return Naming::failed;
-    }
-    return Naming::named;
+    status = checked(IoCall::name, [&] { return ::rename(tempPath.c_str(), name.c_str()); });
+    return status.ok() ? Naming::named : Naming::failed;
 }
 
 }  // namespace
