@@ -5,9 +5,8 @@
 
 #include "files/io_status.h"
 
-// What became of one patch job: done, or the step that stopped it and what failed there, with
-// the file that the job left behind, if any. Made where a step fails and carried up unchanged;
-// front ends put it into words and never look at the files again.
+// What became of one patch job: done, or the step that stopped it and what failed there, and
+// the file it left behind. Made where a step fails and carried up unchanged.
 struct JobOutcome {
     enum class Step {
         done,           // the new file holds the main patch and the edits

@@ -10,64 +10,46 @@ namespace {
 
 constexpr std::size_t kOffsetFieldLimit = 8;
 
-enum class Field { ok, tooLong, missing };
-
-// Reading one patch line.
-class LineReader {
-public:
-    explicit LineReader(TextCursor& cursor) : in_(cursor) {}
-
-    const char* read(Patch& patch, std::vector<unsigned char>& bytes);
-
-private:
-    Field readField(char delimiter, std::size_t limit, const char*& begin, const char*& end);
-    bool readCount(std::int64_t& count);
-    const char* readByteText(char delimiter, std::size_t count, const struct ByteTextReasons& why,
-                             std::vector<unsigned char>& bytes);
-
-    TextCursor& in_;
-};
-
 // Reads a field up to `delimiter`, which is taken, as a stream's getline does with a buffer of
 // `limit` + 1: a field of `limit` characters must be followed by the delimiter, and the end of
-// the text closes a field that is not empty.
-Field LineReader::readField(char delimiter, std::size_t limit, const char*& begin,
-                            const char*& end) {
-    begin = in_.pos;
+// the text closes a field that is not empty. Returns null, or `tooLong` or `missing`.
+const char* readField(TextCursor& in, char delimiter, std::size_t limit, const char*& begin,
+                      const char*& end, const char* tooLong, const char* missing) {
+    begin = in.pos;
     for (;;) {
-        const int c = in_.get();
-        if (in_.failed) {
-            end = in_.pos;
-            return end != begin ? Field::ok : Field::missing;
+        const int c = in.get();
+        if (in.failed) {
+            end = in.pos;
+            return end != begin ? nullptr : missing;
         }
         if (c == delimiter) {
-            end = in_.pos - 1;
-            return Field::ok;
+            end = in.pos - 1;
+            return nullptr;
         }
-        if (static_cast<std::size_t>(in_.pos - 1 - begin) == limit) return Field::tooLong;
+        if (static_cast<std::size_t>(in.pos - 1 - begin) == limit) return tooLong;
     }
 }
 
 // Reads a decimal int as a stream extracts one: whitespace, an optional sign, at least one
 // digit; the character after the digits stays unread.
-bool LineReader::readCount(std::int64_t& count) {
-    int c = in_.peek();
+bool readCount(TextCursor& in, std::int64_t& count) {
+    int c = in.peek();
     while (isInputSpace(c)) {
-        in_.get();
-        c = in_.peek();
+        in.get();
+        c = in.peek();
     }
     bool negative = false;
     if (c == '+' || c == '-') {
         negative = c == '-';
-        in_.get();
-        c = in_.peek();
+        in.get();
+        c = in.peek();
     }
     if (c < '0' || c > '9') return false;
     std::int64_t value = 0;
     while (c >= '0' && c <= '9') {
         if (value <= INT_MAX) value = value * 10 + (c - '0');
-        in_.get();
-        c = in_.peek();
+        in.get();
+        c = in.peek();
     }
     count = negative ? -value : value;
     return true;
@@ -91,17 +73,13 @@ constexpr ByteTextReasons kNewBytes = {
 
 // Reads a byte text of `count` bytes (2 x `count` digits and at most one character more)
 // up to `delimiter` and appends its bytes.
-const char* LineReader::readByteText(char delimiter, std::size_t count, const ByteTextReasons& why,
-                                     std::vector<unsigned char>& bytes) {
-    const char* begin;
-    const char* end;
-    switch (readField(delimiter, 2 * count + 1, begin, end)) {
-        case Field::tooLong:
-            return why.tooLong;
-        case Field::missing:
-            return why.missing;
-        case Field::ok:
-            break;
+const char* readByteText(TextCursor& in, char delimiter, std::size_t count,
+                         const ByteTextReasons& why, std::vector<unsigned char>& bytes) {
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    if (const char* failed =
+            readField(in, delimiter, 2 * count + 1, begin, end, why.tooLong, why.missing)) {
+        return failed;
     }
     if (static_cast<std::size_t>(end - begin) < 2 * count) return why.tooShort;
     const std::size_t first = bytes.size();
@@ -119,44 +97,37 @@ const char* LineReader::readByteText(char delimiter, std::size_t count, const By
     return nullptr;
 }
 
-const char* LineReader::read(Patch& patch, std::vector<unsigned char>& bytes) {
-    const char* begin;
-    const char* end;
-    switch (readField(' ', kOffsetFieldLimit, begin, end)) {
-        case Field::tooLong:
-            return "the offset is longer than 8 characters";
-        case Field::missing:
-            return "the line is missing";
-        case Field::ok:
-            break;
+}  // namespace
+
+const char* readPatchLine(TextCursor& in, Patch& patch, std::vector<unsigned char>& bytes) {
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    if (const char* why =
+            readField(in, ' ', kOffsetFieldLimit, begin, end,
+                      "the offset is longer than 8 characters", "the line is missing")) {
+        return why;
     }
     std::uint32_t offset = 0;
     if (!readHex(begin, end, offset)) return "the offset is not a hexadecimal number";
 
     std::int64_t count = 0;
-    if (!readCount(count)) return "the byte count is missing or not a number";
+    if (!readCount(in, count)) return "the byte count is missing or not a number";
     if (count < 0) return "the byte count is negative";
     if (count > INT_MAX) return "the byte count is too large";
 
-    in_.get();
-    if (in_.failed) return "the line ends after the byte count";
+    in.get();
+    if (in.failed) return "the line ends after the byte count";
 
     const std::size_t n = static_cast<std::size_t>(count);
     const std::size_t first = bytes.size();
-    if (const char* why = readByteText(' ', n, kOldBytes, bytes)) return why;
-    if (const char* why = readByteText('\n', n, kNewBytes, bytes)) {
+    if (const char* why = readByteText(in, ' ', n, kOldBytes, bytes)) return why;
+    if (const char* why = readByteText(in, '\n', n, kNewBytes, bytes)) {
         bytes.resize(first);
         return why;
     }
     patch.offset = offset;
     patch.size = static_cast<std::int32_t>(count);
     return nullptr;
-}
-
-}  // namespace
-
-const char* readPatchLine(TextCursor& cursor, Patch& patch, std::vector<unsigned char>& bytes) {
-    return LineReader(cursor).read(patch, bytes);
 }
 
 const char* readPatchLine(TextStream& stream, Patch& patch, std::vector<unsigned char>& bytes) {

@@ -48,29 +48,6 @@ bool reportReadError(const TextStream& stream, Reporter& report) {
     return true;
 }
 
-namespace {
-
-bool reportSectionFound(const TextStream& stream, const char* section, std::int32_t count,
-                        Reporter& report) {
-    if (reportReadError(stream, report)) return false;
-    if (count > 0) return true;
-    if (section[0] != '\0') {
-        report(msg::kNoDataInSection, section, stream.path().c_str());
-    } else {
-        report(msg::kNoSectionSelected, stream.path().c_str());
-    }
-    return false;
-}
-
-bool reportMalformedLine(const TextStream& stream, const SectionLines& lines, const char* section,
-                         Reporter& report) {
-    if (lines.failedLine == 0) return true;
-    report(msg::kInvalidPatchLine, lines.failedLine, section, stream.path().c_str(), lines.reason);
-    return false;
-}
-
-}  // namespace
-
 SectionLines readPatchSection(TextStream& patchFile, const char* section, PatchList& list) {
     patchFile.clear();
     patchFile.rewind();
@@ -83,8 +60,18 @@ SectionLines readPatchSection(TextStream& patchFile, const char* section, PatchL
 
 bool reportPatchSection(const TextStream& patchFile, const char* section, const SectionLines& lines,
                         Reporter& report, bool* linesFailed) {
-    if (!reportSectionFound(patchFile, section, lines.count, report)) return false;
-    const bool whole = reportMalformedLine(patchFile, lines, section, report);
-    if (linesFailed) *linesFailed = !whole;
-    return whole;
+    if (reportReadError(patchFile, report)) return false;
+    const char* path = patchFile.path().c_str();
+    if (lines.count <= 0) {
+        if (section[0] != '\0') {
+            report(msg::kNoDataInSection, section, path);
+        } else {
+            report(msg::kNoSectionSelected, path);
+        }
+        return false;
+    }
+    if (linesFailed) *linesFailed = lines.failedLine != 0;
+    if (lines.failedLine == 0) return true;
+    report(msg::kInvalidPatchLine, lines.failedLine, section, path, lines.reason);
+    return false;
 }

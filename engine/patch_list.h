@@ -7,10 +7,8 @@
 #include "engine/report.h"
 #include "files/text_stream.h"
 
-// Reading a section of a patch file into patch records, for a job or a check.
-
-// A patch list with the bytes its records point to. Moving keeps the records valid; copying
-// would not, so it is not allowed.
+// A section of a patch file read into patch records, with the bytes they point to. Moving
+// keeps the records valid; copying would not.
 struct PatchList {
     std::vector<Patch> patches;
     std::vector<unsigned char> bytes;
@@ -29,24 +27,21 @@ struct SectionLines {
     const char* reason = nullptr;  // why that line is malformed
 };
 
-// Reads the section body at the stream's position (just after its header) into `list`: counts
-// the body's patch lines, then reads that many, up to the first malformed one. Throws
-// std::bad_alloc when memory runs out.
+// Reads the section body at the stream's position into `list`: counts its patch lines, then
+// reads that many, up to the first malformed one. Throws std::bad_alloc when memory runs out.
 SectionLines readSectionLines(TextStream& stream, PatchList& list);
 
-// Reports a read error that `stream` met (msg::kReadError) and returns true then, so that a
-// file that failed to read is never taken for one that ended.
+// Reports a read error that `stream` met (msg::kReadError) and returns true then: a file that
+// failed to read is never taken for one that ended.
 bool reportReadError(const TextStream& stream, Reporter& report);
 
-// Finds `section` from the start of `patchFile` and reads its body as readSectionLines does.
-// A missing section gives a count of -1 and an empty `list`. Throws std::bad_alloc when memory
-// runs out.
+// Finds `section` from the start of `patchFile` and reads its body as readSectionLines does;
+// a missing section gives a count of -1 and an empty `list`.
 SectionLines readPatchSection(TextStream& patchFile, const char* section, PatchList& list);
 
-// The job's messages on `lines`, what readPatchSection found of `section`. Returns true when
-// the list is whole. Else reports why the job stops (msg::kReadError, msg::kNoDataInSection or
-// msg::kNoSectionSelected for an empty `section`, msg::kInvalidPatchLine) and returns false.
-// `linesFailed`, when given, is set once the section is found, to whether a line of it is
-// malformed (a job still copies the target then).
+// Returns true when `lines`, what readPatchSection found of `section`, make a whole list. Else
+// reports why the job stops (msg::kReadError, msg::kNoDataInSection, msg::kNoSectionSelected
+// for an empty `section`, msg::kInvalidPatchLine) and returns false. `linesFailed`, when given,
+// is set once the section is found, to whether a line is malformed (the job still copies).
 bool reportPatchSection(const TextStream& patchFile, const char* section, const SectionLines& lines,
                         Reporter& report, bool* linesFailed = nullptr);

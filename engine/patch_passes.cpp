@@ -18,30 +18,30 @@ JobOutcome mismatchAt(JobOutcome::Step step, std::int32_t patch) {
 
 }  // namespace
 
-void Patcher::applyPatch(const Patch* edits, std::int32_t editCount) {
-    if (!mainPatch_.complete) {
+void Patcher::applyPatch(MainPatch mainPatch, const Patch* edits, std::int32_t editCount) {
+    if (!mainPatch.complete) {
         // A malformed line in the found section: the unpatched copy stays, as it always has.
         keepCopy(JobOutcome::stoppedAt(JobOutcome::Step::patchFile));
         return;
     }
+    const Patch* main = mainPatch.list->patches.data();
+    const auto mainCount = static_cast<std::int32_t>(mainPatch.list->patches.size());
     std::int32_t mismatch = -1;
-    if (!verifyPatches(mismatch)) return failApply();
+    if (!verifyPatches(main, mainCount, mismatch)) return failApply();
     if (mismatch >= 0) {
         // A copy that does not match stays, unpatched, as it always has.
         keepCopy(mismatchAt(JobOutcome::Step::mainPatch, mismatch));
         reportMainPatchFailed(report, mismatch);
         return;
     }
-    if (!writePatches()) return failApply();
+    if (!writePatches(main, mainCount)) return failApply();
+    // The main patch is of no further use here.
+    mainPatch.list.reset();
     std::int32_t editMismatch = -1;
     if (edits) {
-        // The main patch is of no further use here.
-        mainPatch_.list.reset();
-        patches = edits;
-        patchCount = editCount;
-        if (!verifyPatches(editMismatch)) return failApply();
+        if (!verifyPatches(edits, editCount, editMismatch)) return failApply();
         // A mismatch is shown after the main patch's success, which the file then holds alone.
-        if (editMismatch < 0 && !writePatches()) return failApply();
+        if (editMismatch < 0 && !writePatches(edits, editCount)) return failApply();
     }
     if (!publishNewExe()) return failApply();
     report.success(msg::kSuccess, newExeName.c_str(), newExeName.c_str());
@@ -69,13 +69,12 @@ void Patcher::failApply() {
     newExeFile.discard();
 }
 
-bool Patcher::verifyPatches(std::int32_t& mismatch) {
+bool Patcher::verifyPatches(const Patch* patches, std::int32_t count, std::int32_t& mismatch) {
     ReadWindow window(newExeFile.stream());
-    mismatch =
-        firstMismatch(patches, patchCount,
-                      [&window](std::uint64_t offset, unsigned char* into, std::size_t size) {
-                          return window.read(offset, into, size);
-                      });
+    mismatch = firstMismatch(
+        patches, count, [&window](std::uint64_t offset, unsigned char* into, std::size_t size) {
+            return window.read(offset, into, size);
+        });
     if (window.status().ok()) return true;
     // A read that failed is no data: it says nothing about whether the patch matches.
     report(msg::kReadError, newExeName.c_str(), window.status().reason().c_str());
@@ -83,9 +82,9 @@ bool Patcher::verifyPatches(std::int32_t& mismatch) {
     return false;
 }
 
-bool Patcher::writePatches() {
+bool Patcher::writePatches(const Patch* patches, std::int32_t count) {
     BlockWriter writer(newExeFile.stream());
-    for (std::int32_t i = 0; i < patchCount; ++i) {
+    for (std::int32_t i = 0; i < count; ++i) {
         const Patch& patch = patches[i];
         if (patch.size > 0) {
             writer.write(patch.offset, patch.newBytes, static_cast<std::size_t>(patch.size));

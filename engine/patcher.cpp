@@ -2,12 +2,8 @@
 
 Patcher::Patcher(const char* exeName, std::FILE* target, MainPatch mainPatch, Reporter& report,
                  const Patch* edits, std::int32_t editCount, const NewExeSlot& slot)
-    : report(report), exeName(exeName), exeFile(target), mainPatch_(std::move(mainPatch)) {
-    if (mainPatch_.list) {
-        patches = mainPatch_.list->patches.data();
-        patchCount = static_cast<std::int32_t>(mainPatch_.list->patches.size());
-    }
-    if (prepareNewExe(slot)) applyPatch(edits, editCount);
+    : report(report), exeName(exeName), exeFile(target) {
+    if (prepareNewExe(slot)) applyPatch(std::move(mainPatch), edits, editCount);
 }
 
 void Patcher::failOnNewFile(JobOutcome::Fault fault, IoStatus status) {

@@ -7,7 +7,7 @@ namespace {
 
 // Reads to the next header and stores its name, the position of its '[', whether the name was
 // cut and whether it holds a character without bytes here. Stops after the ']' or the dropped
-// 10th character; false when the file ends first.
+// 10th byte; false when the file ends first.
 bool readNextHeader(TextStream& stream, char (&name)[kMaxSectionName + 1], bool& unwritable,
                     std::uint64_t* position = nullptr, bool* cut = nullptr) {
     for (;;) {

@@ -8,7 +8,7 @@
 #include "files/text_stream.h"
 
 // Section rules of both data files. A header starts at any '['; its name runs to the next ']',
-// of which at most 9 characters are kept (past 9, one more is read and dropped). Names compare
+// of which at most 9 bytes are kept (past 9, one more is read and dropped). Names compare
 // exactly, case included; the first match wins. A name holding a character without bytes on
 // this platform (TextBytes) matches none.
 
@@ -19,9 +19,9 @@ bool findSection(TextStream& stream, const char* section);
 
 // One section header as findSection reads it.
 struct SectionHeader {
-    std::string name;        // as findSection compares it: at most 9 characters, up to a NUL
+    std::string name;        // as findSection compares it: at most 9 bytes, up to a NUL
     std::uint64_t position;  // of its '[', in bytes from the start of the file
-    bool cut;                // the name went on past 9 characters
+    bool cut;                // the name went on past 9 bytes
     bool unwritable;         // the name holds a character without bytes here: it matches none
 };
 

@@ -5,11 +5,10 @@
 #include "files/file_copy_system.h"
 #include "files/io_faults.h"
 
-// Sets Module.byteRuns, for runs of bytes kept as {at, bytes} in offset order, apart:
-// firstEndingAfter(runs, position) is the index of the first run that ends after `position`
-// (runs.length if none), and layOver(runs, at, bytes) puts `bytes` at `at`, joined with the runs
-// that they overlap or touch into one run, the new bytes over the old. The new file's writes
-// are kept so, and the page's worker keeps the parts of the player's files that it read so.
+// Sets Module.byteRuns over runs of bytes {at, bytes}, in offset order and apart, as the new
+// file's writes and the page worker's reads of the player's files are kept:
+// firstEndingAfter(runs, position) is the index of the first run ending after `position`, and
+// layOver(runs, at, bytes) lays `bytes` at `at`, joined with the runs it overlaps or touches.
 // clang-format off
 EM_JS(void, defineByteRuns, (), {
   var firstEndingAfter = function(runs, position) {
@@ -53,16 +52,15 @@ namespace {
 
 }  // namespace
 
-// Makes the empty file open as `to` the rest of the file open as `from`, with what is written
-// to it laid over it (file_copy.h), and returns 0, an error number (8, EBADF, for a descriptor
-// that is not open; the source's own, when its first byte cannot be read), or -1 when `to` is
-// not an empty file at its start and so cannot be made one. Writes are kept as byte runs
-// (defineByteRuns); one past the end fills the gap with zeros. Reads take each byte from the
-// last write to it, else from the source; a source that gives fewer bytes than it held has
-// changed, and the read fails (29, EIO). The file cannot be cut short or given a size (63,
-// EPERM), which no job does. Nothing is copied through this program's memory, where every byte
-// would be converted, one by one, between the file system's unsigned and the program's signed
-// byte arrays. (No line comments inside either script: the macro makes one line of each.)
+// Makes the empty file open as `to` the rest of the file open as `from`, with its writes laid
+// over it. Returns 0; an error number (EBADF, 8, for a descriptor that is not open; the
+// source's own when its first byte cannot be read, as a real copy would fail); or -1 when `to`
+// is not an empty file at its start. A read takes each byte from the last write to it, else
+// from the source, and fails (EIO, 29) when the source gives fewer bytes than it held. The file
+// cannot be cut short or resized (EPERM, 63). Its node carries `overlay` {source, start, size,
+// sourceSize, extents}: bytes of `source` from `start`, up to `sourceSize` of them, with the
+// `extents` (byte runs) over them, `size` in all, from which the page puts the file together.
+// (No line comments inside either script: the macro makes one line of each.)
 // clang-format off
 EM_JS(int, layOverInScript, (int from, int to), {
   var EIO = 29;

@@ -7,21 +7,16 @@
 #include "files/held_file_wait.h"
 #include "files/io_status.h"
 
-// Creating a file out of sight and naming it, where systems differ. Implemented in
-// file_system_posix.cpp and file_system_windows.cpp.
-//
-// On Windows, creating, naming and removing the new or unfinished file wait out a brief hold
-// by another program, such as a virus scanner (files/held_file_wait.h). They retry on a
-// sharing or lock violation, or on access denied to an existing file, for as long as the
-// given `HeldFileWait` allows. The calls on one new file share one wait, so a longer hold
-// fails after about two seconds in all. Any other failure is reported at once.
+// Creating a file out of sight and naming it, where systems differ (file_system_posix.cpp,
+// file_system_windows.cpp). On Windows, the calls that take a `HeldFileWait` retry a sharing or
+// lock violation, or access denied to an existing file, while the wait allows
+// (files/held_file_wait.h); the calls on one new file share one wait.
 namespace fileSystem {
 
-// Creates an empty read-write file in the folder of `besidePath`, where no search for a free
-// name can find it. Where the system can, the file has no name (`tempPath` empty). Otherwise
-// `tempPath` comes from `unfinishedPath` (a new random name per try), and the file is held so
-// that no other process's removeUnfinished() removes it while open.
-// With `named`, the file always has a temporary name, so it can be closed before replaceName.
+// Creates an empty read-write file in the folder of `besidePath` that no search for a free
+// name finds: without a name where the system can (`tempPath` empty), else under a name from
+// `unfinishedPath` (a new one per try), held so that no removeUnfinished() removes it while
+// open. With `named`, it always has a temporary name, so it can be closed before replaceName.
 IoStatus createStaged(const std::string& besidePath,
                       const std::function<std::string()>& unfinishedPath, std::FILE*& stream,
                       std::string& tempPath, HeldFileWait& wait, bool named = false);
@@ -59,7 +54,6 @@ IoStatus removeFile(const std::string& path, HeldFileWait& wait);
 // Returns `path` made absolute against the working folder, without "." and "..", or `path`
 // itself if that fails. For showing where a file was looked for.
 std::string absolutePath(const std::string& path);
-
 
 // True if both paths name the same file, through links, other spellings and letter case
 // where the system ignores it. False if either names nothing.

@@ -34,16 +34,11 @@ auto unlessInjected(IoCall kind, Call call) -> decltype(call()) {
     return call();
 }
 
-// A file descriptor that is closed with the object, read-only here: nothing to lose.
-struct Descriptor {
-    explicit Descriptor(int fd) : fd(fd) {}
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    const int fd;
-};
+// Runs `call` as unlessInjected does; returns its failure, from errno, or ok.
+template <typename Call>
+IoStatus checked(IoCall kind, Call call) {
+    return unlessInjected(kind, call) == 0 ? IoStatus() : IoStatus::fromErrno(errno);
+}
 
 bool sameFile(int fd, const std::string& path) {
     struct stat open, named;
@@ -55,10 +50,6 @@ bool sameFile(int fd, const std::string& path) {
 bool pathExists(const std::string& path) {
     struct stat info;
     return lstat(path.c_str(), &info) == 0;
-}
-
-std::string procPath(int fd) {
-    return "/proc/self/fd/" + std::to_string(fd);
 }
 
 IoStatus streamOver(int fd, std::FILE*& stream) {
@@ -100,12 +91,8 @@ Naming nameByLink(const std::string& tempPath, const std::string& name, IoStatus
         return Naming::failed;
     }
     if (pathExists(name)) return Naming::taken;
-    if (unlessInjected(IoCall::name, [&] { return ::rename(tempPath.c_str(), name.c_str()); }) !=
-        0) {
-        status = IoStatus::fromErrno(errno);
-        return Naming::failed;
-    }
-    return Naming::named;
+    status = checked(IoCall::name, [&] { return ::rename(tempPath.c_str(), name.c_str()); });
+    return status.ok() ? Naming::named : Naming::failed;
 }
 
 }  // namespace
@@ -159,7 +146,7 @@ IoStatus createStaged(const std::string& besidePath,
 Naming giveName(std::FILE* stream, const std::string& tempPath, const std::string& name,
                 IoStatus& status, HeldFileWait&) {
     if (tempPath.empty()) {
-        const std::string unnamed = procPath(fileno(stream));
+        const std::string unnamed = "/proc/self/fd/" + std::to_string(fileno(stream));
         if (unlessInjected(IoCall::name, [&] {
                 return ::linkat(AT_FDCWD, unnamed.c_str(), AT_FDCWD, name.c_str(),
                                 AT_SYMLINK_FOLLOW);
@@ -188,11 +175,7 @@ Naming giveName(std::FILE* stream, const std::string& tempPath, const std::strin
 }
 
 IoStatus replaceName(const std::string& tempPath, const std::string& name, HeldFileWait&) {
-    if (unlessInjected(IoCall::name, [&] { return ::rename(tempPath.c_str(), name.c_str()); }) !=
-        0) {
-        return IoStatus::fromErrno(errno);
-    }
-    return IoStatus();
+    return checked(IoCall::name, [&] { return ::rename(tempPath.c_str(), name.c_str()); });
 }
 
 IoStatus linkTarget(const std::string& path, std::string& target) {
@@ -216,21 +199,13 @@ IoStatus linkTarget(const std::string& path, std::string& target) {
 IoStatus keepPermissions(std::FILE* stream, const std::string& path) {
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) return IoStatus();
-    if (unlessInjected(IoCall::chmod,
-                       [&] { return ::fchmod(fileno(stream), info.st_mode & 07777); }) != 0) {
-        return IoStatus::fromErrno(errno);
-    }
-    return IoStatus();
+    return checked(IoCall::chmod, [&] { return ::fchmod(fileno(stream), info.st_mode & 07777); });
 }
 
 IoStatus syncFile(std::FILE* stream) {
-    if (unlessInjected(IoCall::write, [&] { return std::fflush(stream); }) != 0) {
-        return IoStatus::fromErrno(errno);
-    }
-    if (unlessInjected(IoCall::sync, [&] { return ::fsync(fileno(stream)); }) != 0) {
-        return IoStatus::fromErrno(errno);
-    }
-    return IoStatus();
+    const IoStatus flushed = checked(IoCall::write, [&] { return std::fflush(stream); });
+    if (!flushed.ok()) return flushed;
+    return checked(IoCall::sync, [&] { return ::fsync(fileno(stream)); });
 }
 
 IoStatus syncFolderOf(const std::string& path) {
@@ -248,10 +223,7 @@ IoStatus syncFolderOf(const std::string& path) {
 }
 
 IoStatus removeFile(const std::string& path, HeldFileWait&) {
-    if (unlessInjected(IoCall::remove, [&] { return ::unlink(path.c_str()); }) != 0) {
-        return IoStatus::fromErrno(errno);
-    }
-    return IoStatus();
+    return checked(IoCall::remove, [&] { return ::unlink(path.c_str()); });
 }
 
 std::string absolutePath(const std::string& path) {
@@ -276,13 +248,15 @@ void removeUnfinished(const std::string& besidePath,
         const std::string name = entry->d_name;
         if (!isUnfinished(name)) continue;
         const std::string path = folder + "/" + name;
-        const Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
-        if (file.fd < 0) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
         // A job that still builds its file holds the lock; the file of one that ended
         // without removing it (killed, or a power cut) is free.
-        if (flock(file.fd, LOCK_EX | LOCK_NB) == 0 && sameFile(file.fd, path)) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, path)) {
             unlessInjected(IoCall::remove, [&] { return ::unlink(path.c_str()); });
         }
+        // Read-only: its close loses nothing.
+        ::close(fd);
     }
 }
 

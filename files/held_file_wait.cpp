@@ -11,20 +11,6 @@ WaitClock& installed() {
     return clock;
 }
 
-std::chrono::steady_clock::time_point now() {
-    const WaitClock& clock = installed();
-    return clock.now ? clock.now() : std::chrono::steady_clock::now();
-}
-
-void sleep(std::chrono::milliseconds pause) {
-    const WaitClock& clock = installed();
-    if (clock.sleep) {
-        clock.sleep(pause);
-    } else {
-        std::this_thread::sleep_for(pause);
-    }
-}
-
 }  // namespace
 
 void setWaitClock(WaitClock clock) {
@@ -32,8 +18,10 @@ void setWaitClock(WaitClock clock) {
 }
 
 bool HeldFileWait::pauseBeforeRetry() {
+    const WaitClock& clock = installed();
     // Measured from the first refusal, including the time the tries take.
-    const std::chrono::steady_clock::time_point at = now();
+    const std::chrono::steady_clock::time_point at =
+        clock.now ? clock.now() : std::chrono::steady_clock::now();
     if (!started_) {
         started_ = true;
         deadline_ = at + kLimit;
@@ -42,7 +30,11 @@ bool HeldFileWait::pauseBeforeRetry() {
     // The last pause ends at the limit, for one last try.
     const std::chrono::milliseconds pause =
         std::min(nextPause_, std::chrono::ceil<std::chrono::milliseconds>(deadline_ - at));
-    sleep(pause);
+    if (clock.sleep) {
+        clock.sleep(pause);
+    } else {
+        std::this_thread::sleep_for(pause);
+    }
     nextPause_ = std::min(nextPause_ * 2, kLongestPause);
     return true;
 }

@@ -16,9 +16,6 @@ public:
     // Copies `size` bytes at `offset` into `into`. Returns false if fewer exist or the read
     // failed.
     bool read(std::uint64_t offset, unsigned char* into, std::size_t size);
-    // Same without a copy: returns the bytes in the window, valid until the next call, or
-    // null if fewer exist or the read failed.
-    const unsigned char* view(std::uint64_t offset, std::size_t size);
     // The first read error. It also fails every later read, so bytes from a failed read are
     // never compared.
     const IoStatus& status() const { return status_; }
@@ -29,8 +26,6 @@ private:
 
     std::FILE* file_;
     std::vector<unsigned char> block_;
-    // For a read larger than the block.
-    std::vector<unsigned char> large_;
     std::uint64_t start_ = 0;
     IoStatus status_;
 };

@@ -17,7 +17,6 @@ bool TextStream::open(const char* path, bool opened, WholeFile file) {
     path_ = path;
     readStatus_ = file.status;
     if (!opened) return false;
-    open_ = true;
     text_ = std::move(file.bytes);
     size_ = file.size;
     decode();
@@ -28,7 +27,6 @@ bool TextStream::open(const char* path, bool opened, WholeFile file) {
 }
 
 void TextStream::reset() {
-    open_ = false;
     path_.clear();
     text_.reset();
     size_ = 0;
@@ -80,7 +78,7 @@ std::uint64_t TextStream::position() const {
 }
 
 bool TextStream::rewind() {
-    if (!open_) {
+    if (!isOpen()) {
         failed_ = true;
         return false;
     }

@@ -27,10 +27,10 @@ public:
     // readStatus() saying why; a file that fails partway opens, with the text before the
     // failure and readStatus() set.
     bool open(const char* path);
-    // The same for a file that readWholeFile() has read already (`opened` being its result):
-    // its bytes are taken, not read again.
+    // The same for a file that readWholeFile() has read already, `opened` being its result.
     bool open(const char* path, bool opened, WholeFile file);
-    bool isOpen() const { return open_; }
+    // An open stream holds a text, even an empty one.
+    bool isOpen() const { return text_ != nullptr; }
     // The path last given to open(), whether or not it opened.
     const std::string& path() const { return path_; }
 
@@ -42,17 +42,15 @@ public:
         }
         return static_cast<unsigned char>(*pos_++);
     }
-    // The rest of the text from where the stream stands, to read through faster than get();
-    // moveTo() then puts the stream where that reading stopped.
+    // The rest of the text, to read faster than get(); moveTo() puts the stream where it stopped.
     TextCursor cursor() const { return TextCursor{pos_, end_, failed_}; }
     void moveTo(const TextCursor& cursor) {
         pos_ = cursor.pos;
         failed_ = cursor.failed;
     }
 
-    // Where the next character starts, in bytes from the start of the text (a CR LF counts
-    // two; the decoded text, without its mark, for a file that is decoded): what a line of a
-    // message about the file is counted from.
+    // Where the next character starts, in bytes of the text (a CR LF counts two; a decoded file
+    // counts its decoded text, without the mark), for messages about the file.
     std::uint64_t position() const;
 
     // Where the stream stands in the text it holds, for holdsUnwritable().
@@ -65,8 +63,7 @@ public:
     // The read error that ended the text, or why the file could not be opened; never cleared.
     const IoStatus& readStatus() const { return readStatus_; }
     void clear() { failed_ = false; }
-    // Back to the first character. Nothing is read again after a read error, as nothing after
-    // it was read.
+    // Back to the first character; after a read error, to the end.
     bool rewind();
 
 private:
@@ -77,7 +74,6 @@ private:
     // Makes each CR LF of text_ one LF, keeping where, for position().
     void joinCrLf();
 
-    bool open_ = false;
     std::string path_;
     std::unique_ptr<char[]> text_;
     std::size_t size_ = 0;

@@ -13,11 +13,6 @@ namespace {
 
 constexpr std::size_t kReadSize = 64 * 1024;
 
-// Read-only, so a failed close loses nothing.
-struct CloseFile {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 void readAll(std::FILE* stream, WholeFile& file) {
     std::uint64_t expected = 0;
     std::size_t capacity = kReadSize;
@@ -51,7 +46,9 @@ void readAll(std::FILE* stream, WholeFile& file) {
 
 bool readWholeFile(const char* path, WholeFile& file) {
     file = WholeFile();
-    const std::unique_ptr<std::FILE, CloseFile> stream(openForReading(path, file.status));
+    // Read-only, so a failed close loses nothing.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(openForReading(path, file.status),
+                                                                 std::fclose);
     if (!stream) return false;
     readAll(stream.get(), file);
     return true;

@@ -33,24 +33,20 @@ TEST(ReadWindowTest, ReadsWhatTheFileHoldsAtAnyOffsetInAnyOrder) {
         std::size_t size;
     };
     // In order, across block edges, backwards, larger than a block, up to the very end.
-    const Read reads[] = {{0, 4},       {5, 1},         {4094, 4},      {8190, 8},
-                          {100, 3},     {16383, 4097},  {8192, 5000},   {bytes.size() - 4, 4},
-                          {4096, 4096}, {12288, 100},   {1, 8191},      {bytes.size() - 1, 1}};
+    const Read reads[] = {{0, 4},       {5, 1},        {4094, 4},    {8190, 8},
+                          {100, 3},     {16383, 4097}, {8192, 5000}, {bytes.size() - 4, 4},
+                          {4096, 4096}, {12288, 100},  {1, 8191},    {bytes.size() - 1, 1}};
     for (const Read& r : reads) {
         SCOPED_TRACE(r.offset);
         std::string got(r.size, '\0');
         ASSERT_TRUE(window.read(r.offset, reinterpret_cast<unsigned char*>(&got[0]), r.size));
         EXPECT_EQ(got, bytes.substr(r.offset, r.size));
-        const unsigned char* seen = window.view(r.offset, r.size);
-        ASSERT_NE(seen, nullptr);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(seen), r.size), got);
     }
-    unsigned char scratch[16];
+    unsigned char scratch[6000];
     EXPECT_FALSE(window.read(bytes.size() - 3, scratch, 4)) << "one byte past the end";
     EXPECT_FALSE(window.read(bytes.size(), scratch, 1));
     EXPECT_FALSE(window.read(0xFFFFFFFFull, scratch, 1));
-    EXPECT_EQ(window.view(bytes.size() - 3, 4), nullptr);
-    EXPECT_EQ(window.view(bytes.size() - 4000, 6000), nullptr) << "past the end, past a block";
+    EXPECT_FALSE(window.read(bytes.size() - 4000, scratch, 6000)) << "past the end, past a block";
     std::fclose(file);
 }
 
@@ -103,7 +99,6 @@ TEST(ReadWindowTest, APartOfABlockThatCameBeforeAFailedReadIsNotServed) {
     }
     ReadWindow window(memory);
     unsigned char into[16];
-    EXPECT_EQ(window.view(start + 100, sizeof into), nullptr);
     EXPECT_FALSE(window.read(start + 100, into, sizeof into));
     EXPECT_FALSE(window.status().ok());
     std::fclose(memory);
