@@ -4,7 +4,6 @@
 
 #include "files/file_open_system.h"
 #include "files/io_faults.h"
-#include "files/path_parts.h"
 
 namespace {
 
@@ -49,11 +48,6 @@ std::FILE* openForReading(const char* path, IoStatus& status) {
 
 int newNameError(const char* path) {
     return fileOpenSystem::nameError(path);
-}
-
-int newFileError(const char* path) {
-    if (const int why = newNameError(path)) return why;
-    return fileOpenSystem::folderError(folderOf(path));
 }
 
 int folderNewFileError(const std::string& folder) {

@@ -21,11 +21,6 @@ std::FILE* openForReading(const char* path, IoStatus& status);
 // dangling link, an unreadable entry), else the errno that kept the system from telling.
 int newNameError(const char* path);
 
-// Returns 0 if a new file could be created at `path` now: newNameError(), then
-// folderNewFileError() of its folder. Leaves nothing behind, even if the process is killed,
-// and creates no file under `path` or any name that anyone looks for.
-int newFileError(const char* path);
-
 // Returns 0 if `folder` takes new files, else the errno that says why not: EACCES or EPERM if
 // this user may not add files, EROFS on a read-only file system, ENOENT if there is no such
 // folder. It tries names of its own, so names already taken do not count. Leaves nothing

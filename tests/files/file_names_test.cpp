@@ -25,6 +25,12 @@ using testing_support::recordMessage;
 using testing_support::writeFile;
 using Messages = std::vector<std::string>;
 
+// What the command line asks before a dry run's promise: the name, then its folder.
+int newFileError(const char* path) {
+    if (const int why = newNameError(path)) return why;
+    return folderNewFileError(folderOf(path));
+}
+
 // Folder names deep enough that a file in the last one passes 260 characters.
 std::vector<std::string> deepNames(const std::string& last) {
     std::vector<std::string> names(6, std::string(48, 'd'));
