@@ -288,7 +288,7 @@ dist-windows: release-windows
 	$(if $(SIGN_CERT)$(SIGN_KEY),SIGN_TIMESTAMP='$(SIGN_TIMESTAMP)' SIGN_OPTIONS='$(SIGN_OPTIONS)' \
 		tools/sign-programs "$(SIGN_CERT)" "$(SIGN_KEY)" $(WINDOWS_PROGRAMS))
 	sed 's/$$/\r/' docs/player-readme.txt > $(DIST_STAGE)/windows/README.txt
-	tools/translate-readme $(README_PO4A) $(DIST_STAGE)/readmes $(DIST_STAGE)/windows
+	tools/translate-readme $(DIST_STAGE)/windows
 	sed 's/$$/\r/' LICENSE > $(DIST_STAGE)/windows/LICENSE.txt
 	for licence in $(WINDOWS_LICENCES); do \
 		sed 's/$$/\r/' docs/licences/$$licence > $(DIST_STAGE)/windows/licences/$$licence || exit; \

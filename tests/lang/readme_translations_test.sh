@@ -34,7 +34,7 @@ done
 [ ${#languages[@]} -gt 0 ] || fail "po/readme/ holds no catalogue"
 
 # What the Windows zip carries.
-(cd "$top" && tools/translate-readme po/readme/po4a.cfg "$plain/po4a" "$work/zip") ||
+(cd "$top" && tools/translate-readme "$work/zip") ||
     fail "tools/translate-readme failed"
 # The commands of the English readme: each indented line that starts with one, up to the
 # description that may follow it after three spaces.

@@ -67,16 +67,16 @@ for archive in "$zip" "$tarball" "$page"; do
 done
 
 # The players' readme in each language of po/readme/, as the sources make it: README.txt in
-# English, and a README.LANGUAGE.txt for each catalogue. po4a takes no space in a path.
-readmes=$(mktemp -d)
-trap 'rm -rf "$work" "$readmes"' EXIT
+# English, and a README.LANGUAGE.txt for each catalogue.
+readmes=$work/readmes
+mkdir "$readmes"
 if [ -n "$commit" ]; then
     git -C "$top" archive "$commit" po/readme docs/player-readme.txt tools/translate-readme |
         tar -x -C "$readmes"
 else
     (cd "$top" && cp --parents -r po/readme docs/player-readme.txt tools/translate-readme "$readmes")
 fi
-(cd "$readmes" && tools/translate-readme po/readme/po4a.cfg po4a expected) ||
+(cd "$readmes" && tools/translate-readme expected) ||
     fail "the translated readmes could not be made from the sources"
 readme_members=$( (echo README.txt; cd "$readmes/expected" && ls README.*.txt) | LC_ALL=C sort)
 [ "$(wc -l <<<"$readme_members")" -gt 1 ] || fail "po/readme/ makes no translated readme"
