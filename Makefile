@@ -6,6 +6,8 @@ BUILD_PACKAGES := cmake make g++ libgtest-dev googletest libcli11-dev valgrind
 # The catalogues of po/: msgfmt compiles them into every program; xgettext and msgmerge keep
 # them current (docs/translating.md).
 BUILD_PACKAGES += gettext
+# The players' readme in each language of po/readme/: po4a keeps its catalogues and writes it.
+BUILD_PACKAGES += po4a
 # Failed system calls injected into kesmora-patch, in the native tests.
 RELIABILITY_PACKAGES := strace
 # The Windows programs' compiler, for the development builds and the releases.
@@ -192,9 +194,12 @@ update-pot: deps
 	cmake -DXGETTEXT=xgettext -DSOURCE_DIR=. -DVERSION=$(VERSION) -DOUTPUT=$(POT) \
 		-P cmake/MakeTemplate.cmake
 
-# Every catalogue brought up to the template: new texts untranslated, changed ones fuzzy.
+# Every catalogue brought up to the template: new texts untranslated, changed ones fuzzy. The
+# readme's template and catalogues (po/readme/) likewise, from docs/player-readme.txt.
+README_PO4A := po/readme/po4a.cfg
 update-po: update-pot
 	for po in po/*.po; do msgmerge --quiet --update --backup=none $$po $(POT) || exit; done
+	po4a --no-translations $(README_PO4A)
 	@$(MAKE) check-po
 
 # Each catalogue as the build checks it (msgfmt, then the order of its conversions), and how
@@ -204,6 +209,10 @@ check-po: deps
 		printf '%s: ' $$po; \
 		msgfmt --check-format --check --statistics -o /dev/null $$po 2>&1 || exit; \
 		cmake -DPO=$$po -P cmake/CheckPoFormats.cmake || exit; \
+	done
+	@for po in po/readme/*.po; do \
+		printf '%s: ' $$po; \
+		msgfmt --check --statistics -o /dev/null $$po 2>&1 || exit; \
 	done
 
 # Releases anyone can repeat bit for bit. Every date in them is the last commit's time; the
@@ -271,7 +280,8 @@ WINDOWS_TOOLCHAIN := g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw
 LINUX_LICENCES := gcc-runtime.txt GPL-3.txt glibc.txt LGPL-2.1.txt CLI11.txt
 LINUX_TOOLCHAIN := libstdc++-12-dev libgcc-12-dev libc6-dev libcli11-dev
 
-# Both Windows programs, the players' readme and the licences, with Windows line ends.
+# Both Windows programs, the players' readme in English and in each language of po/readme/,
+# and the licences, with Windows line ends.
 dist-windows: release-windows
 	rm -rf $(DIST_STAGE)/windows dist/KesmoraPatcher-*-win64.zip
 	mkdir -p $(DIST_STAGE)/windows/licences dist
@@ -282,6 +292,7 @@ dist-windows: release-windows
 	$(if $(SIGN_CERT)$(SIGN_KEY),SIGN_TIMESTAMP='$(SIGN_TIMESTAMP)' SIGN_OPTIONS='$(SIGN_OPTIONS)' \
 		tools/sign-programs "$(SIGN_CERT)" "$(SIGN_KEY)" $(WINDOWS_PROGRAMS))
 	sed 's/$$/\r/' docs/player-readme.txt > $(DIST_STAGE)/windows/README.txt
+	tools/translate-readme $(DIST_STAGE)/windows
 	sed 's/$$/\r/' LICENSE > $(DIST_STAGE)/windows/LICENSE.txt
 	for licence in $(WINDOWS_LICENCES); do \
 		sed 's/$$/\r/' docs/licences/$$licence > $(DIST_STAGE)/windows/licences/$$licence || exit; \

@@ -1,7 +1,7 @@
 #!/bin/bash
 # archives_test.sh DIST BUILD [COMMIT]: the release in the folder DIST as a player gets it.
 # SHA256SUMS vouches for every archive; the Windows zip holds both programs and the players'
-# readme; the Linux tarball holds one folder with the program, its manual page, its completion
+# readme, in English and in each language of po/readme/; the Linux tarball holds one folder with the program, its manual page, its completion
 # and a readme, owned by root; every date is the commit's; the program is static, and on the
 # sample game (made by BUILD's make-sample-game) it makes the same file as BUILD's kesmora-patch.
 # Each archive carries the project's licence and those of what its programs hold, with the
@@ -66,10 +66,25 @@ for archive in "$zip" "$tarball" "$page"; do
     grep -qxF "$archive" <<<"$listed" || fail "SHA256SUMS does not list $archive"
 done
 
+# The players' readme in each language of po/readme/, as the sources make it: README.txt in
+# English, and a README.LANGUAGE.txt for each catalogue.
+readmes=$work/readmes
+mkdir "$readmes"
+if [ -n "$commit" ]; then
+    git -C "$top" archive "$commit" po/readme docs/player-readme.txt tools/translate-readme |
+        tar -x -C "$readmes"
+else
+    (cd "$top" && cp --parents -r po/readme docs/player-readme.txt tools/translate-readme "$readmes")
+fi
+(cd "$readmes" && tools/translate-readme expected) ||
+    fail "the translated readmes could not be made from the sources"
+readme_members=$( (echo README.txt; cd "$readmes/expected" && ls README.*.txt) | LC_ALL=C sort)
+[ "$(wc -l <<<"$readme_members")" -gt 1 ] || fail "po/readme/ makes no translated readme"
+
 # The Windows zip. Every member dated by the last commit (zip keeps even seconds, rounded up).
 zip_members="KesmoraPatcher.exe
 LICENSE.txt
-README.txt
+$readme_members
 kesmora-patch.exe
 $(for licence in $windows_licences toolchain.txt; do echo "licences/$licence"; done)"
 expect_lines "the zip's members" "$zip_members" "$(unzip -Z1 "$dist/$zip")"
@@ -80,6 +95,10 @@ mkdir "$work/zip"
 unzip -q "$dist/$zip" -d "$work/zip"
 cmp -s "$work/zip/README.txt" <(source_file docs/player-readme.txt | sed 's/$/\r/') ||
     fail "README.txt is not the players' readme with Windows line ends"
+for readme in $readme_members; do
+    [ "$readme" == README.txt ] || cmp -s "$work/zip/$readme" "$readmes/expected/$readme" ||
+        fail "$readme is not the players' readme that po/readme/ makes"
+done
 check_licences "the zip" "$work/zip" $'\r' "$windows_licences" "$windows_packages"
 for program in KesmoraPatcher.exe:GUI kesmora-patch.exe:console; do
     name=${program%:*}
