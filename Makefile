@@ -199,7 +199,7 @@ update-pot: deps
 README_PO4A := po/readme/po4a.cfg
 update-po: update-pot
 	for po in po/*.po; do msgmerge --quiet --update --backup=none $$po $(POT) || exit; done
-	po4a --no-translations $(README_PO4A)
+	po4a --no-translations --force $(README_PO4A)
 	@$(MAKE) check-po
 
 # Each catalogue as the build checks it (msgfmt, then the order of its conversions), and how
