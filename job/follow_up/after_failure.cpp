@@ -26,13 +26,12 @@ std::string identifyCommand(const PatchJobInputs& inputs) {
     return command;
 }
 
-// Lines in the front end's form: one per line on the command line, paragraphs in a box.
-std::string joinedLines(const std::vector<std::string>& lines, FrontEnd form) {
+// One per line. Two lines come only from a file never opened, which only the command line's
+// check meets.
+std::string joinedLines(const std::vector<std::string>& lines) {
     std::string text;
-    for (const std::string& line : lines) {
-        if (!text.empty()) text += form == FrontEnd::commandLine ? "\n" : "\n\n";
-        text += line;
-    }
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n") + line;
     return text;
 }
 
@@ -92,11 +91,9 @@ FollowUp explanationOf(const PatchJobInputs& inputs, JobFiles& files, FrontEnd f
     const TargetExplanation found = explainTarget(inputs, files, detection);
     const char* exe = inputs.exeName;
     switch (found.kind) {
-        case TargetExplanation::Kind::none:
-            return followUp;
         case TargetExplanation::Kind::readError:
             followUp.kind = FollowUp::Kind::readError;
-            followUp.text = joinedLines(fileFailureLines(found.readError), form);
+            followUp.text = joinedLines(fileFailureLines(found.readError));
             return followUp;
         case TargetExplanation::Kind::patchedBefore: {
             const std::string copies = describeCopies(found.copies);
@@ -176,8 +173,6 @@ FollowUp afterFailedJob(const PatchJobInputs& inputs, JobFiles& files, const Job
         FollowUp followUp;
         if (outcome.step == JobOutcome::Step::mainPatch) {
             followUp = explanationOf(inputs, files, form);
-            // Memory ran out for the explanation: nothing more is said.
-            if (followUp.kind == FollowUp::Kind::nothing) return followUp;
         } else if (outcome.step == JobOutcome::Step::newFile &&
                    outcome.fault == JobOutcome::Fault::cannotOpen) {
             followUp = refusalOf(inputs, form);

@@ -13,13 +13,12 @@
 // afterFailedJob puts into words after a main patch that did not match.
 struct TargetExplanation {
     enum class Kind {
-        none,           // nothing found yet
         readError,      // a file could not be opened or read: see `readError`
         patchedBefore,  // the target is a copy that a job made: see `copies`
         otherSection,   // a job with another section would succeed: see `section`
         noSection,      // no section fits: see `closest`
     };
-    Kind kind = Kind::none;
+    Kind kind = Kind::readError;
 
     // Which file, and the system's reason.
     JobOutcome readError;
