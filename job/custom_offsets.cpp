@@ -22,7 +22,7 @@ bool readOffsetLine(TextStream& stream, std::string& line) {
 }
 
 bool parseOffsetLine(const std::string& line, std::uint32_t& offset) {
-    return parseHex(line.substr(0, kOffsetFieldWidth).c_str(), offset);
+    return readHex(line.substr(0, kOffsetFieldWidth).c_str(), offset) != nullptr;
 }
 
 bool readCustomOffsets(Patch* records, const char* fileName, const char* section,

@@ -71,37 +71,15 @@ bool utf8ToUtf16(std::string_view utf8, std::u16string& utf16) {
 }
 
 bool isWellFormedUtf8(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
-        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
+    // Only a lone surrogate comes from a three-byte form that is no UTF-8.
+    std::u16string units;
+    if (!utf8ToUtf16(bytes, units)) return false;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (isHighSurrogate(units[i]) && i + 1 < units.size() && isLowSurrogate(units[i + 1])) {
             ++i;
-            continue;
-        }
-        // The second byte's range keeps out the longer forms, the surrogates and what lies
-        // beyond U+10FFFF.
-        std::size_t length = 4;
-        unsigned char lowest = 0x80;
-        unsigned char highest = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) lowest = 0xA0;
-            if (lead == 0xED) highest = 0x9F;
-        } else if (lead == 0xF0) {
-            lowest = 0x90;
-        } else if (lead == 0xF4) {
-            highest = 0x8F;
-        } else if (lead < 0xF1 || lead > 0xF3) {
+        } else if (isHighSurrogate(units[i]) || isLowSurrogate(units[i])) {
             return false;
         }
-        if (bytes.size() - i < length) return false;
-        const unsigned char second = static_cast<unsigned char>(bytes[i + 1]);
-        if (second < lowest || second > highest) return false;
-        for (std::size_t k = 2; k < length; ++k) {
-            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
-        }
-        i += length;
     }
     return true;
 }
