@@ -8,8 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "files/text_stream.h"
 #include "fuzz/fuzz_support.h"
 #include "job/custom_offsets.h"
+#include "job/message_capture.h"
 
 namespace {
 
@@ -36,11 +38,12 @@ Outcome runOne(const std::string& path, const char* section, std::int32_t count)
     for (std::int32_t k = 0; k < count; ++k) {
         records[k] = Patch{builtInOffset(k), kBytes, kBytes + 1, 4};
     }
-    fuzzMessages().clear();
-    const bool read =
-        readCustomOffsets(records.get(), path.c_str(), section, count, recordFuzzMessage);
-    require(fuzzMessages().size() == (read ? 0u : 1u));
-    Outcome outcome{read, {}, fuzzMessages()};
+    MessageCapture capture;
+    TextStream file;
+    file.open(path.c_str());
+    const bool read = readCustomOffsets(records.get(), file, section, count, capture);
+    require(capture.messages().size() == (read ? 0u : 1u));
+    Outcome outcome{read, {}, capture.messages()};
     for (std::int32_t k = 0; k < count; ++k) {
         const Patch& record = records[k];
         require(record.oldBytes == kBytes && record.newBytes == kBytes + 1 && record.size == 4);

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/report.h"
 #include "engine/section_scanner.h"
 #include "files/text_stream.h"
 
@@ -61,16 +60,6 @@ bool readWhole(const std::string& path, std::string& bytes) {
     if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
-}
-
-std::vector<std::string>& fuzzMessages() {
-    static std::vector<std::string> messages;
-    return messages;
-}
-
-int FuzzMessageRecorder::say(Kind, const std::string& text) {
-    fuzzMessages().push_back(text);
-    return 1;
 }
 
 std::string asUtf16WithMark(const std::uint8_t* data, std::size_t size) {

@@ -5,11 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/report.h"
-
-// What the fuzz targets share: a private folder for a job's files, a report function that
-// formats every message (so the sanitizers catch a format that disagrees with its arguments),
-// and the section names to try.
+// What the fuzz targets share: a private folder for a job's files, and the section names to
+// try.
 
 // The folder, created on first use under $TMPDIR, else /dev/shm (no disk wear), else /tmp.
 // It is removed with its contents when the process exits normally.
@@ -20,14 +17,6 @@ std::string fuzzPath(const char* name);
 void writeWhole(const std::string& path, const std::uint8_t* data, std::size_t size);
 // Returns false if the file cannot be read.
 bool readWhole(const std::string& path, std::string& bytes);
-
-std::vector<std::string>& fuzzMessages();
-// A reporter that keeps the formatted messages of the current call in fuzzMessages().
-class FuzzMessageRecorder final : public Reporter {
-public:
-    int say(Kind kind, const std::string& text) override;
-};
-inline FuzzMessageRecorder recordFuzzMessage;
 
 // The section names tried on every input: the five editions, a hand-typed name, the empty
 // name, and a 9-character name, which also matches longer header names.
