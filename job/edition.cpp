@@ -20,14 +20,6 @@ bool equalIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-EditionChoice edition(std::int32_t version) {
-    return EditionChoice{false, version, {}};
-}
-
-EditionChoice custom(const std::string& section) {
-    return EditionChoice{false, kCustomVersion, section};
-}
-
 }  // namespace
 
 EditionChoice parseEdition(const std::string& text) {
@@ -35,17 +27,18 @@ EditionChoice parseEdition(const std::string& text) {
     for (std::int32_t version = 0; version <= kBig5Version; ++version) {
         if (equalIgnoringCase(text, kShortNames[version]) ||
             equalIgnoringCase(text, sectionNameFor(version, std::string()))) {
-            return edition(version);
+            return EditionChoice{false, version, {}};
         }
     }
-    return custom(text);
+    return EditionChoice{false, kCustomVersion, text};
 }
 
 EditionChoice editionOfSection(const std::string& section) {
     for (std::int32_t version = 0; version <= kBig5Version; ++version) {
-        if (section == sectionNameFor(version, std::string())) return edition(version);
+        if (section == sectionNameFor(version, std::string()))
+            return EditionChoice{false, version, {}};
     }
-    return custom(section);
+    return EditionChoice{false, kCustomVersion, section};
 }
 
 const char* editionShortName(std::int32_t version) {
