@@ -26,12 +26,12 @@ std::string makeFolder() {
     return pattern;
 }
 
+const std::string& fuzzFolder();
+
 void removeFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(fuzzFolder(), ignored);
 }
-
-}  // namespace
 
 const std::string& fuzzFolder() {
     // Never destroyed, since the exit handler that removes the folder needs its name.
@@ -42,6 +42,8 @@ const std::string& fuzzFolder() {
     }();
     return *folder;
 }
+
+}  // namespace
 
 std::string fuzzPath(const char* name) {
     return fuzzFolder() + "/" + name;

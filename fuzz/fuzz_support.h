@@ -8,10 +8,8 @@
 // What the fuzz targets share: a private folder for a job's files, and the section names to
 // try.
 
-// The folder, created on first use under $TMPDIR, else /dev/shm (no disk wear), else /tmp.
-// It is removed with its contents when the process exits normally.
-const std::string& fuzzFolder();
-// The path of `name` inside the folder.
+// The path of `name` in a private folder, made on first use under $TMPDIR, else /dev/shm (no
+// disk wear), else /tmp, and removed with its contents when the process exits normally.
 std::string fuzzPath(const char* name);
 
 void writeWhole(const std::string& path, const std::uint8_t* data, std::size_t size);

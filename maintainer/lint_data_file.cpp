@@ -116,9 +116,9 @@ std::string readDataFile(const std::string& path, DataFile& file) {
     // Read once for both views of the file.
     WholeFile whole;
     const bool opened = readWholeFile(path.c_str(), whole);
-    file.text.load(whole, opened);
+    if (opened) file.text.load(whole);
     stream.open(path.c_str(), opened, std::move(whole));
-    const IoStatus& status = file.text.status();
+    const IoStatus& status = stream.readStatus();
     if (!opened) return formatText(maintainerMsg::kCannotOpen, status.reason().c_str());
     if (!status.ok()) return formatText(maintainerMsg::kCannotRead, status.reason().c_str());
     file.headers = listHeaders(stream);
