@@ -20,10 +20,6 @@ struct ReadPatch {
     unsigned line;
 };
 
-bool isBlank(const std::string& text) {
-    return text.find_first_not_of(" \t") == std::string::npos;
-}
-
 // Warns of empty lines before a patch line: their line ends are read into its offset field.
 void lintEmptyLines(const DataFile& file, const SectionBody& section, Findings& findings) {
     const std::vector<DataFileText::Line> lines = file.text.linesIn(section.start, section.end);
@@ -86,7 +82,9 @@ bool lintPatchLines(const DataFile& file, const SectionBody& section, std::vecto
 void lintUnreadLines(const DataFile& file, const SectionBody& section, std::uint64_t stop,
                      Findings& findings) {
     for (const DataFileText::Line& line : file.text.linesIn(stop, section.end)) {
-        if (!line.ended || isBlank(file.text.textOf(line))) continue;
+        if (!line.ended || file.text.textOf(line).find_first_not_of(" \t") == std::string::npos) {
+            continue;
+        }
         findings.warning(file.text.lineOf(line.begin),
                          formatText(maintainerMsg::kNulLine, escapedName(section.name).c_str()));
     }
