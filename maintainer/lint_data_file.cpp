@@ -151,21 +151,10 @@ TextStream* findSectionOf(const DataFile& file, const SectionBody& section) {
 
 bool lintEncoding(const DataFile& file, Findings& findings) {
     const DecodedText& decoded = file.text.decoded();
-    const char* encoding = nullptr;
-    switch (decoded.encoding) {
-        case TextEncoding::singleBytes:
-        case TextEncoding::utf8WithoutMark:
-            break;
-        case TextEncoding::utf8WithMark:
-            encoding = maintainerMsg::kUtf8;
-            break;
-        case TextEncoding::utf16LE:
-            encoding = maintainerMsg::kUtf16LE;
-            break;
-        case TextEncoding::utf16BE:
-            encoding = maintainerMsg::kUtf16BE;
-            break;
-    }
+    const char* encoding = decoded.encoding == TextEncoding::utf8WithMark ? maintainerMsg::kUtf8
+                           : decoded.encoding == TextEncoding::utf16LE    ? maintainerMsg::kUtf16LE
+                           : decoded.encoding == TextEncoding::utf16BE    ? maintainerMsg::kUtf16BE
+                                                                          : nullptr;
     if (encoding) {
         findings.note(
             0, formatText(maintainerMsg::kReadWithMark, encoding, maintainerMsg::kSystemText));
