@@ -2,10 +2,8 @@
 // that it succeeds silently or fails with one message and no record changed, writes no field
 // but an offset and nothing past the records, and reads ASCII text as UTF-16 with a mark alike.
 #include <cstdint>
-#include <iterator>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "files/text_stream.h"
@@ -58,10 +56,7 @@ Outcome runOne(const std::string& path, const char* section, std::int32_t count)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path = fuzzPath("customOffsets.ini");
     writeWhole(path, data, size);
-    std::vector<std::string> sections(std::begin(kFixedSections), std::end(kFixedSections));
-    for (std::string& name : listedSections(path)) {
-        sections.push_back(std::move(name));
-    }
+    const std::vector<std::string> sections = sectionsToTry(path);
     std::vector<Outcome> outcomes;
     for (const std::string& section : sections) {
         for (std::int32_t count : kRecordCounts) {

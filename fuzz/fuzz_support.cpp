@@ -13,6 +13,8 @@
 
 namespace {
 
+const char* const kFixedSections[] = {"US 1.02D", "UK 1.02E", "GR 1.02D", "FR 1.02D",
+                                      "BIG5",     "S",        "",         "ABCDEFGHI"};
 constexpr std::size_t kListedSections = 3;
 
 std::string makeFolder() {
@@ -74,12 +76,13 @@ std::string asUtf16WithMark(const std::uint8_t* data, std::size_t size) {
     return text;
 }
 
-std::vector<std::string> listedSections(const std::string& path) {
+std::vector<std::string> sectionsToTry(const std::string& path) {
+    std::vector<std::string> sections(std::begin(kFixedSections), std::end(kFixedSections));
     TextStream stream;
-    if (!stream.open(path.c_str())) return {};
-    std::vector<std::string> others;
+    if (!stream.open(path.c_str())) return sections;
+    const std::size_t fixedCount = sections.size();
     for (const std::string& name : listSections(stream)) {
-        if (others.size() == kListedSections) break;
+        if (sections.size() == fixedCount + kListedSections) break;
         bool fixed = false;
         for (const char* section : kFixedSections) {
             fixed = fixed || name == section;
@@ -87,7 +90,7 @@ std::vector<std::string> listedSections(const std::string& path) {
         if (fixed) continue;
         TextStream again;
         require(again.open(path.c_str()) && findSection(again, name.c_str()));
-        others.push_back(name);
+        sections.push_back(name);
     }
-    return others;
+    return sections;
 }

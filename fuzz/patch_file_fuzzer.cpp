@@ -3,7 +3,6 @@
 // patched byte after a failure, and that ASCII text as UTF-16 with a mark gives the same jobs.
 #include <cstdint>
 #include <cstdio>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,10 +88,7 @@ std::vector<std::string> runOne(const Job& job, const char* section) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Job job;
     writeWhole(job.patchFile, data, size);
-    std::vector<std::string> sections(std::begin(kFixedSections), std::end(kFixedSections));
-    for (std::string& section : listedSections(job.patchFile)) {
-        sections.push_back(std::move(section));
-    }
+    const std::vector<std::string> sections = sectionsToTry(job.patchFile);
     std::vector<std::vector<std::string>> messages;
     for (const std::string& section : sections) {
         messages.push_back(runOne(job, section.c_str()));
