@@ -9,24 +9,19 @@
 #include <vector>
 
 #include "engine/patch_line.h"
+#include "job/edit_table.h"
 
 namespace {
 
-struct EditSite {
-    std::uint32_t offset;
-    std::vector<unsigned char> bytes;
-};
-
-const std::vector<EditSite> kEditSites = {
-    {0xBB108, {0x18}},
-    {0xBB14C, {0x90, 0x00, 0x00, 0x00}},
-    {0xBB151, {0xC0, 0x00, 0x00, 0x00}},
-    {0xBB15C, {0x85, 0x01, 0x00, 0x00}},
-    {0xBB164, {0x20, 0x01, 0x00, 0x00}},
-    {0xBB16C, {0x22, 0x01, 0x00, 0x00}},
-    {0xBB1D1, {0x00, 0x00, 0x00, 0x01}},
-    {0xB025D, {0xE9, 0x6A, 0xAF}},
-};
+// The edit sites of the US edition, holding what its edits verify.
+const EditRecords& editSites() {
+    static const EditRecords sites = [] {
+        EditRecords edits;
+        buildDefaultEdits(edits, 0);
+        return edits;
+    }();
+    return sites;
+}
 
 std::uint64_t state = 0x9E3779B97F4A7C15ull;
 std::uint64_t nextRandom() {
@@ -37,8 +32,8 @@ std::uint64_t nextRandom() {
 }
 
 bool touchesEditSite(std::uint64_t from, std::uint64_t to) {
-    for (const EditSite& site : kEditSites) {
-        if (from < site.offset + site.bytes.size() && site.offset < to) return true;
+    for (const Patch& site : editSites().records) {
+        if (from < site.offset + std::uint64_t(site.size) && site.offset < to) return true;
     }
     return false;
 }
@@ -51,10 +46,10 @@ void fill(std::vector<unsigned char>& block, std::uint64_t offset) {
             block[i + k] = static_cast<unsigned char>(word >> (8 * k));
         }
     }
-    for (const EditSite& site : kEditSites) {
-        for (std::size_t k = 0; k < site.bytes.size(); ++k) {
-            const std::uint64_t at = site.offset + k;
-            if (at >= offset && at < offset + block.size()) block[at - offset] = site.bytes[k];
+    for (const Patch& site : editSites().records) {
+        for (std::int32_t k = 0; k < site.size; ++k) {
+            const std::uint64_t at = site.offset + std::uint64_t(k);
+            if (at >= offset && at < offset + block.size()) block[at - offset] = site.oldBytes[k];
         }
     }
 }
@@ -70,8 +65,9 @@ int main(int argc, char** argv) {
     const std::uint64_t size = std::strtoull(argv[2], nullptr, 10);
     const std::uint64_t lines = std::strtoull(argv[3], nullptr, 10);
     if (size < 0xBC000 || size > 0xFFFFFFFFull || lines == 0 || lines > size) {
-        std::fprintf(stderr, "make-bench-case: SIZE must hold the edit sites (>= 770048 bytes, "
-                             "< 4 GiB), 1 <= LINES <= SIZE\n");
+        std::fprintf(stderr,
+                     "make-bench-case: SIZE must hold the edit sites (>= 770048 bytes, "
+                     "< 4 GiB), 1 <= LINES <= SIZE\n");
         return 2;
     }
 
@@ -94,12 +90,14 @@ int main(int argc, char** argv) {
     std::vector<unsigned char> block(1 << 20);
     std::string line;
     for (std::uint64_t offset = 0; offset < size; offset += block.size()) {
-        block.resize(static_cast<std::size_t>(std::min<std::uint64_t>(block.capacity(), size - offset)));
+        block.resize(
+            static_cast<std::size_t>(std::min<std::uint64_t>(block.capacity(), size - offset)));
         fill(block, offset);
         const std::uint64_t blockEnd = offset + block.size();
         for (; written < lines; ++written) {
             std::uint64_t at = nextLine;
-            while (touchesEditSite(at, at + width)) ++at;
+            while (touchesEditSite(at, at + width))
+                ++at;
             if (at >= blockEnd) break;
             if (at + width > blockEnd) {  // each line within one block
                 nextLine = blockEnd;
@@ -122,7 +120,8 @@ int main(int argc, char** argv) {
                     std::fclose(offsets) == 0;
     if (!ok) {
         std::fprintf(stderr, "make-bench-case: wrote %llu of %llu lines\n",
-                     static_cast<unsigned long long>(written), static_cast<unsigned long long>(lines));
+                     static_cast<unsigned long long>(written),
+                     static_cast<unsigned long long>(lines));
         return 1;
     }
     return 0;

@@ -12,12 +12,11 @@
 #include "engine/section_scanner.h"
 #include "files/text_stream.h"
 #include "job/custom_offsets.h"
+#include "job/message_capture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-int quiet(const char*, ...) { return 0; }
 
 // A file in the temporary folder, removed at exit.
 class BenchFile {
@@ -65,12 +64,18 @@ void customOffsetsReader(benchmark::State& state) {
     // The wanted section comes last, after many others.
     std::string text;
     const int sections = static_cast<int>(state.range(0));
-    for (int s = 0; s < sections; ++s) text += "[OTHER" + std::to_string(s) + "]\n000BB108\n";
-    text += "[US 1.02D]\n000BB108\n000BB14C\n000BB151\n000BB15C\n000BB164\n000BB16C\n000BB1D1\n000B025D\n";
+    for (int s = 0; s < sections; ++s)
+        text += "[OTHER" + std::to_string(s) + "]\n000BB108\n";
+    text +=
+        "[US "
+        "1.02D]\n000BB108\n000BB14C\n000BB151\n000BB15C\n000BB164\n000BB16C\n000BB1D1\n000B025D\n";
     const BenchFile file("customOffsets-" + std::to_string(sections) + ".ini", text);
     for (auto _ : state) {
         Patch records[8] = {};
-        if (!readCustomOffsets(records, file.path(), "US 1.02D", 8, quiet)) {
+        TextStream stream;
+        stream.open(file.path());
+        MessageCapture quiet;
+        if (!readCustomOffsets(records, stream, "US 1.02D", 8, quiet)) {
             state.SkipWithError("section not read");
         }
         benchmark::DoNotOptimize(records);

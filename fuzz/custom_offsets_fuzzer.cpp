@@ -2,14 +2,14 @@
 // that it succeeds silently or fails with one message and no record changed, writes no field
 // but an offset and nothing past the records, and reads ASCII text as UTF-16 with a mark alike.
 #include <cstdint>
-#include <iterator>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "files/text_stream.h"
 #include "fuzz/fuzz_support.h"
 #include "job/custom_offsets.h"
+#include "job/message_capture.h"
 
 namespace {
 
@@ -36,11 +36,12 @@ Outcome runOne(const std::string& path, const char* section, std::int32_t count)
     for (std::int32_t k = 0; k < count; ++k) {
         records[k] = Patch{builtInOffset(k), kBytes, kBytes + 1, 4};
     }
-    fuzzMessages().clear();
-    const bool read =
-        readCustomOffsets(records.get(), path.c_str(), section, count, recordFuzzMessage);
-    require(fuzzMessages().size() == (read ? 0u : 1u));
-    Outcome outcome{read, {}, fuzzMessages()};
+    MessageCapture capture;
+    TextStream file;
+    file.open(path.c_str());
+    const bool read = readCustomOffsets(records.get(), file, section, count, capture);
+    require(capture.messages().size() == (read ? 0u : 1u));
+    Outcome outcome{read, {}, capture.messages()};
     for (std::int32_t k = 0; k < count; ++k) {
         const Patch& record = records[k];
         require(record.oldBytes == kBytes && record.newBytes == kBytes + 1 && record.size == 4);
@@ -55,10 +56,7 @@ Outcome runOne(const std::string& path, const char* section, std::int32_t count)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path = fuzzPath("customOffsets.ini");
     writeWhole(path, data, size);
-    std::vector<std::string> sections(std::begin(kFixedSections), std::end(kFixedSections));
-    for (std::string& name : listedSections(path)) {
-        sections.push_back(std::move(name));
-    }
+    const std::vector<std::string> sections = sectionsToTry(path);
     std::vector<Outcome> outcomes;
     for (const std::string& section : sections) {
         for (std::int32_t count : kRecordCounts) {

@@ -8,12 +8,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/report.h"
 #include "engine/section_scanner.h"
 #include "files/text_stream.h"
 
 namespace {
 
+const char* const kFixedSections[] = {"US 1.02D", "UK 1.02E", "GR 1.02D", "FR 1.02D",
+                                      "BIG5",     "S",        "",         "ABCDEFGHI"};
 constexpr std::size_t kListedSections = 3;
 
 std::string makeFolder() {
@@ -27,12 +28,12 @@ std::string makeFolder() {
     return pattern;
 }
 
+const std::string& fuzzFolder();
+
 void removeFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(fuzzFolder(), ignored);
 }
-
-}  // namespace
 
 const std::string& fuzzFolder() {
     // Never destroyed, since the exit handler that removes the folder needs its name.
@@ -43,6 +44,8 @@ const std::string& fuzzFolder() {
     }();
     return *folder;
 }
+
+}  // namespace
 
 std::string fuzzPath(const char* name) {
     return fuzzFolder() + "/" + name;
@@ -63,16 +66,6 @@ bool readWhole(const std::string& path, std::string& bytes) {
     return true;
 }
 
-std::vector<std::string>& fuzzMessages() {
-    static std::vector<std::string> messages;
-    return messages;
-}
-
-int FuzzMessageRecorder::say(Kind, const std::string& text) {
-    fuzzMessages().push_back(text);
-    return 1;
-}
-
 std::string asUtf16WithMark(const std::uint8_t* data, std::size_t size) {
     std::string text = "\xFF\xFE";
     for (std::size_t i = 0; i < size; ++i) {
@@ -83,12 +76,13 @@ std::string asUtf16WithMark(const std::uint8_t* data, std::size_t size) {
     return text;
 }
 
-std::vector<std::string> listedSections(const std::string& path) {
+std::vector<std::string> sectionsToTry(const std::string& path) {
+    std::vector<std::string> sections(std::begin(kFixedSections), std::end(kFixedSections));
     TextStream stream;
-    if (!stream.open(path.c_str())) return {};
-    std::vector<std::string> others;
+    if (!stream.open(path.c_str())) return sections;
+    const std::size_t fixedCount = sections.size();
     for (const std::string& name : listSections(stream)) {
-        if (others.size() == kListedSections) break;
+        if (sections.size() == fixedCount + kListedSections) break;
         bool fixed = false;
         for (const char* section : kFixedSections) {
             fixed = fixed || name == section;
@@ -96,7 +90,7 @@ std::vector<std::string> listedSections(const std::string& path) {
         if (fixed) continue;
         TextStream again;
         require(again.open(path.c_str()) && findSection(again, name.c_str()));
-        others.push_back(name);
+        sections.push_back(name);
     }
-    return others;
+    return sections;
 }

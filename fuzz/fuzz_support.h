@@ -5,38 +5,22 @@
 #include <string>
 #include <vector>
 
-#include "engine/report.h"
+// What the fuzz targets share: a private folder for a job's files, and the section names to
+// try.
 
-// What the fuzz targets share: a private folder for a job's files, a report function that
-// formats every message (so the sanitizers catch a format that disagrees with its arguments),
-// and the section names to try.
-
-// The folder, created on first use under $TMPDIR, else /dev/shm (no disk wear), else /tmp.
-// It is removed with its contents when the process exits normally.
-const std::string& fuzzFolder();
-// The path of `name` inside the folder.
+// The path of `name` in a private folder, made on first use under $TMPDIR, else /dev/shm (no
+// disk wear), else /tmp, and removed with its contents when the process exits normally.
 std::string fuzzPath(const char* name);
 
 void writeWhole(const std::string& path, const std::uint8_t* data, std::size_t size);
 // Returns false if the file cannot be read.
 bool readWhole(const std::string& path, std::string& bytes);
 
-std::vector<std::string>& fuzzMessages();
-// A reporter that keeps the formatted messages of the current call in fuzzMessages().
-class FuzzMessageRecorder final : public Reporter {
-public:
-    int say(Kind kind, const std::string& text) override;
-};
-inline FuzzMessageRecorder recordFuzzMessage;
-
-// The section names tried on every input: the five editions, a hand-typed name, the empty
-// name, and a 9-character name, which also matches longer header names.
-inline constexpr const char* kFixedSections[] = {"US 1.02D", "UK 1.02E", "GR 1.02D", "FR 1.02D",
-                                                 "BIG5",     "S",        "",         "ABCDEFGHI"};
-
-// The first few other header names of the file at `path`, from listSections, as the command
-// line's edition detection tries them. Stops the run with a finding if findSection misses one.
-std::vector<std::string> listedSections(const std::string& path);
+// The section names to try on the file at `path`: the five editions, a hand-typed name, the
+// empty name and a 9-character name (which also matches longer header names), then the first
+// few other header names from listSections, as the command line's edition detection tries
+// them. Stops the run with a finding if findSection misses one of those.
+std::vector<std::string> sectionsToTry(const std::string& path);
 
 // The same text as Notepad saves "Unicode": UTF-16 LE with a byte-order mark. Returns empty if
 // `data` is not all ASCII, since the readers' bytes would then differ between the two.

@@ -3,12 +3,12 @@
 // patched byte after a failure, and that ASCII text as UTF-16 with a mark gives the same jobs.
 #include <cstdint>
 #include <cstdio>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "job/message_capture.h"
 #include "job/patch_job.h"
 
 namespace {
@@ -37,29 +37,29 @@ bool isSuccess(const std::string& message) {
 
 // Runs one job, checks it, and returns its messages.
 std::vector<std::string> runOne(const Job& job, const char* section) {
-    fuzzMessages().clear();
+    MessageCapture capture;
     bool failed;
     std::string newExe;
     {
         PatchJobInputs inputs;
         inputs.exeName = job.exe.c_str();
         inputs.patchFilePath = job.patchFile.c_str();
-        inputs.report = &recordFuzzMessage;
+        inputs.report = &capture;
         JobFiles files = jobFilesFor(inputs);
         // The job's steps from the target on, without edits.
         JobOutcome outcome;
         MainPatch main;
-        if (const auto stopped = readMainPatch(inputs, files, section, main, recordFuzzMessage)) {
+        if (const auto stopped = readMainPatch(inputs, files, section, main, capture)) {
             outcome = *stopped;
         } else {
-            const Patcher patcher(inputs.exeName, files.target().stream(), std::move(main),
-                                  recordFuzzMessage, nullptr, 0, findNewExeSlot(inputs.exeName));
+            const Patcher patcher(inputs.exeName, files.target().stream(), std::move(main), capture,
+                                  nullptr, 0, findNewExeSlot(inputs.exeName));
             outcome = patcher.outcome();
         }
         failed = !outcome.succeeded();
         newExe = outcome.newFile;
     }
-    const std::vector<std::string>& messages = fuzzMessages();
+    const std::vector<std::string> messages = capture.messages();
     require(!messages.empty());
     std::size_t successes = 0;
     for (const std::string& m : messages) {
@@ -88,10 +88,7 @@ std::vector<std::string> runOne(const Job& job, const char* section) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Job job;
     writeWhole(job.patchFile, data, size);
-    std::vector<std::string> sections(std::begin(kFixedSections), std::end(kFixedSections));
-    for (std::string& section : listedSections(job.patchFile)) {
-        sections.push_back(std::move(section));
-    }
+    const std::vector<std::string> sections = sectionsToTry(job.patchFile);
     std::vector<std::vector<std::string>> messages;
     for (const std::string& section : sections) {
         messages.push_back(runOne(job, section.c_str()));

@@ -22,14 +22,7 @@ bool readOffsetLine(TextStream& stream, std::string& line) {
 }
 
 bool parseOffsetLine(const std::string& line, std::uint32_t& offset) {
-    return parseHex(line.substr(0, kOffsetFieldWidth).c_str(), offset);
-}
-
-bool readCustomOffsets(Patch* records, const char* fileName, const char* section,
-                       std::int32_t maxCount, Reporter& report) {
-    TextStream stream;
-    stream.open(fileName);
-    return readCustomOffsets(records, stream, section, maxCount, report);
+    return readHex(line.substr(0, kOffsetFieldWidth).c_str(), offset) != nullptr;
 }
 
 bool readCustomOffsets(Patch* records, TextStream& stream, const char* section,

@@ -11,14 +11,10 @@
 // Moves edit records by the custom offsets file: each non-empty line of the section's body
 // gives the next record's offset in its first 8 characters (read as "%x"; the rest is a
 // remark). Records beyond the lines, or whose field holds no number, keep their offsets.
-// Returns true when the section was read, even empty. Returns false, after reporting and with
-// no record changed, when the file cannot be opened or read, the section is missing, or it has
-// more lines than `maxCount`.
-bool readCustomOffsets(Patch* records, const char* fileName, const char* section,
-                       std::int32_t maxCount, Reporter& report);
-
-// The same from a stream opened already (TextStream::open), read from its start. A stream
-// that did not open is reported by its path.
+// `file` is opened already (TextStream::open) and read from its start. Returns true when the
+// section was read, even empty. Returns false, after reporting and with no record changed,
+// when the file did not open or failed to read, the section is missing, or it has more lines
+// than `maxCount`.
 bool readCustomOffsets(Patch* records, TextStream& file, const char* section, std::int32_t maxCount,
                        Reporter& report);
 

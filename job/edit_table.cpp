@@ -1,10 +1,7 @@
 #include "job/edit_table.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
-
-#include "text/hex_number.h"
 
 namespace {
 
@@ -75,19 +72,9 @@ void applySelections(EditRecords& edits, const Selections& selections) {
             selections.version == kBig5Version ? kCallBig5 : kCall;
         return;
     }
-    const std::string hex = toLittleEndianHex(selections.worldMapValue);
-    for (int k = 0; k < 4; ++k) {
-        edits.worldMapBytes[k] = static_cast<unsigned char>(hexDigitValue(hex[2 * k]) << 4 |
-                                                            hexDigitValue(hex[2 * k + 1]));
-    }
+    // Least significant byte first.
+    const auto value = static_cast<std::uint32_t>(selections.worldMapValue);
+    for (int k = 0; k < 4; ++k)
+        edits.worldMapBytes[k] = static_cast<unsigned char>(value >> 8 * k);
     edits.records[kWorldMapValueEdit].newBytes = edits.worldMapBytes;
-}
-
-std::string toLittleEndianHex(std::int32_t value) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%.8x", static_cast<unsigned>(value));
-    // Least significant byte first, each byte's digits in their usual order.
-    std::string reversed;
-    for (int k = 3; k >= 0; --k) reversed.append(text + 2 * k, 2);
-    return reversed;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "engine/patch.h"
 #include "job/selections.h"
@@ -39,7 +38,3 @@ void buildDefaultEdits(EditRecords& edits, std::int32_t version);
 // Sets the records' new bytes from the resolution and world-map choices; their offsets, sizes
 // and old bytes stay.
 void applySelections(EditRecords& edits, const Selections& selections);
-
-// `value` as 8 lower-case hexadecimal digits, least significant byte first: 40000 gives
-// "409c0000".
-std::string toLittleEndianHex(std::int32_t value);

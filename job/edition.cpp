@@ -1,5 +1,6 @@
 #include "job/edition.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "job/selections.h"
@@ -10,22 +11,10 @@ const char* const kShortNames[] = {"us", "uk", "gr", "fr", "big5"};
 const char* const kButtonLabels[] = {"US 1.02D", "UK 1.02E", "GR 1.02D", "FR 1.02D", "Big5"};
 
 bool equalIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-EditionChoice edition(std::int32_t version) {
-    return EditionChoice{false, version, {}};
-}
-
-EditionChoice custom(const std::string& section) {
-    return EditionChoice{false, kCustomVersion, section};
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
 }
 
 }  // namespace
@@ -35,17 +24,18 @@ EditionChoice parseEdition(const std::string& text) {
     for (std::int32_t version = 0; version <= kBig5Version; ++version) {
         if (equalIgnoringCase(text, kShortNames[version]) ||
             equalIgnoringCase(text, sectionNameFor(version, std::string()))) {
-            return edition(version);
+            return EditionChoice{false, version, {}};
         }
     }
-    return custom(text);
+    return EditionChoice{false, kCustomVersion, text};
 }
 
 EditionChoice editionOfSection(const std::string& section) {
     for (std::int32_t version = 0; version <= kBig5Version; ++version) {
-        if (section == sectionNameFor(version, std::string())) return edition(version);
+        if (section == sectionNameFor(version, std::string()))
+            return EditionChoice{false, version, {}};
     }
-    return custom(section);
+    return EditionChoice{false, kCustomVersion, section};
 }
 
 const char* editionShortName(std::int32_t version) {

@@ -13,9 +13,8 @@
 // opened and read once, when a step first asks for it. What follows a job reads what it read.
 class JobFiles {
 public:
-    // Takes no memory and opens nothing; the paths must outlive the object. `kept`, when
-    // given, holds the sections parsed by an earlier object of the same files, and must
-    // outlive this one.
+    // Opens nothing; the paths, and `kept` (sections parsed by an earlier object of the same
+    // files), must outlive the object.
     JobFiles(const char* exeName, const char* patchFilePath, const char* offsetsPath,
              ParsedSections* kept = nullptr);
     JobFiles(const JobFiles&) = delete;
@@ -29,10 +28,9 @@ public:
     // The patch file's sections, each parsed once.
     ParsedSections& sections() { return kept_ ? *kept_ : sections_; }
 
-    // The first file (target, patch file, custom offsets) that is there but could not be
-    // opened, or failed to read, as the outcome of its step: it overrules any answer drawn
-    // from the bytes. Nothing when there is none; files not there or not asked for yet do not
-    // count.
+    // The first file (target, patch file, custom offsets) that is there but could not be opened,
+    // or failed to read, as its step's outcome; it overrules any answer drawn from the bytes.
+    // Files not there, or not asked for yet, do not count.
     std::optional<JobOutcome> readFailure() const;
 
     // Why no section can be checked, once all three files are asked for: readFailure(), or
@@ -54,9 +52,8 @@ private:
 // found."); empty for a step without a file.
 std::string fileNotOpenedLine(const JobOutcome& outcome);
 
-// The file that failed in `outcome`, in the job's words: the job's message for a file that
-// could not be opened ("Kesmora.exe not found."), then, for a file that is there, the file and
-// the system's reason ("Error reading Kesmora.exe: ...").
+// The file that failed in `outcome`: fileNotOpenedLine for one not opened, then, for one that is
+// there, fileFailureReason.
 std::vector<std::string> fileFailureLines(const JobOutcome& outcome);
 
 // The reason alone, "Error reading <file>: <reason>"; empty unless the file is there.

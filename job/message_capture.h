@@ -11,7 +11,10 @@ class MessageCapture final : public Reporter {
 public:
     const std::vector<std::string>& messages() const { return messages_; }
 
-    int say(Kind kind, const std::string& text) override;
+    int say(Kind, const std::string& text) override {
+        messages_.push_back(text);
+        return 0;
+    }
 
 private:
     std::vector<std::string> messages_;

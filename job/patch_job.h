@@ -41,26 +41,22 @@ struct JobRead {
     std::optional<JobOutcome> stopped;
 };
 
-// Reads the job's files in the job's order: the section, the custom offsets, the target, then
-// the main patch. A step that stops the job says why through `report` at once and gives the
-// outcome. A malformed line in the found section is reported and leaves the main patch
-// incomplete, which the job still copies. Memory that runs out while the section is read is
-// reported there (msg::kOutOfMemory) and stops the job; elsewhere it throws std::bad_alloc.
+// Reads the job's files in its order: the section, the custom offsets, the target, the main
+// patch. A step that stops the job reports why and gives its outcome; a malformed line leaves
+// the main patch incomplete, which the job still copies. Memory that runs out while the section
+// is read is reported (msg::kOutOfMemory) and stops the job; elsewhere std::bad_alloc is thrown.
 JobRead readJob(const PatchJobInputs& inputs, JobFiles& files, Reporter& report);
 
-// readJob's last two steps: the target, then the main patch of `section`. Gives the outcome
-// when the job stops there.
+// readJob's last two steps, the target and the main patch of `section`: the outcome if the job
+// stops there.
 std::optional<JobOutcome> readMainPatch(const PatchJobInputs& inputs, JobFiles& files,
                                         const std::string& section, MainPatch& main,
                                         Reporter& report);
 
-// Runs the job on what readJob read from `files` (reading it first when `read` is empty): the
-// outcome it stopped with, or the new
-// executable with the main patch and the edits, each list verified in full before any byte of
-// it is written, and the file named only then. Every message goes through `inputs.report`; on
-// success exactly one, once the file is complete and synced under its name. Throws
-// std::bad_alloc when memory runs out, leaving no unfinished file; each front end's entry
-// point reports it (msg::kNoMemory). `files` stay open for what follows a failure
-// (afterFailedJob).
+// Runs the job on `files`, read by readJob unless `read` holds that already: the new executable
+// with the main patch and the edits, each list verified in full before any byte of it is
+// written, and named only once complete and synced. Every message goes through
+// `inputs.report`; on success exactly one. Throws std::bad_alloc when memory runs out, leaving
+// no unfinished file. `files` stay open for afterFailedJob.
 JobOutcome runJob(const PatchJobInputs& inputs, JobFiles& files,
                   std::optional<JobRead> read = std::nullopt);

@@ -22,9 +22,7 @@ int nulByteOfEachPair(const std::string& bytes) {
 
 }  // namespace
 
-bool DataFileText::load(const WholeFile& file, bool opened) {
-    status_ = file.status;
-    if (!opened) return false;
+void DataFileText::load(const WholeFile& file) {
     bytes_.assign(file.bytes.get(), file.size);
     std::string decoded;
     decoded_ = decodeDataFile(bytes_, decoded);
@@ -35,7 +33,6 @@ bool DataFileText::load(const WholeFile& file, bool opened) {
     for (std::size_t i = 0; i < bytes_.size(); ++i) {
         if (bytes_[i] == '\n' && i + 1 < bytes_.size()) lineStarts_.push_back(i + 1);
     }
-    return true;
 }
 
 unsigned DataFileText::lineOf(std::uint64_t position) const {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "files/io_status.h"
 #include "files/whole_file.h"
 #include "text/text_encoding.h"
 
@@ -12,10 +11,8 @@
 // byte-order mark), with its line starts, so findings can name lines.
 class DataFileText {
 public:
-    // Takes the text of a file read whole; `opened` is readWholeFile's result. Returns false
-    // if the file could not be opened. status() holds the open or read error.
-    bool load(const WholeFile& file, bool opened);
-    const IoStatus& status() const { return status_; }
+    // Takes the text of a file that readWholeFile opened.
+    void load(const WholeFile& file);
 
     const std::string& bytes() const { return bytes_; }
     std::uint64_t size() const { return bytes_.size(); }
@@ -42,7 +39,6 @@ public:
     std::string textOf(const Line& line) const;
 
 private:
-    IoStatus status_;
     std::string bytes_;
     DecodedText decoded_;
     int utf16NulByte_ = -1;

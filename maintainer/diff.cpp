@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,6 @@
 #include "engine/report.h"
 #include "files/file_open.h"
 #include "files/file_system.h"
-#include "files/read_window.h"
 #include "files/staged_file.h"
 #include "files/text_stream.h"
 #include "job/custom_offsets.h"
@@ -19,6 +17,7 @@
 #include "job/edition.h"
 #include "job/job_messages.h"
 #include "job/message_capture.h"
+#include "job/target_file.h"
 #include "maintainer/diff_plan.h"
 #include "maintainer/maintainer_messages.h"
 
@@ -26,36 +25,20 @@ namespace {
 
 constexpr std::uint64_t kLargestPatchable = std::uint64_t(1) << 32;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-// The patched file as the section is to make it: without the edits, their sites hold what
-// the main patch leaves there, the edits' old bytes.
-class PatchedView {
-public:
-    PatchedView(std::FILE* file, const EditRecords* edits) : window_(file), edits_(edits) {}
-
-    // The first read error, if any.
-    const IoStatus& status() const { return window_.status(); }
-
-    bool read(std::uint64_t offset, unsigned char* into, std::size_t size) {
-        if (!window_.read(offset, into, size)) return false;
-        if (!edits_) return true;
-        for (const Patch& edit : edits_->records) {
-            for (std::int32_t k = 0; k < edit.size; ++k) {
-                const std::uint64_t at = std::uint64_t(edit.offset) + k;
-                if (at >= offset && at < offset + size) into[at - offset] = edit.oldBytes[k];
-            }
+// Reads the patched file as the section is to make it: without the edits, their sites hold
+// what the main patch leaves there, the edits' old bytes.
+bool readPatched(const TargetFile& file, const EditRecords* edits, std::uint64_t offset,
+                 unsigned char* into, std::size_t size) {
+    if (!file.read(offset, into, size)) return false;
+    if (!edits) return true;
+    for (const Patch& edit : edits->records) {
+        for (std::int32_t k = 0; k < edit.size; ++k) {
+            const std::uint64_t at = std::uint64_t(edit.offset) + k;
+            if (at >= offset && at < offset + size) into[at - offset] = edit.oldBytes[k];
         }
-        return true;
     }
-
-private:
-    ReadWindow window_;
-    const EditRecords* edits_;
-};
+    return true;
+}
 
 // A read of `path` that failed, or found the file shorter than it was a moment before.
 std::string readFailureText(const std::string& path, const IoStatus& status) {
@@ -84,37 +67,36 @@ bool prepareSites(const DiffOptions& options, EditRecords& edits, std::ostream& 
     return false;
 }
 
-// Opens a file of the diff and tells its size. False after telling why.
-bool openInput(const std::string& path, File& file, std::uint64_t& size, std::ostream& err) {
-    IoStatus status;
-    file.reset(openForReading(path.c_str(), status));
-    if (!file && !status.notThere()) {
-        err << readFailureText(path, status) << '\n';
+// Tells the size of a file of the diff. False after telling why it cannot be read.
+bool openInput(const TargetFile& file, std::uint64_t& size, std::ostream& err) {
+    if (!file.readable() && !file.status().notThere()) {
+        err << readFailureText(file.path(), file.status()) << '\n';
         return false;
     }
-    if (!file || !fileSize(file.get(), size)) {
-        err << formatText(msg::kPatchFileNotFound, path.c_str()) << '\n';
+    if (!file.readable() || !file.size(size)) {
+        err << formatText(msg::kPatchFileNotFound, file.path().c_str()) << '\n';
         return false;
     }
     if (size > kLargestPatchable) {
-        err << formatText(maintainerMsg::kTooLarge, path.c_str()) << '\n';
+        err << formatText(maintainerMsg::kTooLarge, file.path().c_str()) << '\n';
         return false;
     }
     return true;
 }
 
 // The offsets at which the two differ, block by block. Why a file could not be read, or empty.
-std::string changedOffsets(const DiffOptions& options, std::FILE* original, PatchedView& patched,
-                           std::uint64_t size, std::vector<std::uint32_t>& changed) {
+std::string changedOffsets(const TargetFile& original, const TargetFile& patched,
+                           const EditRecords* edits, std::uint64_t size,
+                           std::vector<std::uint32_t>& changed) {
     constexpr std::size_t kBlock = 64 * 1024;
     std::vector<unsigned char> a(kBlock), b(kBlock);
     for (std::uint64_t offset = 0; offset < size; offset += kBlock) {
         const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, size - offset));
-        std::size_t got = 0;
-        const IoStatus status = readAt(original, offset, a.data(), n, got);
-        if (!status.ok() || got != n) return readFailureText(options.original, status);
-        if (!patched.read(offset, b.data(), n)) {
-            return readFailureText(options.patched, patched.status());
+        if (!original.read(offset, a.data(), n)) {
+            return readFailureText(original.path(), original.status());
+        }
+        if (!readPatched(patched, edits, offset, b.data(), n)) {
+            return readFailureText(patched.path(), patched.status());
         }
         for (std::size_t k = 0; k < n; ++k) {
             if (a[k] != b[k]) changed.push_back(static_cast<std::uint32_t>(offset + k));
@@ -148,12 +130,11 @@ bool writeOutput(const std::string& path, const std::string& text, std::ostream&
 }  // namespace
 
 bool runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
-    File original, patchedFile;
     std::uint64_t size = 0, patchedSize = 0;
-    if (!openInput(options.original, original, size, err) ||
-        !openInput(options.patched, patchedFile, patchedSize, err)) {
-        return false;
-    }
+    const TargetFile original(options.original.c_str());
+    if (!openInput(original, size, err)) return false;
+    const TargetFile patched(options.patched.c_str());
+    if (!openInput(patched, patchedSize, err)) return false;
     if (size != patchedSize) {
         err << formatText(maintainerMsg::kSizesDiffer, options.original.c_str(),
                           static_cast<unsigned long long>(size), options.patched.c_str(),
@@ -168,28 +149,27 @@ bool runDiff(const DiffOptions& options, std::ostream& out, std::ostream& err) {
     }
     EditRecords edits;
     if (options.withoutEdits && !prepareSites(options, edits, err)) return false;
-    PatchedView patched(patchedFile.get(), options.withoutEdits ? &edits : nullptr);
+    const EditRecords* sites = options.withoutEdits ? &edits : nullptr;
 
     std::vector<std::uint32_t> changed;
-    const std::string unread = changedOffsets(options, original.get(), patched, size, changed);
+    const std::string unread = changedOffsets(original, patched, sites, size, changed);
     if (!unread.empty()) {
         err << unread << '\n';
         return false;
     }
     std::string text;
     if (!options.section.empty()) text = "[" + options.section + "]\n";
-    ReadWindow originalWindow(original.get());
     std::vector<unsigned char> oldBytes, newBytes;
     for (const PlannedLine& line :
          planPatchLines(changed, static_cast<std::uint32_t>(options.maxBytes))) {
         oldBytes.resize(line.size);
         newBytes.resize(line.size);
         // Both were read in full just before: only a failing disk or a change meanwhile fails.
-        if (!originalWindow.read(line.offset, oldBytes.data(), line.size)) {
-            err << readFailureText(options.original, originalWindow.status()) << '\n';
+        if (!original.read(line.offset, oldBytes.data(), line.size)) {
+            err << readFailureText(options.original, original.status()) << '\n';
             return false;
         }
-        if (!patched.read(line.offset, newBytes.data(), line.size)) {
+        if (!readPatched(patched, sites, line.offset, newBytes.data(), line.size)) {
             err << readFailureText(options.patched, patched.status()) << '\n';
             return false;
         }

@@ -79,10 +79,9 @@ bool runIdentify(const IdentifyOptions& options, std::ostream& out, std::ostream
         sections = readKnownSections(files);
         for (const KnownSection& section : sections) {
             const std::string answer = sayIdentity(section, options.file, file);
-            if (answer.empty()) continue;
-            answers.push_back(answer);
-            identified = true;
+            if (!answer.empty()) answers.push_back(answer);
         }
+        identified = !answers.empty();
         if (!identified) answers.push_back(closest(sections, options, file));
         // A failed read makes the answers so far worthless: report only the error.
         failure = files.readFailure();

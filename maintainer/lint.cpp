@@ -61,18 +61,16 @@ bool runLint(const LintOptions& options, std::ostream& out) {
     if (paths.empty()) paths = {kDefaultPatchFile, kDefaultOffsetsFile};
 
     Findings targetFindings(options.exeName);
-    std::unique_ptr<TargetFile> targetFile;
-    std::unique_ptr<LintTarget> target;
+    std::unique_ptr<TargetFile> target;
     if (!options.exeName.empty()) {
-        targetFile = std::make_unique<TargetFile>(options.exeName.c_str());
+        target = std::make_unique<TargetFile>(options.exeName.c_str());
         std::uint64_t size = 0;
-        if (targetFile->size(size)) {
-            target.reset(new LintTarget{*targetFile, options.exeName, size});
-        } else {
-            const IoStatus& status = targetFile->status();
+        if (!target->size(size)) {
+            const IoStatus& status = target->status();
             targetFindings.error(
                 0, formatText(maintainerMsg::kCannotOpen,
                               status.ok() ? std::strerror(EIO) : status.reason().c_str()));
+            target.reset();
         }
     }
 
@@ -107,9 +105,9 @@ bool runLint(const LintOptions& options, std::ostream& out) {
 
     // After a failed read of the executable, lintAgainstTarget skipped the later sections;
     // this error says why.
-    if (target && !targetFile->status().ok()) {
+    if (target && !target->status().ok()) {
         targetFindings.error(
-            0, formatText(maintainerMsg::kCannotRead, targetFile->status().reason().c_str()));
+            0, formatText(maintainerMsg::kCannotRead, target->status().reason().c_str()));
     }
     std::size_t errors = targetFindings.count(Finding::Severity::error);
     std::size_t warnings = 0;

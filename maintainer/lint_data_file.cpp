@@ -116,9 +116,9 @@ std::string readDataFile(const std::string& path, DataFile& file) {
     // Read once for both views of the file.
     WholeFile whole;
     const bool opened = readWholeFile(path.c_str(), whole);
-    file.text.load(whole, opened);
+    if (opened) file.text.load(whole);
     stream.open(path.c_str(), opened, std::move(whole));
-    const IoStatus& status = file.text.status();
+    const IoStatus& status = stream.readStatus();
     if (!opened) return formatText(maintainerMsg::kCannotOpen, status.reason().c_str());
     if (!status.ok()) return formatText(maintainerMsg::kCannotRead, status.reason().c_str());
     file.headers = listHeaders(stream);
@@ -151,21 +151,10 @@ TextStream* findSectionOf(const DataFile& file, const SectionBody& section) {
 
 bool lintEncoding(const DataFile& file, Findings& findings) {
     const DecodedText& decoded = file.text.decoded();
-    const char* encoding = nullptr;
-    switch (decoded.encoding) {
-        case TextEncoding::singleBytes:
-        case TextEncoding::utf8WithoutMark:
-            break;
-        case TextEncoding::utf8WithMark:
-            encoding = maintainerMsg::kUtf8;
-            break;
-        case TextEncoding::utf16LE:
-            encoding = maintainerMsg::kUtf16LE;
-            break;
-        case TextEncoding::utf16BE:
-            encoding = maintainerMsg::kUtf16BE;
-            break;
-    }
+    const char* encoding = decoded.encoding == TextEncoding::utf8WithMark ? maintainerMsg::kUtf8
+                           : decoded.encoding == TextEncoding::utf16LE    ? maintainerMsg::kUtf16LE
+                           : decoded.encoding == TextEncoding::utf16BE    ? maintainerMsg::kUtf16BE
+                                                                          : nullptr;
     if (encoding) {
         findings.note(
             0, formatText(maintainerMsg::kReadWithMark, encoding, maintainerMsg::kSystemText));

@@ -7,17 +7,8 @@
 
 namespace {
 
-const char* severityName(Finding::Severity severity) {
-    switch (severity) {
-        case Finding::Severity::error:
-            return "error";
-        case Finding::Severity::warning:
-            return "warning";
-        case Finding::Severity::note:
-            break;
-    }
-    return "note";
-}
+// In the order of Finding::Severity.
+const char* const kSeverityNames[] = {"error", "warning", "note"};
 
 }  // namespace
 
@@ -36,7 +27,7 @@ void Findings::print(std::ostream& out) const {
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
     for (const Finding& f : sorted) {
-        const char* severity = severityName(f.severity);
+        const char* severity = kSeverityNames[static_cast<int>(f.severity)];
         out << (f.line > 0 ? formatText(maintainerMsg::kFindingAt, file_.c_str(), f.line, severity,
                                         f.text.c_str())
                            : formatText(maintainerMsg::kFindingInFile, file_.c_str(), severity,

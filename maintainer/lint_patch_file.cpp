@@ -20,10 +20,6 @@ struct ReadPatch {
     unsigned line;
 };
 
-bool isBlank(const std::string& text) {
-    return text.find_first_not_of(" \t") == std::string::npos;
-}
-
 // Warns of empty lines before a patch line: their line ends are read into its offset field.
 void lintEmptyLines(const DataFile& file, const SectionBody& section, Findings& findings) {
     const std::vector<DataFileText::Line> lines = file.text.linesIn(section.start, section.end);
@@ -44,7 +40,7 @@ void lintEmptyLines(const DataFile& file, const SectionBody& section, Findings& 
 // Reads the section's patch lines, going on after a malformed line so one run shows them
 // all. Returns false if any line was malformed.
 bool lintPatchLines(const DataFile& file, const SectionBody& section, std::vector<ReadPatch>& read,
-                      std::vector<unsigned char>& bytes, std::uint64_t& stop, Findings& findings) {
+                    std::vector<unsigned char>& bytes, std::uint64_t& stop, Findings& findings) {
     TextStream* found = findSectionOf(file, section);
     if (!found) return false;
     TextStream& stream = *found;
@@ -86,7 +82,9 @@ bool lintPatchLines(const DataFile& file, const SectionBody& section, std::vecto
 void lintUnreadLines(const DataFile& file, const SectionBody& section, std::uint64_t stop,
                      Findings& findings) {
     for (const DataFileText::Line& line : file.text.linesIn(stop, section.end)) {
-        if (!line.ended || isBlank(file.text.textOf(line))) continue;
+        if (!line.ended || file.text.textOf(line).find_first_not_of(" \t") == std::string::npos) {
+            continue;
+        }
         findings.warning(file.text.lineOf(line.begin),
                          formatText(maintainerMsg::kNulLine, escapedName(section.name).c_str()));
     }
@@ -127,33 +125,34 @@ void lintPatches(const std::vector<ReadPatch>& read, Findings& findings) {
 }
 
 void lintAgainstTarget(const SectionBody& section, unsigned headerLine, bool clean,
-                       const std::vector<ReadPatch>& read, const LintTarget& target,
+                       const std::vector<ReadPatch>& read, const TargetFile& target,
                        Findings& findings) {
+    const char* exe = target.path().c_str();
+    std::uint64_t size = 0;
+    target.size(size);
     std::vector<Patch> patches;
     for (const ReadPatch& r : read) {
         patches.push_back(r.patch);
-        if (std::uint64_t(r.patch.offset) + r.patch.size > target.size) {
-            findings.warning(r.line,
-                             formatText(maintainerMsg::kPastEnd, r.number, target.name.c_str(),
-                                        static_cast<unsigned long long>(target.size)));
+        if (std::uint64_t(r.patch.offset) + r.patch.size > size) {
+            findings.warning(r.line, formatText(maintainerMsg::kPastEnd, r.number, exe,
+                                                static_cast<unsigned long long>(size)));
         }
     }
     if (!clean) return;
     const std::string name = escapedName(section.name);
     const std::int32_t mismatch = firstMismatch(
-        patches.data(), static_cast<std::int32_t>(patches.size()), readerOver(target.file));
+        patches.data(), static_cast<std::int32_t>(patches.size()), readerOver(target));
     // After a failed read, a match cannot be judged; runLint reports the error.
-    if (!target.file.status().ok()) return;
-    findings.note(
-        headerLine,
-        mismatch < 0 ? formatText(maintainerMsg::kSectionMatches, name.c_str(), target.name.c_str())
-                     : formatText(maintainerMsg::kSectionDiffers, name.c_str(), target.name.c_str(),
-                                  read[mismatch].number, read[mismatch].line));
+    if (!target.status().ok()) return;
+    findings.note(headerLine, mismatch < 0
+                                  ? formatText(maintainerMsg::kSectionMatches, name.c_str(), exe)
+                                  : formatText(maintainerMsg::kSectionDiffers, name.c_str(), exe,
+                                               read[mismatch].number, read[mismatch].line));
 }
 
 }  // namespace
 
-void lintPatchFile(const DataFile& file, const LintTarget* target, Findings& findings) {
+void lintPatchFile(const DataFile& file, const TargetFile* target, Findings& findings) {
     for (const SectionBody& section : file.sections) {
         const unsigned headerLine = file.text.lineOf(section.headerPosition);
         if (section.lineCount == 0) {

@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "engine/patch_line.h"
-#include "text/hex_number.h"
 
 namespace sample {
 
@@ -17,10 +16,14 @@ const char* const kSections[kEditionCount] = {"US 1.02D", "UK 1.02E", "GR 1.02D"
                                               "BIG5"};
 
 // The bytes the main patch leaves at the edit sites, which the edits verify.
-const std::vector<std::string> kEditOldBytes = {
-    "\x18", std::string("\x90\x00\x00\x00", 4), std::string("\xC0\x00\x00\x00", 4),
-    std::string("\x85\x01\x00\x00", 4), std::string("\x20\x01\x00\x00", 4),
-    std::string("\x22\x01\x00\x00", 4), std::string("\x00\x00\x00\x01", 4), "\xE9\x6A\xAF"};
+const std::vector<std::string> kEditOldBytes = {"\x18",
+                                                std::string("\x90\x00\x00\x00", 4),
+                                                std::string("\xC0\x00\x00\x00", 4),
+                                                std::string("\x85\x01\x00\x00", 4),
+                                                std::string("\x20\x01\x00\x00", 4),
+                                                std::string("\x22\x01\x00\x00", 4),
+                                                std::string("\x00\x00\x00\x01", 4),
+                                                "\xE9\x6A\xAF"};
 const std::string kBig5Record7 = "\xE9\x7F\xDD";
 
 const std::vector<std::uint32_t> kBuiltInOffsets = {0xBB108, 0xBB14C, 0xBB151, 0xBB15C,
@@ -47,11 +50,14 @@ std::string baseBytes() {
 
 // Where an edition's own code bytes go. They are the base inverted, so no other edition's
 // bytes match there.
-std::uint32_t codeOffset(int edition, int k) { return 0x2000 + edition * 0x100 + k * 0x24; }
+std::uint32_t codeOffset(int edition, int k) {
+    return 0x2000 + edition * 0x100 + k * 0x24;
+}
 
 std::string inverted(const std::string& bytes) {
     std::string result = bytes;
-    for (char& c : result) c = static_cast<char>(~c);
+    for (char& c : result)
+        c = static_cast<char>(~c);
     return result;
 }
 
@@ -85,29 +91,30 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-const char* sectionName(int edition) { return kSections[edition]; }
-
-std::string hexDigits(const std::string& bytes) {
-    return hexText(bytesOf(bytes), bytes.size());
+const char* sectionName(int edition) {
+    return kSections[edition];
 }
 
 std::vector<std::uint32_t> editOffsets(int edition) {
     std::vector<std::uint32_t> offsets = kBuiltInOffsets;
     if (edition == kGrEdition) {
-        for (std::size_t i = 0; i < kGrMovedOffsets.size(); ++i) offsets[i] = kGrMovedOffsets[i];
+        for (std::size_t i = 0; i < kGrMovedOffsets.size(); ++i)
+            offsets[i] = kGrMovedOffsets[i];
     }
     return offsets;
 }
 
 std::string targetBytes(int edition) {
     std::string bytes = baseBytes();
-    for (const Line& line : mainPatch(edition)) bytes.replace(line.offset, line.oldBytes.size(), line.oldBytes);
+    for (const Line& line : mainPatch(edition))
+        bytes.replace(line.offset, line.oldBytes.size(), line.oldBytes);
     return bytes;
 }
 
 std::string mainPatchedBytes(int edition) {
     std::string bytes = targetBytes(edition);
-    for (const Line& line : mainPatch(edition)) bytes.replace(line.offset, line.newBytes.size(), line.newBytes);
+    for (const Line& line : mainPatch(edition))
+        bytes.replace(line.offset, line.newBytes.size(), line.newBytes);
     return bytes;
 }
 
@@ -127,14 +134,16 @@ std::string patchDataText() {
 }
 
 std::string customOffsetsText() {
-    std::string text = "Sample custom offsets for the demo and the tests: the GR edition's first\n"
-                       "three edits sit elsewhere; the other editions keep the built-in offsets.\n\n";
+    std::string text =
+        "Sample custom offsets for the demo and the tests: the GR edition's first\n"
+        "three edits sit elsewhere; the other editions keep the built-in offsets.\n\n";
     for (int edition = 0; edition < kEditionCount; ++edition) {
         text += "[" + std::string(kSections[edition]) + "]\n";
         if (edition == kGrEdition) {
             for (std::uint32_t offset : kGrMovedOffsets) {
                 char line[32];
-                std::snprintf(line, sizeof line, "%08X moved edit\n", static_cast<unsigned>(offset));
+                std::snprintf(line, sizeof line, "%08X moved edit\n",
+                              static_cast<unsigned>(offset));
                 text += line;
             }
         }

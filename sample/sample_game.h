@@ -23,9 +23,6 @@ std::vector<std::uint32_t> editOffsets(int edition);
 std::string patchDataText();
 std::string customOffsetsText();
 
-// Returns `bytes` as upper-case hex, two digits per byte, as data files write them.
-std::string hexDigits(const std::string& bytes);
-
 // Writes Kesmora.exe (of `edition`), patchData.ini and customOffsets.ini into `folder`.
 // Returns false if a file cannot be written.
 bool writeSampleGame(const std::string& folder, int edition);

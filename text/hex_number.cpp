@@ -25,10 +25,6 @@ const char* readHex(const char* text, std::uint32_t& value) {
     return readHex(text, text + std::strlen(text), value);
 }
 
-bool parseHex(const char* text, std::uint32_t& value) {
-    return readHex(text, value) != nullptr;
-}
-
 std::string hexText(const unsigned char* bytes, std::size_t size) {
     static const char digits[] = "0123456789ABCDEF";
     std::string text(2 * size, '0');

@@ -7,19 +7,13 @@ namespace {
 void appendCodePoint(std::string& out, char32_t code) {
     if (code < 0x80) {
         out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | code >> 6);
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | code >> 12);
-        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | code >> 18);
-        out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        return;
     }
+    // The continuation bytes after the lead byte, and the lead byte's marker bits.
+    const int more = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
+    out += static_cast<char>((0xFF00 >> (more + 1) & 0xFF) | code >> (6 * more));
+    for (int k = more - 1; k >= 0; --k)
+        out += static_cast<char>(0x80 | (code >> (6 * k) & 0x3F));
 }
 
 }  // namespace
@@ -71,37 +65,15 @@ bool utf8ToUtf16(std::string_view utf8, std::u16string& utf16) {
 }
 
 bool isWellFormedUtf8(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size();) {
-        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
+    // Only a lone surrogate comes from a three-byte form that is no UTF-8.
+    std::u16string units;
+    if (!utf8ToUtf16(bytes, units)) return false;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (isHighSurrogate(units[i]) && i + 1 < units.size() && isLowSurrogate(units[i + 1])) {
             ++i;
-            continue;
-        }
-        // The second byte's range keeps out the longer forms, the surrogates and what lies
-        // beyond U+10FFFF.
-        std::size_t length = 4;
-        unsigned char lowest = 0x80;
-        unsigned char highest = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) lowest = 0xA0;
-            if (lead == 0xED) highest = 0x9F;
-        } else if (lead == 0xF0) {
-            lowest = 0x90;
-        } else if (lead == 0xF4) {
-            highest = 0x8F;
-        } else if (lead < 0xF1 || lead > 0xF3) {
+        } else if (isHighSurrogate(units[i]) || isLowSurrogate(units[i])) {
             return false;
         }
-        if (bytes.size() - i < length) return false;
-        const unsigned char second = static_cast<unsigned char>(bytes[i + 1]);
-        if (second < lowest || second > highest) return false;
-        for (std::size_t k = 2; k < length; ++k) {
-            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
-        }
-        i += length;
     }
     return true;
 }

@@ -32,54 +32,31 @@ class AnsiTextBytes : public TextBytes {
 public:
     void appendUtf16(std::u16string_view text, std::string& bytes,
                      std::vector<std::size_t>& unwritable) const override {
-        // Go character by character only in a part that fails, to find the unwritable ones.
-        for (std::size_t from = 0; from < text.size();) {
-            std::size_t end = std::min(text.size(), from + kPart);
-            if (end < text.size() && isLowSurrogate(text[end]) && isHighSurrogate(text[end - 1])) {
-                ++end;
-            }
-            const std::u16string_view part = text.substr(from, end - from);
-            if (!appendAnsi(part, bytes)) appendEach(part, bytes, unwritable);
-            from = end;
-        }
-    }
-
-    void appendUtf8(std::string_view text, std::string& bytes,
-                    std::vector<std::size_t>& unwritable) const override {
-        // Ill-formed UTF-8 becomes U+FFFD, which no ANSI code page has, so it is unwritable.
-        for (std::size_t from = 0; from < text.size();) {
-            std::size_t end = std::min(text.size(), from + kPart);
-            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-                ++end;
-            }
-            const int size = static_cast<int>(end - from);
-            const int length =
-                MultiByteToWideChar(CP_UTF8, 0, text.data() + from, size, nullptr, 0);
-            std::u16string wide(static_cast<std::size_t>(std::max(length, 0)), u'\0');
-            if (length > 0) {
-                MultiByteToWideChar(CP_UTF8, 0, text.data() + from, size,
-                                    reinterpret_cast<wchar_t*>(&wide[0]), length);
-            }
-            appendUtf16(wide, bytes, unwritable);
-            from = end;
-        }
-    }
-
-private:
-    static constexpr std::size_t kPart = 64 * 1024;
-
-    static void appendEach(std::u16string_view text, std::string& bytes,
-                           std::vector<std::size_t>& unwritable) {
+        if (appendAnsi(text, bytes)) return;
+        // Character by character, to find the ones without bytes.
         for (std::size_t i = 0; i < text.size();) {
-            const std::size_t length =
-                isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1]) ? 2
-                                                                                               : 1;
+            const bool pair =
+                isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1]);
+            const std::size_t length = pair ? 2 : 1;
             if (!appendAnsi(text.substr(i, length), bytes)) {
                 unwritable.push_back(bytes.size());
                 bytes += '?';
             }
             i += length;
         }
+    }
+
+    void appendUtf8(std::string_view text, std::string& bytes,
+                    std::vector<std::size_t>& unwritable) const override {
+        // Ill-formed UTF-8 becomes U+FFFD, which no ANSI code page has, so it is unwritable.
+        const int size = static_cast<int>(text.size());
+        const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+        std::u16string wide(static_cast<std::size_t>(std::max(length, 0)), u'\0');
+        if (length > 0) {
+            MultiByteToWideChar(CP_UTF8, 0, text.data(), size, reinterpret_cast<wchar_t*>(&wide[0]),
+                                length);
+        }
+        appendUtf16(wide, bytes, unwritable);
     }
 };
 

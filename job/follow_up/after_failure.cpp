@@ -1,6 +1,7 @@
 #include "job/follow_up/after_failure.h"
 
 #include <cerrno>
+#include <optional>
 
 #include "engine/out_of_memory.h"
 #include "engine/report.h"
@@ -9,7 +10,8 @@
 #include "files/platform.h"
 #include "job/edition.h"
 #include "job/follow_up/failure_messages.h"
-#include "job/follow_up/target_explanation.h"
+#include "job/target/job_check.h"
+#include "job/target/target_identity.h"
 #include "text/shell_word.h"
 
 namespace {
@@ -26,19 +28,17 @@ std::string identifyCommand(const PatchJobInputs& inputs) {
     return command;
 }
 
-// Lines in the front end's form: one per line on the command line, paragraphs in a box.
-std::string joinedLines(const std::vector<std::string>& lines, FrontEnd form) {
+// One per line. Two lines come only from a file never opened, which only the command line's
+// check meets.
+std::string joinedLines(const std::vector<std::string>& lines) {
     std::string text;
-    for (const std::string& line : lines) {
-        if (!text.empty()) text += form == FrontEnd::commandLine ? "\n" : "\n\n";
-        text += line;
-    }
+    for (const std::string& line : lines)
+        text += (text.empty() ? "" : "\n") + line;
     return text;
 }
 
-std::string describeCopy(const TargetExplanation::Copy& copy) {
-    const EditSetting& setting = copy.setting;
-    const char* section = copy.section.c_str();
+std::string describeCopy(const std::string& name, const EditSetting& setting) {
+    const char* section = name.c_str();
     if (!setting.known()) return formatText(msg::kCopyUnknownSetting, section);
     const char* resolution = resolutionName(setting.resolution);
     return setting.slowWorldMap
@@ -46,74 +46,115 @@ std::string describeCopy(const TargetExplanation::Copy& copy) {
                : formatText(msg::kCopyNotSlowed, section, resolution);
 }
 
-std::string describeCopies(const std::vector<TargetExplanation::Copy>& copies) {
+// The sections whose main patch the target holds, with the edits' setting; empty if none.
+std::string copiesOf(const std::vector<KnownSection>& sections, const TargetFile& target) {
     std::string text;
-    for (const TargetExplanation::Copy& copy : copies) {
+    for (const KnownSection& section : sections) {
+        const SectionIdentity identity = identifyWith(section, target);
+        if (identity.kind != SectionIdentity::Kind::copy) continue;
         if (!text.empty()) text += msg::kCopySeparator;
-        text += describeCopy(copy);
+        text += describeCopy(section.name, identity.setting);
     }
     return text;
 }
 
-std::string howToChoose(const TargetExplanation& found, const char* exe, FrontEnd form) {
-    const char* section = found.section.c_str();
-    const bool custom = isCustomVersion(found.version);
+// How to choose `section`, whose job would succeed: one of the five editions, or a section to
+// type by hand.
+std::string howToChoose(const std::string& section, const char* exe, FrontEnd form) {
+    const char* name = section.c_str();
+    const std::int32_t version = editionOfSection(section).version;
+    const bool custom = isCustomVersion(version);
     if (form == FrontEnd::commandLine) {
-        const std::string value =
-            custom ? shellWord(found.section) : editionShortName(found.version);
-        return custom ? formatText(msg::kOtherSectionCommandLine, exe, section, value.c_str())
-                      : formatText(msg::kOtherEditionCommandLine, exe, section, value.c_str());
+        const std::string value = custom ? shellWord(section) : editionShortName(version);
+        return custom ? formatText(msg::kOtherSectionCommandLine, exe, name, value.c_str())
+                      : formatText(msg::kOtherEditionCommandLine, exe, name, value.c_str());
     }
-    if (custom) return formatText(msg::kOtherSection, exe, section, section);
-    const char* button = editionButtonLabel(found.version);
+    if (custom) return formatText(msg::kOtherSection, exe, name, name);
+    const char* button = editionButtonLabel(version);
     return formatText(msg::kOtherEdition, exe, button, button);
 }
 
-std::string closestSection(const TargetExplanation::Closest& closest,
+const KnownSection* knownSection(const std::vector<KnownSection>& sections,
+                                 const std::string& name) {
+    for (const KnownSection& section : sections) {
+        if (section.name == name) return &section;
+    }
+    return nullptr;
+}
+
+// No section fits: the first whose every patch matches though its job fails (an edit, the
+// custom offsets), else the state that the target comes closest to; then how to learn more.
+std::string closestSection(const std::vector<JobCheck>& checks,
+                           const std::vector<KnownSection>& sections, const TargetFile& target,
                            const PatchJobInputs& inputs) {
     const char* exe = inputs.exeName;
     const char* patchFile = inputs.patchFilePath;
-    const char* section = closest.section.c_str();
     std::string text;
-    if (closest.section.empty()) {
-        text = formatText(msg::kNothingClose, exe, patchFile);
-    } else if (!closest.jobStops.empty()) {
-        text = formatText(msg::kClosestJobStops, exe, patchFile, section, closest.jobStops.c_str());
-    } else {
-        text = formatText(closest.copy ? msg::kClosestCopy : msg::kClosest, exe, patchFile, section,
-                          closest.matching, closest.compared);
+    for (const JobCheck& check : checks) {
+        const KnownSection* section = knownSection(sections, check.data.section);
+        if (!section || check.messages.empty() ||
+            identifyWith(*section, target).kind != SectionIdentity::Kind::unpatchedTarget) {
+            continue;
+        }
+        text = formatText(msg::kClosestJobStops, exe, patchFile, check.data.section.c_str(),
+                          check.messages.front().c_str());
+        break;
+    }
+    if (text.empty()) {
+        const Nearness nearest = closestState(sections, target);
+        text = !nearest.section ? formatText(msg::kNothingClose, exe, patchFile)
+                                : formatText(nearest.mainPatch ? msg::kClosestCopy : msg::kClosest,
+                                             exe, patchFile, nearest.section->name.c_str(),
+                                             nearest.matching, nearest.compared);
     }
     return text + " " + formatText(msg::kOtherBuild, identifyCommand(inputs).c_str());
 }
 
-FollowUp explanationOf(const PatchJobInputs& inputs, JobFiles& files, FrontEnd form,
-                       const EditionDetection* detection = nullptr) {
-    FollowUp followUp;
-    const TargetExplanation found = explainTarget(inputs, files, detection);
+// The target of `files` held against every section of its patch file, with the edits moved by
+// its custom offsets file: a copy that a job made, else a section whose job would succeed, else
+// the closest section.
+std::string explanationText(const std::vector<JobCheck>& checks, const PatchJobInputs& inputs,
+                            JobFiles& files, FrontEnd form, bool& patchedBefore) {
+    const std::vector<KnownSection> sections = readKnownSections(files);
+    const TargetFile& target = files.target();
     const char* exe = inputs.exeName;
-    switch (found.kind) {
-        case TargetExplanation::Kind::none:
-            return followUp;
-        case TargetExplanation::Kind::readError:
-            followUp.kind = FollowUp::Kind::readError;
-            followUp.text = joinedLines(fileFailureLines(found.readError), form);
-            return followUp;
-        case TargetExplanation::Kind::patchedBefore: {
-            const std::string copies = describeCopies(found.copies);
-            followUp.text = form == FrontEnd::commandLine
-                                ? formatText(msg::kPatchedBeforeCommandLine, exe, copies.c_str())
-                                : formatText(msg::kPatchedBefore, exe, copies.c_str(), exe);
-            followUp.patchedBefore = true;
-            break;
-        }
-        case TargetExplanation::Kind::otherSection:
-            followUp.text = howToChoose(found, exe, form);
-            break;
-        case TargetExplanation::Kind::noSection:
-            followUp.text = closestSection(found.closest, inputs);
-            break;
+    const std::string copies = copiesOf(sections, target);
+    if (!copies.empty()) {
+        patchedBefore = true;
+        return form == FrontEnd::commandLine
+                   ? formatText(msg::kPatchedBeforeCommandLine, exe, copies.c_str())
+                   : formatText(msg::kPatchedBefore, exe, copies.c_str(), exe);
     }
+    for (const JobCheck& check : checks) {
+        if (check.outcome == JobCheck::Outcome::matches) {
+            return howToChoose(check.data.section, exe, form);
+        }
+    }
+    return closestSection(checks, sections, target, inputs);
+}
+
+// `known`, when given, is detectEdition's of these files already. A file that cannot be opened
+// or read gives Kind::readError alone: the explanation stands only if every read succeeded.
+FollowUp explanationOf(const PatchJobInputs& inputs, JobFiles& files, FrontEnd form,
+                       const EditionDetection* known = nullptr) {
+    EditionDetection detected;
+    if (!known) detected = detectEdition(inputs, files);
+    const EditionDetection& detection = known ? *known : detected;
+    FollowUp followUp;
     followUp.kind = FollowUp::Kind::explanation;
+    std::optional<JobOutcome> failure;
+    if (detection.kind == EditionDetection::Kind::failed) {
+        failure = detection.failure;
+    } else {
+        followUp.text =
+            explanationText(detection.checks, inputs, files, form, followUp.patchedBefore);
+        failure = files.readFailure();
+    }
+    if (failure) {
+        followUp.kind = FollowUp::Kind::readError;
+        followUp.text = joinedLines(fileFailureLines(*failure));
+        followUp.patchedBefore = false;
+    }
     return followUp;
 }
 
@@ -176,8 +217,6 @@ FollowUp afterFailedJob(const PatchJobInputs& inputs, JobFiles& files, const Job
         FollowUp followUp;
         if (outcome.step == JobOutcome::Step::mainPatch) {
             followUp = explanationOf(inputs, files, form);
-            // Memory ran out for the explanation: nothing more is said.
-            if (followUp.kind == FollowUp::Kind::nothing) return followUp;
         } else if (outcome.step == JobOutcome::Step::newFile &&
                    outcome.fault == JobOutcome::Fault::cannotOpen) {
             followUp = refusalOf(inputs, form);

@@ -29,7 +29,7 @@ struct FollowUp {
 };
 
 // The follow-up to `outcome`, the outcome of the job of `inputs` on `files`:
-// - a main patch that did not match: the target explained (explainTarget), or else the file
+// - a main patch that did not match: the target explained against every section, or the file
 //   that failed to open or read meanwhile, with the system's reason;
 // - a file of the job that is there but could not be opened: the file and the system's reason;
 // - no new file, in a folder that takes none: the folder, and what the player can do;
@@ -39,7 +39,8 @@ FollowUp afterFailedJob(const PatchJobInputs& inputs, JobFiles& files, const Job
                         FrontEnd form);
 
 // afterFailedJob's explanation of a main patch that does not match, for a check that finds the
-// mismatch before any job runs; `detection` as explainTarget takes it. Never throws.
+// mismatch before any job runs; `detection`, when given, is detectEdition's of these files.
+// Never throws.
 FollowUp explainMismatch(const PatchJobInputs& inputs, JobFiles& files, FrontEnd form,
                          const EditionDetection* detection = nullptr);
 

@@ -13,10 +13,10 @@ bool coveredByEdits(std::uint64_t at, const EditRecords& edits) {
     return false;
 }
 
-// Cuts `patch` into the runs of its bytes that no edit rewrites. True when the old and new
-// bytes differ somewhere in them.
-bool runsOutsideEdits(const Patch& patch, const EditRecords& edits, std::vector<Patch>& runs) {
-    bool changes = false;
+}  // namespace
+
+std::vector<Patch> newBytesOutsideEdits(const Patch& patch, const EditRecords& edits) {
+    std::vector<Patch> runs;
     for (std::int32_t k = 0; k < patch.size;) {
         if (coveredByEdits(std::uint64_t(patch.offset) + k, edits)) {
             ++k;
@@ -26,20 +26,10 @@ bool runsOutsideEdits(const Patch& patch, const EditRecords& edits, std::vector<
         while (end < patch.size && !coveredByEdits(std::uint64_t(patch.offset) + end, edits)) {
             ++end;
         }
-        const std::size_t size = static_cast<std::size_t>(end - k);
-        if (std::memcmp(patch.oldBytes + k, patch.newBytes + k, size) != 0) changes = true;
         runs.push_back(Patch{patch.offset + static_cast<std::uint32_t>(k), patch.newBytes + k,
                              patch.newBytes + k, end - k});
         k = end;
     }
-    return changes;
-}
-
-}  // namespace
-
-std::vector<Patch> newBytesOutsideEdits(const Patch& patch, const EditRecords& edits) {
-    std::vector<Patch> runs;
-    runsOutsideEdits(patch, edits, runs);
     return runs;
 }
 
@@ -47,7 +37,12 @@ bool holdsMainPatch(const PatchList& list, const EditRecords& edits, const ByteR
     std::vector<Patch> runs;
     bool changes = false;
     for (const Patch& patch : list.patches) {
-        if (runsOutsideEdits(patch, edits, runs)) changes = true;
+        for (const Patch& run : newBytesOutsideEdits(patch, edits)) {
+            const std::uint32_t k = run.offset - patch.offset;
+            changes = changes || std::memcmp(patch.oldBytes + k, run.newBytes,
+                                             static_cast<std::size_t>(run.size)) != 0;
+            runs.push_back(run);
+        }
     }
     return changes && firstMismatch(runs.data(), static_cast<std::int32_t>(runs.size()), read) < 0;
 }

@@ -242,6 +242,21 @@ std::vector<Rule> mismatchRules() {
          "matches, but a job with it stops with \"Unable to find version information in file "
          "\"customOffsets.ini\", section [UK 1.02E]\"." +
              kOtherBuild},
+        // The first such section in file order, not a later copy of it.
+        {"UK without its custom offsets, and a later copy of its section", UK,
+         [] {
+             writeFile("customOffsets.ini",
+                       replaced(readFile("customOffsets.ini"), "[UK 1.02E]", "[UK OTHER]"));
+             const std::string text = readFile("patchData.ini");
+             const std::size_t body = text.find("[UK 1.02E]\n") + std::strlen("[UK 1.02E]");
+             const std::size_t end = text.find("\n[", body) + 1;
+             writeFile("patchData.ini", text + "[UK COPY]" + text.substr(body, end - body));
+         },
+         US, "us",
+         "Kesmora.exe matches no section of patchData.ini in full. Every patch of [UK 1.02E] "
+         "matches, but a job with it stops with \"Unable to find version information in file "
+         "\"customOffsets.ini\", section [UK 1.02E]\"." +
+             kOtherBuild},
         {"US with an edit that cannot match", US, movingEdit2("US 1.02D"), GR, "gr",
          "Kesmora.exe matches no section of patchData.ini in full. Every patch of [US 1.02D] "
          "matches, but a job with it stops with \"Patch 2: patch did not match data from "

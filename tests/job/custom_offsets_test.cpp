@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/text_stream.h"
 #include "support/io_fault_hook.h"
 #include "support/recorder.h"
 #include "support/test_files.h"
@@ -23,9 +24,17 @@ using namespace std::string_literals;
 
 const Offsets kBuiltIn = {0x100, 0x200, 0x300, 0x400, 0x500, 0x600, 0x700, 0x800};
 
+// Opens `path` as the job does, then reads its section.
+bool readOffsetsFile(Patch* records, const std::string& path, const char* section) {
+    TextStream file;
+    file.open(path.c_str());
+    return readCustomOffsets(records, file, section, 8, recordMessage);
+}
+
 Offsets withFirst(Offsets first) {
     Offsets offsets = kBuiltIn;
-    for (std::size_t i = 0; i < first.size(); ++i) offsets[i] = first[i];
+    for (std::size_t i = 0; i < first.size(); ++i)
+        offsets[i] = first[i];
     return offsets;
 }
 
@@ -151,9 +160,10 @@ TEST(CustomOffsetsTest, MovesTheFirstRecordsByTheSectionsLines) {
         recordedMessages().clear();
         Patch records[8];
         const unsigned char bytes[] = {0x55};
-        for (int i = 0; i < 8; ++i) records[i] = Patch{kBuiltIn[i], bytes, bytes, 1};
+        for (int i = 0; i < 8; ++i)
+            records[i] = Patch{kBuiltIn[i], bytes, bytes, 1};
 
-        EXPECT_EQ(readCustomOffsets(records, file.c_str(), c.section, 8, recordMessage), c.result);
+        EXPECT_EQ(readOffsetsFile(records, file, c.section), c.result);
         Offsets offsets;
         for (const Patch& record : records) {
             offsets.push_back(record.offset);
@@ -183,10 +193,12 @@ TEST(CustomOffsetsTest, AFileThatFailsToReadMovesNoRecord) {
             [&](IoCall call) { return call == IoCall::read && ++reads == n ? EIO : 0; });
         recordedMessages().clear();
         Patch records[8];
-        for (int i = 0; i < 8; ++i) records[i] = Patch{kBuiltIn[i], bytes, bytes, 1};
-        const bool read = readCustomOffsets(records, file.c_str(), "S", 8, recordMessage);
+        for (int i = 0; i < 8; ++i)
+            records[i] = Patch{kBuiltIn[i], bytes, bytes, 1};
+        const bool read = readOffsetsFile(records, file, "S");
         Offsets offsets;
-        for (const Patch& record : records) offsets.push_back(record.offset);
+        for (const Patch& record : records)
+            offsets.push_back(record.offset);
         if (reads < n) {
             // No read was left to fail.
             EXPECT_TRUE(read);
@@ -196,7 +208,8 @@ TEST(CustomOffsetsTest, AFileThatFailsToReadMovesNoRecord) {
         ++failed;
         EXPECT_FALSE(read);
         EXPECT_EQ(offsets, kBuiltIn);
-        EXPECT_EQ(recordedMessages(), Messages{"Error reading " + file + ": " + std::strerror(EIO)});
+        EXPECT_EQ(recordedMessages(),
+                  Messages{"Error reading " + file + ": " + std::strerror(EIO)});
     }
     EXPECT_GE(failed, 2) << "the file takes several reads";
 }

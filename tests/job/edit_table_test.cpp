@@ -94,11 +94,4 @@ TEST(EditTableTest, WorldMapBytesFollowTheSettingAndTheEdition) {
     }
 }
 
-TEST(EditTableTest, LittleEndianHexPutsTheLowByteFirst) {
-    EXPECT_EQ(toLittleEndianHex(40000), "409c0000");
-    EXPECT_EQ(toLittleEndianHex(0x12345678), "78563412");
-    EXPECT_EQ(toLittleEndianHex(-1), "ffffffff");
-    EXPECT_EQ(toLittleEndianHex(0), "00000000");
-}
-
 }  // namespace

@@ -269,6 +269,29 @@ TEST_F(DiffTest, FilesThatCannotBeComparedFail) {
     });
 }
 
+// Each read that fails is told with the file that it failed in, and nothing is written.
+TEST_F(DiffTest, AFailedReadNamesItsFile) {
+    writeFile("a.bin", "abcd");
+    writeFile("b.bin", "abce");
+    const std::string reason = std::strerror(EIO);
+    std::vector<std::string> told;
+    for (int n = 1;; ++n) {
+        int reads = 0;
+        CliRun run;
+        {
+            const testing_support::ScopedIoFaultHook hook(
+                [&](IoCall call) { return call == IoCall::read && ++reads == n ? EIO : 0; });
+            run = runKesmoraPatch({"diff", "a.bin", "b.bin"});
+        }
+        if (reads < n) break;
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        told.push_back(run.err);
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"Error reading a.bin: " + reason + "\n",
+                                              "Error reading b.bin: " + reason + "\n"}));
+}
+
 // --output: the lines go to the file, byte for byte in single bytes, the header in the code
 // page's bytes on Windows (as the dialog's edit box gives a name typed there), replacing what
 // the file held; the messages stay on standard error. A diff that fails writes no file, and a

@@ -7,6 +7,7 @@
 
 #include "job/edit_table.h"
 #include "sample/sample_game.h"
+#include "support/patcher_fixture.h"
 #include "support/test_files.h"
 
 namespace testing_support {
@@ -54,8 +55,7 @@ LargeCase writeLargeCase(const std::string& folder, std::size_t size, int lines)
         }
         char head[32];
         std::snprintf(head, sizeof head, "%zX %zu ", offset, count);
-        patchData += head + sample::hexDigits(result.substr(offset, count)) + " " +
-                     sample::hexDigits(replacement) + "\n";
+        patchData += head + hexOf(result.substr(offset, count)) + " " + hexOf(replacement) + "\n";
         result.replace(offset, count, replacement);
     }
     writeFile(folder + "/patchData.ini", patchData);

@@ -12,11 +12,14 @@
 #include "sample/sample_game.h"
 #include "support/recorder.h"
 #include "support/test_files.h"
+#include "text/hex_number.h"
 
 namespace testing_support {
 
 // Upper-case hexadecimal digits of `bytes`, two per byte.
-inline std::string hexOf(const std::string& bytes) { return sample::hexDigits(bytes); }
+inline std::string hexOf(const std::string& bytes) {
+    return hexText(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+}
 
 // A line of a patch file: `offset` and the count in hexadecimal and decimal, then the old and
 // the new bytes in hexadecimal.

@@ -73,7 +73,7 @@ TEST(WindowsTextTest, MarkedDataFilesAreReadInTheCodePageWithoutBestFit) {
         {"ASCII and Latin", u"[\u00C4rger] \u20AC?\n", "[\xC4rger] \x80?\n", {}},
         {"no best fit", u"[\u0100ba\u0418]", "[?ba?]", {1, 4}},
         {"a surrogate pair, a lone surrogate", u"\U0001F600|\xDC00|", "?|?|", {0, 2}},
-        // Converted a part at a time: a pair across the end of the first part stays one.
+        // A pair far into a long text stays one character.
         {"a long text",
          std::u16string(65535, u'a') + u"\U0001F600\u00E9",
          std::string(65535, 'a') + "?\xE9",
