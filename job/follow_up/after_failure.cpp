@@ -10,6 +10,7 @@
 #include "job/edition.h"
 #include "job/follow_up/failure_messages.h"
 #include "job/follow_up/target_explanation.h"
+#include "lang/translation.h"
 #include "text/shell_word.h"
 
 namespace {
@@ -49,7 +50,7 @@ std::string describeCopy(const TargetExplanation::Copy& copy) {
 std::string describeCopies(const std::vector<TargetExplanation::Copy>& copies) {
     std::string text;
     for (const TargetExplanation::Copy& copy : copies) {
-        if (!text.empty()) text += msg::kCopySeparator;
+        if (!text.empty()) text += translated(msg::kCopySeparator);
         text += describeCopy(copy);
     }
     return text;
