@@ -2,7 +2,6 @@
 
 // After windows.h, which it needs.
 #include <commctrl.h>
-
 #include <winternl.h>
 
 #include <chrono>
@@ -50,7 +49,7 @@ struct WindowSearch {
     DWORD processId;  // 0: any other than `except`
     DWORD except;
     HWND owner;
-    const char* title;
+    const char* title;  // nullptr: any
     bool mustBeVisible;
     HWND found;
 };
@@ -67,7 +66,7 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM data) {
         search.processId ? processId == search.processId : processId != search.except;
     if (process && (IsWindowVisible(window) || !search.mustBeVisible) &&
         GetWindow(window, GW_OWNER) == search.owner && std::string(className) == "#32770" &&
-        std::string(title) == search.title) {
+        (!search.title || std::string(title) == search.title)) {
         search.found = window;
         return FALSE;
     }
@@ -167,8 +166,7 @@ std::string processText(HANDLE process, UNICODE_STRING ProcessParameters::*field
     }
     const UNICODE_STRING& text = parameters.*field;
     std::wstring wide(text.Length / sizeof(wchar_t), L'\0');
-    if (!wide.empty() &&
-        !ReadProcessMemory(process, text.Buffer, &wide[0], text.Length, &got)) {
+    if (!wide.empty() && !ReadProcessMemory(process, text.Buffer, &wide[0], text.Length, &got)) {
         return "(the process's memory cannot be read)";
     }
     return utf8Of(wide);
@@ -338,6 +336,14 @@ bool PatcherDriver::waitUntilAboutBoxCloses() const {
     // Gone, not just hidden: until its loop has ended the box still takes the keys.
     return waitFor(
         [this] { return findDialog("About Kesmora Patcher", dialog_, false) == nullptr; });
+}
+
+HWND PatcherDriver::waitForOwnedDialog() const {
+    return waitFor([this] { return findDialog(nullptr, dialog_); });
+}
+
+bool PatcherDriver::waitUntilOwnedDialogsClose() const {
+    return waitFor([this] { return findDialog(nullptr, dialog_, false) == nullptr; });
 }
 
 void PatcherDriver::clickCloseBox(HWND window) const {

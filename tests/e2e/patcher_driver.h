@@ -75,6 +75,10 @@ public:
     HWND aboutBox() const;
     HWND waitForAboutBox() const;
     bool waitUntilAboutBoxCloses() const;
+    // The same for any dialog that the main dialog owns, the About box or a message box,
+    // whatever its title: in another language the About box has another.
+    HWND waitForOwnedDialog() const;
+    bool waitUntilOwnedDialogsClose() const;
 
     // The close box of a window: the system command that clicking it sends.
     void clickCloseBox(HWND window) const;
