@@ -70,4 +70,18 @@ TEST_F(TranslatedLabelsTest, EachLanguageShowsTheTranslatedLabels) {
     useLanguage("");
 }
 
+// A translator rewords the About text, but the addresses where updates are found stay.
+TEST_F(TranslatedLabelsTest, EveryAboutTextHoldsBothAddresses) {
+    for (const std::string& language : builtInLanguages()) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(useLanguage(language));
+        const std::string about = translated(ui::kAboutText);
+        for (const char* address : {"https://kesmora-patcher.example/\r\n",
+                                    "https://kesmora-patcher.example/patch-data/"}) {
+            EXPECT_NE(about.find(address), std::string::npos) << address;
+        }
+    }
+    useLanguage("");
+}
+
 }  // namespace
