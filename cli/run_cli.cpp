@@ -163,7 +163,7 @@ int afterCheck(const CliOptions& options, PatchJobInputs& inputs, JobFiles& file
     const NewExeSlot slot = findNewExeSlot(inputs.exeName);
     const std::string& newExeName = slot.name;
     if (newExeName.empty()) {
-        console.failure(translated(msg::kNoFreeName));
+        console.failure(msg::kNoFreeName);
         return kExitJobFailed;
     }
     // Checked before a dry run's promise and before a run, which would otherwise only find out
