@@ -171,7 +171,8 @@ TEST_F(ConsoleWindowTest, AConsoleWindowOfItsOwnStaysOpenUntilEnter) {
 }
 
 // Chinese on a console whose code page (Windows-1252 here) has no Chinese: written wide, it
-// shows as Chinese; into a pipe it is UTF-8. LANGUAGE chooses it, as --language does.
+// shows as Chinese; into a pipe it is UTF-8. LANGUAGE chooses it, as --language does, which
+// also gives English, and the help in German as the catalogue has it.
 TEST_F(ConsoleWindowTest, ChineseShowsAsChineseAndIsUtf8InAPipe) {
     ASSERT_TRUE(useLanguage("zh_TW"));
     const std::string notFound = formatText(msg::kTargetNotFound, "Kesmora.exe");
@@ -183,6 +184,17 @@ TEST_F(ConsoleWindowTest, ChineseShowsAsChineseAndIsUtf8InAPipe) {
     const ProgramRun piped = runProgram(kProgram, {"--language=zh_TW"}, dir.path().u8string());
     EXPECT_EQ(piped.status, 1);
     EXPECT_EQ(piped.err.rfind(notFound + "\r\n", 0), 0u) << piped.err;
+    const ProgramRun english = runProgram(kProgram, {"--language=en"}, dir.path().u8string());
+    EXPECT_EQ(english.err.rfind("Kesmora.exe not found.\r\n", 0), 0u) << english.err;
+    // The help as the catalogue has it, with CR LF line ends.
+    ASSERT_TRUE(useLanguage("de"));
+    std::string help;
+    for (const char c : formatText(cliMsg::kUsage, "de, fr, zh_TW")) {
+        if (c == '\n') help += '\r';
+        help += c;
+    }
+    useLanguage("");
+    EXPECT_EQ(runProgram(kProgram, {"--language=de", "--help"}, dir.path().u8string()).out, help);
 
     if (!makeConsole()) GTEST_SKIP() << "no console here";
     CONSOLE_SCREEN_BUFFER_INFO info;
