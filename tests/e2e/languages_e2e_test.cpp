@@ -63,8 +63,9 @@ protected:
     }
 
     // Everything the dialog shows in `language`: its labels, the About box, then a job that
-    // fails for want of the game and one that succeeds.
-    void expectDialogIn(const std::string& language) {
+    // fails for want of the game and one that succeeds. With `screenshot`, leaves a picture of
+    // the dialog there (`make screenshot`).
+    void expectDialogIn(const std::string& language, const std::string& screenshot = "") {
         auto driver = start();
         ASSERT_NE(driver->dialog(), nullptr);
         for (const ui::ControlLabel& label : ui::kMainDialogLabels) {
@@ -75,6 +76,9 @@ protected:
         EXPECT_EQ(driver->text(driver->dialog()), "Kesmora Patcher");
         EXPECT_EQ(driver->text(IDC_US_102D), "US 1.02D");
         EXPECT_EQ(driver->text(IDC_RES_1024X768), "1024x768");
+        if (!screenshot.empty()) {
+            EXPECT_TRUE(driver->saveScreenshot(screenshot));
+        }
 
         driver->postKey(VK_F1);
         HWND about = driver->waitForOwnedDialog();
@@ -108,7 +112,7 @@ TEST_F(LanguagesE2eTest, TheLocalesLanguage) {
     const std::string language = localesLanguage();
     ASSERT_FALSE(language.empty()) << "KESMORA_EXPECTED_LANGUAGE is not set";
     EXPECT_NE(in(language, msg::kTargetNotFound), msg::kTargetNotFound);
-    expectDialogIn(language);
+    expectDialogIn(language, "kesmora-dialog-" + language + ".bmp");
 }
 
 // The dialog's one way to choose: LANGUAGE, before the locale's language.
