@@ -73,6 +73,8 @@ inline constexpr const char* kPointToFile =
     N_("Run kesmora-patch in the game's folder, or give the file's path with %s.");  // option
 inline constexpr const char* kPointToFiles =
     N_("Run kesmora-patch in the game's folder, or give the files' paths with %s.");  // options
+// Those options, as "--exe, --patch-file or --offsets".
+inline constexpr const char* kLastOption = N_("%s or %s");  // the others, the last one
 // When kesmora-patch.exe has a console window of its own, which closes when it exits.
 inline constexpr const char* kPressEnter = N_("Press Enter to close this window.");
 
