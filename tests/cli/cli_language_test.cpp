@@ -115,8 +115,11 @@ TEST_F(CliLanguageTest, EnglishIsTodaysBytesAndTheTestedTextsAreTranslated) {
     setenv("LANGUAGE", "de", 1);
     setenv("LANG", "de_DE.UTF-8", 1);
     EXPECT_EQ(runKesmoraPatch({"--language=en", "--help"}).out, english.out);
-    EXPECT_EQ(runKesmoraPatch({"--help"}).out.substr(0, 20),
-              in("de", cliMsg::kUsage, "de, fr, zh_TW").substr(0, 20));
+    std::string languages;
+    for (const std::string& language : builtInLanguages())
+        languages += (languages.empty() ? "" : ", ") + language;
+    EXPECT_EQ(runKesmoraPatch({"--help"}).out, in("de", cliMsg::kUsage, languages.c_str()));
+    EXPECT_NE(english.out.find(" en, " + languages + ", or "), std::string::npos);
 }
 
 // Their texts and the job's readers' messages among them.
