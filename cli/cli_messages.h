@@ -61,7 +61,8 @@ inline constexpr const char* kNoSections = N_("No sections found in %s");       
 inline constexpr const char* kNoneMatches = N_("No section of %s matches %s:");  // patch file, exe
 inline constexpr const char* kSeveralMatch =
     N_("Several sections of %s match %s: %s. Choose one with --edition.");  // patch file, exe, list
-inline constexpr const char* kCannotCreate = N_("Cannot create %s: %s");  // new exe, system's reason
+inline constexpr const char* kCannotCreate =
+    N_("Cannot create %s: %s");  // new exe, system's reason
 inline constexpr const char* kDryRun =
     N_("Dry run, nothing written: section [%s] of %s would make %s from %s, changing %llu "
        "bytes.");  // section, patch file, new exe, exe, byte count

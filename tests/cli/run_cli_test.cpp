@@ -13,8 +13,8 @@
 
 #include "cli/cli_messages.h"
 #include "engine/report.h"
-#include "lang/translation.h"
 #include "files/io_faults.h"
+#include "lang/translation.h"
 #include "sample/sample_game.h"
 #include "support/cli_run.h"
 #include "support/command_line_fixture.h"
