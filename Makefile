@@ -171,12 +171,15 @@ bench-web: web deps-web-test
 	  build/bench/bench/make-bench-case build/bench
 
 # The README's pictures of the dialog, as the end-to-end tests see it under Xvfb: on a screen of
-# 96 DPI and on one of 144 DPI.
+# 96 DPI and on one of 144 DPI, and at 96 DPI in each language.
 screenshot: windows
 	@tools/install-deps imagemagick
 	tools/with-wine ctest --preset windows -L e2e
 	convert build/win/tests/kesmora-dialog.bmp docs/dialog.png
 	convert build/win/tests/kesmora-dialog-144dpi.bmp docs/dialog-144dpi.png
+	for language in de fr zh_TW; do \
+		convert build/win/tests/kesmora-dialog-$$language.bmp docs/dialog-$$language.png || exit; \
+	done
 
 # Redraws the program's icon from the picture in tools/make-icon.
 icon:

@@ -5,6 +5,7 @@
 // Every text of the command line's own, written once, with its arguments noted beside.
 namespace cliMsg {
 
+// Takes the languages built in, as "de, fr, zh_TW".
 inline constexpr const char* kUsage = N_(R"(Usage: kesmora-patch [options]
    or: kesmora-patch lint|diff|identify [options] [ARGUMENTS]
 Makes a patched copy of the game's executable beside it (Kesmora.exe.000.exe, then .001, ...),
@@ -22,6 +23,8 @@ after checking every byte that it changes. The executable itself is never writte
   -n, --dry-run           check everything, write nothing, say what would be written
       --list-editions     list the patch file's sections and whether each matches the target
   -q, --quiet             print nothing but errors
+      --language LANG     speak LANG: en, %s, or a tag such as fr_CA or zh-Hant
+                          (default: the system's preferred languages)
   -h, --help
   -V, --version
 
@@ -38,6 +41,7 @@ For patch data maintainers:
                           tell what an executable holds: unpatched, or patched with which
                           section, resolution and world-map setting
   Each has its own --help, for example: kesmora-patch lint --help
+  These maintainers' commands speak English.
 )");
 inline constexpr const char* kVersion = "kesmora-patch %s";      // version
 inline constexpr const char* kUsageError = "kesmora-patch: %s";  // what is wrong
@@ -57,7 +61,8 @@ inline constexpr const char* kNoSections = N_("No sections found in %s");       
 inline constexpr const char* kNoneMatches = N_("No section of %s matches %s:");  // patch file, exe
 inline constexpr const char* kSeveralMatch =
     N_("Several sections of %s match %s: %s. Choose one with --edition.");  // patch file, exe, list
-inline constexpr const char* kCannotCreate = N_("Cannot create %s: %s");  // new exe, system's reason
+inline constexpr const char* kCannotCreate =
+    N_("Cannot create %s: %s");  // new exe, system's reason
 inline constexpr const char* kDryRun =
     N_("Dry run, nothing written: section [%s] of %s would make %s from %s, changing %llu "
        "bytes.");  // section, patch file, new exe, exe, byte count
@@ -69,6 +74,8 @@ inline constexpr const char* kPointToFile =
     N_("Run kesmora-patch in the game's folder, or give the file's path with %s.");  // option
 inline constexpr const char* kPointToFiles =
     N_("Run kesmora-patch in the game's folder, or give the files' paths with %s.");  // options
+// Those options, as "--exe, --patch-file or --offsets".
+inline constexpr const char* kLastOption = N_("%s or %s");  // the others, the last one
 // When kesmora-patch.exe has a console window of its own, which closes when it exits.
 inline constexpr const char* kPressEnter = N_("Press Enter to close this window.");
 

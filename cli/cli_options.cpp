@@ -98,6 +98,22 @@ std::string withoutBrackets(const std::string& section) {
 
 }  // namespace
 
+std::optional<std::string> languageOption(int argc, const char* const* argv) {
+    static constexpr std::string_view kOption = "--language";
+    std::optional<std::string> tag;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") break;
+        if (arg == kOption && i + 1 < argc) {
+            tag = argv[++i];
+        } else if (arg.rfind(kOption, 0) == 0 && arg.size() > kOption.size() &&
+                   arg[kOption.size()] == '=') {
+            tag = std::string(arg.substr(kOption.size() + 1));
+        }
+    }
+    return tag;
+}
+
 bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error) {
     CLI::App app("", "kesmora-patch");
     app.set_help_flag();  // the usage text is ours, printed by the caller
@@ -115,6 +131,9 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
     const CLI::Option* slowWorldMap = app.add_option("-w,--slow-world-map", worldMapValue)
                                           ->expected(0, 1)
                                           ->default_str(std::to_string(kDefaultWorldMapValue));
+    // Chosen before the parse (languageOption), and a patch job's option like the others.
+    std::string language;
+    app.add_option("--language", language);
     app.add_flag("-n,--dry-run", options.dryRun);
     app.add_flag("--list-editions", options.listEditions);
     app.add_flag("-q,--quiet", options.quiet);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "job/default_files.h"
@@ -35,3 +36,7 @@ struct CliOptions {
 // last value. Returns false on a usage error, with `error` saying what is wrong in one line
 // and `options.command` the command it was meant for.
 bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std::string& error);
+
+// The tag of the last --language=TAG or --language TAG among the arguments before any "--",
+// or nullopt. Read before the parse, so that its errors are in that language already.
+std::optional<std::string> languageOption(int argc, const char* const* argv);

@@ -46,6 +46,11 @@ _kesmora_patch() {
                 grep -e '--resolution' | grep -oE '[0-9]+x[0-9]+' | awk '!seen[$0]++')" -- "$cur")
             return
             ;;
+        --language)
+            mapfile -t COMPREPLY < <(compgen -W "$(_kesmora_patch_help "$program" |
+                sed -nE 's/^ +--language LANG +[^:]*: (.*), or .*/\1/p' | tr -d ',')" -- "$cur")
+            return
+            ;;
         -E | --edition)
             mapfile -t COMPREPLY < <(compgen -W "auto us uk gr fr big5" -- "$cur")
             return

@@ -1,5 +1,7 @@
 #include "cli/console.h"
 
+#include "lang/translation.h"
+
 Console::Console(std::ostream& out, std::ostream& err, bool quiet)
     : out_(out), err_(err), quiet_(quiet) {}
 
@@ -9,6 +11,10 @@ void Console::note(const std::string& text) {
 
 void Console::failure(const std::string& text) {
     err_ << text << std::endl;
+}
+
+void Console::failure(const char* english) {
+    failure(std::string(translated(english)));
 }
 
 int Console::say(Kind kind, const std::string& text) {

@@ -15,6 +15,8 @@ public:
 
     void note(const std::string& text);
     void failure(const std::string& text);
+    // A failure given by its English text, with nothing to format: its translation.
+    void failure(const char* english);
 
     // A success is a note, every other message a failure.
     int say(Kind kind, const std::string& text) override;

@@ -2,13 +2,14 @@
 
 #include "cli/cli_messages.h"
 #include "engine/report.h"
+#include "lang/translation.h"
 
 std::string describeOutcome(const JobCheck& check) {
     switch (check.outcome) {
         case JobCheck::Outcome::matches:
-            return cliMsg::kStatusMatches;
+            return translated(cliMsg::kStatusMatches);
         case JobCheck::Outcome::alreadyPatched:
-            return cliMsg::kStatusAlreadyPatched;
+            return translated(cliMsg::kStatusAlreadyPatched);
         case JobCheck::Outcome::mainMismatch:
             return formatText(cliMsg::kStatusMainMismatch, check.failingPatch + 1);
         case JobCheck::Outcome::editMismatch:

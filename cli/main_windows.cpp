@@ -10,6 +10,7 @@
 #include "cli/cli_messages.h"
 #include "cli/console_wait.h"
 #include "cli/run_cli.h"
+#include "lang/translation.h"
 #include "text/unicode.h"
 #include "text/windows_text.h"
 
@@ -113,7 +114,7 @@ int wmain(int argc, wchar_t** argv) {
     std::ostream err(&errBuffer);
     const int status = runCli(argc, pointers.data(), out, err);
     if (waitsForEnterBeforeClosing(consoleState())) {
-        out << cliMsg::kPressEnter << std::endl;
+        out << translated(cliMsg::kPressEnter) << std::endl;
         waitForEnter();
     }
     return status;

@@ -18,12 +18,11 @@ bool notThere(const TextStream& file) {
 
 // "a", "a or b", "a, b or c".
 std::string alternatives(const std::vector<const char*>& options) {
-    std::string text;
-    for (std::size_t i = 0; i < options.size(); ++i) {
-        if (i > 0) text += i + 1 == options.size() ? " or " : ", ";
-        text += options[i];
-    }
-    return text;
+    if (options.size() < 2) return options.empty() ? std::string() : options.front();
+    std::string others = options.front();
+    for (std::size_t i = 1; i + 1 < options.size(); ++i)
+        others += std::string(", ") + options[i];
+    return formatText(cliMsg::kLastOption, others.c_str(), options.back());
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "job/target/changed_bytes.h"
 #include "job/target/detection.h"
 #include "job/target/job_check.h"
+#include "lang/language_choice.h"
+#include "lang/translation.h"
 
 namespace {
 
@@ -219,6 +221,14 @@ int patch(const CliOptions& options, std::ostream& out, std::ostream& err) {
     return status;
 }
 
+// The help, with the languages built in.
+std::string usage() {
+    std::string languages;
+    for (const std::string& language : builtInLanguages())
+        languages += (languages.empty() ? "" : ", ") + language;
+    return formatText(cliMsg::kUsage, languages.c_str());
+}
+
 int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CliOptions options;
     std::string usageError;
@@ -226,20 +236,33 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     const bool maintainer = options.command != CliCommand::patch;
     if (!parsed) {
         err << formatText(cliMsg::kUsageError, usageError.c_str()) << '\n'
-            << (maintainer ? maintainerUsageHint(options.command) : cliMsg::kUsageHint)
+            << (maintainer ? maintainerUsageHint(options.command) : translated(cliMsg::kUsageHint))
             << std::endl;
         return kExitUsage;
     }
     if (options.help) {
-        out << (maintainer ? maintainerUsage(options.command) : cliMsg::kUsage) << std::flush;
+        out << (maintainer ? maintainerUsage(options.command) : usage()) << std::flush;
         return kExitSuccess;
     }
-    if (maintainer) return runMaintainerCommand(options, out, err);
+    if (maintainer) {
+        // The maintainers' commands speak English, the job's readers' messages among theirs.
+        useLanguage("");
+        return runMaintainerCommand(options, out, err);
+    }
     if (options.version) {
         out << formatText(cliMsg::kVersion, KESMORA_VERSION) << std::endl;
         return kExitSuccess;
     }
     return patch(options, out, err);
+}
+
+// Speaks the language that --language asks for, else the system's first that has a catalogue,
+// else English.
+void useChosenLanguage(int argc, const char* const* argv) {
+    const std::optional<std::string> asked = languageOption(argc, argv);
+    const std::vector<std::string> preferred =
+        asked ? std::vector<std::string>{*asked} : systemPreferredLanguages();
+    useLanguage(chooseLanguage(preferred, builtInLanguages()));
 }
 
 }  // namespace
@@ -251,12 +274,13 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     TerminalStream shownErr(err);
     whileMemoryLasts(
         [&] {
+            useChosenLanguage(argc, argv);
             status = runCommand(argc, argv, shownOut, shownErr);
             return true;
         },
         [&] {
             status = kExitJobFailed;
-            shownErr << msg::kNoMemory << std::endl;
+            shownErr << translated(msg::kNoMemory) << std::endl;
         });
     return status;
 }

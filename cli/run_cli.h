@@ -10,8 +10,8 @@ enum ExitStatus : int {
     kExitAlreadyPatched = 3,
 };
 
-// Runs the whole command line: parses the arguments (argv[0] is the program), checks the job
-// against the target, then runs it unless the check fails or this is a dry run. Writes
-// success, notes and listings to `out`, failures to `err`, with control characters escaped.
-// Returns the exit status.
+// Runs the whole command line in the language that --language or the system asks for: parses
+// the arguments (argv[0] is the program), checks the job against the target, then runs it
+// unless the check fails or this is a dry run. Writes success, notes and listings to `out`,
+// failures to `err`, with control characters escaped. Returns the exit status.
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

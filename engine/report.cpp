@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "lang/translation.h"
+
 std::string formatMessage(const char* format, std::va_list args) {
     std::va_list measure;
     va_copy(measure, args);
@@ -16,7 +18,7 @@ std::string formatMessage(const char* format, std::va_list args) {
 std::string formatText(const char* format, ...) {
     std::va_list args;
     va_start(args, format);
-    std::string text = formatMessage(format, args);
+    std::string text = formatMessage(translated(format), args);
     va_end(args);
     return text;
 }
@@ -24,7 +26,7 @@ std::string formatText(const char* format, ...) {
 int Reporter::operator()(const char* format, ...) {
     std::va_list args;
     va_start(args, format);
-    const std::string text = formatMessage(format, args);
+    const std::string text = formatMessage(translated(format), args);
     va_end(args);
     return say(Kind::failure, text);
 }
@@ -32,7 +34,7 @@ int Reporter::operator()(const char* format, ...) {
 int Reporter::success(const char* format, ...) {
     std::va_list args;
     va_start(args, format);
-    const std::string text = formatMessage(format, args);
+    const std::string text = formatMessage(translated(format), args);
     va_end(args);
     return say(Kind::success, text);
 }

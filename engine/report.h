@@ -16,10 +16,12 @@
 
 // Formats a printf-style message in full, whatever its length; empty if the format fails.
 std::string formatMessage(const char* format, std::va_list args);
+// formatMessage of the format's translation in the language in use (lang/translation.h): a
+// format that has none, as the maintainers' own, is formatted as it is.
 std::string formatText(const char* format, ...) KESMORA_PRINTF_FORMAT;
 
 // Where the messages of a job go. Callers use it like printf; each message is formatted in
-// full and handed to say() with its kind.
+// full, from its format's translation as formatText's, and handed to say() with its kind.
 class Reporter {
 public:
     enum class Kind {

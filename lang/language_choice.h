@@ -21,6 +21,7 @@ std::string chooseLanguage(const std::vector<std::string>& preferred,
 std::vector<std::string> preferredLanguagesIn(
     const std::function<const char*(const char*)>& variable);
 
-// The system's preferred languages, most wanted first: on Windows the user's preferred UI
-// languages, elsewhere preferredLanguagesIn() the environment.
+// The system's preferred languages, most wanted first: on Windows the colon-separated list in
+// LANGUAGE, if set, then the user's preferred UI languages; elsewhere preferredLanguagesIn()
+// the environment.
 std::vector<std::string> systemPreferredLanguages();

@@ -36,6 +36,7 @@ have. A file with a byte-order mark (UTF-16 LE or BE, UTF-8) is read as the job 
 the same text in single bytes, and a note says so; its lines are counted as in the file.
 
 Exit status: 0 no finding or only warnings (without --strict), 1 an error, 2 usage error.
+These maintainers' commands speak English.
 )";
 
 inline constexpr const char* kDiffUsage =
@@ -59,6 +60,7 @@ PATCHED byte for byte.
 
 Exit status: 0 written, 1 the files differ in size, cannot be read, or FILE cannot be written,
 2 usage error.
+These maintainers' commands speak English.
 )";
 
 inline constexpr const char* kIdentifyUsage = R"(Usage: kesmora-patch identify [options] FILE
@@ -72,6 +74,7 @@ differs.
   -h, --help
 
 Exit status: 0 identified, 1 unknown or a file cannot be read, 2 usage error.
+These maintainers' commands speak English.
 )";
 
 // lint: one finding a line, "file:line: severity: text", or "file: severity: text".

@@ -2,6 +2,7 @@
 
 #include "job/follow_up/after_failure.h"
 #include "job/patch_job.h"
+#include "lang/translation.h"
 #include "ui/control_ids.h"
 #include "ui/dialog_selections.h"
 #include "ui/main_dialog.h"
@@ -24,7 +25,7 @@ void showFollowUp(const FollowUp& followUp) {
             showMessageText(followUp.text);
             return;
         case FollowUp::Kind::folderRefuses:
-            if (askYesNo(followUp.text + "\n\n" + ui::kStartAsAdministrator) &&
+            if (askYesNo(followUp.text + "\n\n" + translated(ui::kStartAsAdministrator)) &&
                 startAgainAsAdministrator()) {
                 quitProgram();
             }

@@ -3,6 +3,7 @@
 #include <cstdarg>
 
 #include "job/follow_up/failure_messages.h"
+#include "lang/translation.h"
 #include "ui/window_system.h"
 
 WindowHandle g_hDialog = nullptr;
@@ -15,7 +16,7 @@ int showMessageText(const std::string& text) {
 int showMessage(const char* format, ...) {
     std::va_list args;
     va_start(args, format);
-    const std::string text = formatMessage(format, args);
+    const std::string text = formatMessage(translated(format), args);
     va_end(args);
     return showMessageText(text);
 }

@@ -8,7 +8,8 @@
 // OK button and the information icon. Returns the box's result.
 int showMessageText(const std::string& text);
 
-// The application's report function (a ReportFn): the whole formatted message, in such a box.
+// The application's report function (a ReportFn): the whole message, formatted from the
+// format's translation as formatText's, in such a box.
 int showMessage(const char* format, ...) KESMORA_PRINTF_FORMAT;
 
 // The dialog's reporter: every message of a job, success or failure, in such a box.

@@ -45,6 +45,16 @@ std::string getDlgItemText(WindowHandle dialog, int id, int bufferSize);
 
 void setDlgItemText(WindowHandle dialog, int id, const char* text);
 
+// SetDlgItemTextW and SetWindowTextW of UTF-8 text, which shows in any script whatever the
+// code page: for translated texts.
+void setControlText(WindowHandle dialog, int id, const char* utf8);
+void setWindowText(WindowHandle window, const char* utf8);
+
+// Widens the control, and its dialog where the control would then reach past the dialog's
+// margin, so that its text fits on one line in the control's font. Leaves a control whose
+// text fits as it is.
+void widenToFitText(WindowHandle dialog, int id);
+
 // SetDlgItemInt, signed.
 void setDlgItemInt(WindowHandle dialog, int id, std::int32_t value);
 

@@ -12,6 +12,7 @@
 #include "job/follow_up/failure_messages.h"
 #include "job/target/job_check.h"
 #include "job/target/target_identity.h"
+#include "lang/translation.h"
 #include "text/shell_word.h"
 
 namespace {
@@ -52,7 +53,7 @@ std::string copiesOf(const std::vector<KnownSection>& sections, const TargetFile
     for (const KnownSection& section : sections) {
         const SectionIdentity identity = identifyWith(section, target);
         if (identity.kind != SectionIdentity::Kind::copy) continue;
-        if (!text.empty()) text += msg::kCopySeparator;
+        if (!text.empty()) text += translated(msg::kCopySeparator);
         text += describeCopy(section.name, identity.setting);
     }
     return text;

@@ -1,8 +1,8 @@
 #!/bin/bash
 # completion_test.sh PROGRAM COMPLETION: the bash completion script COMPLETION offers, for
-# PROGRAM, exactly the options that its --help names; the five resolutions and the editions as
-# --help lists them; file names for the file options, whatever characters they hold; and for
-# each subcommand that it offers, exactly that subcommand's options.
+# PROGRAM, exactly the options that its --help names; the five resolutions, the editions and
+# the languages as --help lists them; file names for the file options, whatever characters
+# they hold; and for each subcommand that it offers, exactly that subcommand's options.
 program=$(realpath "$1")
 # shellcheck source=/dev/null
 source "$2"
@@ -60,6 +60,9 @@ expect "1024x768 1280x1024 1600x1200" -r 1
 expect "1600x1200" --resolution = 16
 expect "$editions" --edition ""
 expect "big5" -E b
+# The languages that --help lists: English and those built in.
+expect "en de fr zh_TW" --language ""
+expect "zh_TW" --language = z
 expect "gr" --edition = g
 expect "customOffsets.ini" --offsets c
 expect "customOffsets.ini" --offsets = c

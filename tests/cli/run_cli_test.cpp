@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "cli/cli_messages.h"
+#include "engine/report.h"
 #include "files/io_faults.h"
 #include "files/platform.h"
+#include "lang/translation.h"
 #include "sample/sample_game.h"
 #include "support/cli_run.h"
 #include "support/command_line_fixture.h"
@@ -34,6 +36,15 @@
 #endif
 
 namespace {
+
+// --help in English: the usage text, listing the languages built in.
+std::string englishHelp() {
+    std::string languages;
+    for (const std::string& language : builtInLanguages())
+        languages += (languages.empty() ? "" : ", ") + language;
+    useLanguage("");
+    return formatText(cliMsg::kUsage, languages.c_str());
+}
 
 using testing_support::CliRun;
 using testing_support::folderChanges;
@@ -118,7 +129,7 @@ TEST_F(RunCliTest, ExitStatusAndMessagesOfEachOutcome) {
          newFile},
         {"edition given", {"-E", "us"}, none, 0, kSucceeded, "", newFile},
         {"quiet", {"-q"}, none, 0, "", "", newFile},
-        {"help", {"--help"}, none, 0, cliMsg::kUsage, ""},
+        {"help", {"--help"}, none, 0, englishHelp(), ""},
         {"usage error",
          {"Kesmora.exe"},
          none,

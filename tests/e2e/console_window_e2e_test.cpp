@@ -9,6 +9,10 @@
 #include <string>
 
 #include "child_process.h"
+#include "cli/cli_messages.h"
+#include "engine/messages.h"
+#include "engine/report.h"
+#include "lang/translation.h"
 #include "patcher_driver.h"
 #include "support/test_files.h"
 #include "wine_paths.h"
@@ -162,6 +166,56 @@ TEST_F(ConsoleWindowTest, AConsoleWindowOfItsOwnStaysOpenUntilEnter) {
                             kPressEnter))
         << std::string(shown.begin(), shown.end());
     EXPECT_EQ(exitStatus(500), -1) << "it did not wait";
+    pressEnter(input);
+    EXPECT_EQ(exitStatus(10000), 1);
+}
+
+// Chinese on a console whose code page (Windows-1252 here) has no Chinese: written wide, it
+// shows as Chinese; into a pipe it is UTF-8. LANGUAGE chooses it, as --language does, which
+// also gives English, and the help in German as the catalogue has it.
+TEST_F(ConsoleWindowTest, ChineseShowsAsChineseAndIsUtf8InAPipe) {
+    ASSERT_TRUE(useLanguage("zh_TW"));
+    const std::string notFound = formatText(msg::kTargetNotFound, "Kesmora.exe");
+    const std::wstring pressEnterInChinese = wideOf(translated(cliMsg::kPressEnter));
+    useLanguage("");
+    ASSERT_NE(notFound, "Kesmora.exe not found.") << "the catalogue does not translate it";
+    ASSERT_NE(GetACP(), 950u);
+
+    const ProgramRun piped = runProgram(kProgram, {"--language=zh_TW"}, dir.path().u8string());
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_EQ(piped.err.rfind(notFound + "\r\n", 0), 0u) << piped.err;
+    const ProgramRun english = runProgram(kProgram, {"--language=en"}, dir.path().u8string());
+    EXPECT_EQ(english.err.rfind("Kesmora.exe not found.\r\n", 0), 0u) << english.err;
+    // The help as the catalogue has it, with CR LF line ends.
+    ASSERT_TRUE(useLanguage("de"));
+    std::string help;
+    for (const char c : formatText(cliMsg::kUsage, "de, fr, zh_TW")) {
+        if (c == '\n') help += '\r';
+        help += c;
+    }
+    useLanguage("");
+    EXPECT_EQ(runProgram(kProgram, {"--language=de", "--help"}, dir.path().u8string()).out, help);
+
+    if (!makeConsole()) GTEST_SKIP() << "no console here";
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(screen, &info)) GTEST_SKIP() << "no console window (display?)";
+    wchar_t previous[64] = L"";
+    const bool hadLanguage = GetEnvironmentVariableW(L"LANGUAGE", previous, 64) != 0;
+    SetEnvironmentVariableW(L"LANGUAGE", L"zh_TW");
+    const STARTUPINFOW handles = consoleHandles();
+    const bool started = start(0, &handles);
+    SetEnvironmentVariableW(L"LANGUAGE", hadLanguage ? previous : nullptr);
+    ASSERT_TRUE(started);
+    FreeConsole();
+    std::wstring shown;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (withoutBlanks(shown).find(withoutBlanks(pressEnterInChinese)) == std::wstring::npos &&
+           exitStatus(50) == -1 && std::chrono::steady_clock::now() < until) {
+        shown = screenOf(screen);
+    }
+    EXPECT_EQ(withoutBlanks(shown).rfind(withoutBlanks(wideOf(notFound)), 0), 0u) << utf8Of(shown);
+    EXPECT_NE(withoutBlanks(shown).find(withoutBlanks(pressEnterInChinese)), std::wstring::npos)
+        << utf8Of(shown);
     pressEnter(input);
     EXPECT_EQ(exitStatus(10000), 1);
 }

@@ -49,7 +49,7 @@ struct WindowSearch {
     DWORD processId;  // 0: any other than `except`
     DWORD except;
     HWND owner;
-    const char* title;
+    const char* title;  // nullptr: any
     bool mustBeVisible;
     HWND found;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,19 @@ TEST(SystemLanguagesWindowsTest, TheUsersPreferredUiLanguages) {
         EXPECT_EQ(language.find('\0'), std::string::npos);
     }
     EXPECT_EQ(chooseLanguage(languages, builtInLanguages()), "fr");
+}
+
+// As gettext's programs on Windows: LANGUAGE's list, empty entries passed over, comes before
+// the UI languages, which still follow.
+TEST(SystemLanguagesWindowsTest, LanguageComesFirst) {
+    ASSERT_EQ(_wputenv_s(L"LANGUAGE", L"de::zh_TW"), 0);
+    const std::vector<std::string> languages = systemPreferredLanguages();
+    ASSERT_EQ(_wputenv_s(L"LANGUAGE", L""), 0);
+    ASSERT_GE(languages.size(), 3u);
+    EXPECT_EQ(languages[0], "de");
+    EXPECT_EQ(languages[1], "zh_TW");
+    EXPECT_EQ(languages[2], KESMORA_EXPECTED_UI_LANGUAGE);
+    EXPECT_EQ(chooseLanguage(languages, builtInLanguages()), "de");
 }
 
 }  // namespace

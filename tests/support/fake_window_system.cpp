@@ -47,6 +47,18 @@ void setDlgItemText(WindowHandle dialog, int id, const char* text) {
     state().texts[{dialog, id}] = text;
 }
 
+void setControlText(WindowHandle dialog, int id, const char* utf8) {
+    state().texts[{dialog, id}] = utf8;
+}
+
+void setWindowText(WindowHandle window, const char* utf8) {
+    state().windowTexts[window] = utf8;
+}
+
+void widenToFitText(WindowHandle dialog, int id) {
+    state().widened.push_back({dialog, id});
+}
+
 void setDlgItemInt(WindowHandle dialog, int id, std::int32_t value) {
     state().texts[{dialog, id}] = std::to_string(value);
 }

@@ -31,6 +31,8 @@ struct State {
     std::vector<MessageBoxCall> messageBoxes;
     std::map<Control, std::string> texts;
     std::map<Control, bool> checked;
+    std::map<WindowHandle, std::string> windowTexts;  // captions set
+    std::vector<Control> widened;                     // one per widenToFitText call
     std::map<WindowHandle, bool> enabled;
     std::map<WindowHandle, std::int32_t> trackbarPositions;
     // The main dialog's base units, now and as its font would give them at 96 DPI: those of

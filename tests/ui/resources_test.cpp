@@ -12,6 +12,7 @@
 #include "job/edition.h"
 #include "job/selections.h"
 #include "ui/control_ids.h"
+#include "ui/control_labels.h"
 
 namespace {
 
@@ -316,6 +317,25 @@ TEST_F(ResourcesTest, TheAboutBoxHasOkItsTextTheTitleAndTheCredit) {
     };
     // clang-format on
     EXPECT_EQ(dialog.controls, expected);
+}
+
+// The tables whose translations the dialogs show hold the template's own English labels, so an
+// English dialog and a translated one label the same controls.
+TEST_F(ResourcesTest, TheLabelTablesHoldTheTemplatesLabels) {
+    const auto expectLabels = [](const Dialog& dialog, const auto& labels) {
+        for (const ui::ControlLabel& label : labels) {
+            SCOPED_TRACE(label.english);
+            std::string text = "(no such control)";
+            for (const Control& control : dialog.controls) {
+                if (control.id == static_cast<std::uint32_t>(label.id)) text = control.text;
+            }
+            EXPECT_EQ(text, label.english);
+        }
+    };
+    expectLabels(readDialog(resource(MAKEINTRESOURCEA(5), IDD_MAIN)), ui::kMainDialogLabels);
+    const Dialog about = readDialog(resource(MAKEINTRESOURCEA(5), IDD_ABOUT));
+    expectLabels(about, ui::kAboutBoxLabels);
+    EXPECT_EQ(about.title, ui::kAboutCaption);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ kernel32.dll 5.2 SetSystemTime SetThreadContext SetThreadPriority SetUnhandledEx
 kernel32.dll 5.2 Sleep SuspendThread TlsAlloc TlsGetValue TlsSetValue TryEnterCriticalSection
 kernel32.dll 5.2 VirtualProtect VirtualQuery WaitForMultipleObjects WaitForSingleObject
 kernel32.dll 5.2 WideCharToMultiByte WriteConsoleW WriteFile __C_specific_handler
-kernel32.dll 6.0 GetFinalPathNameByHandleW GetTickCount64
+kernel32.dll 6.0 GetFinalPathNameByHandleW GetTickCount64 GetUserPreferredUILanguages
 kernel32.dll 6.2 SetDefaultDllDirectories AddDllDirectory GetSystemTimePreciseAsFileTime
 kernel32.dll 6.2 CreateFile2
 user32.dll 5.2 CheckRadioButton CreateDialogParamA CreateWindowExA DialogBoxParamA
@@ -49,6 +49,9 @@ user32.dll 5.2 DispatchMessageA EnableWindow EndDialog GetDC GetDlgItemTextA Get
 user32.dll 5.2 LoadAcceleratorsA LoadIconA MapDialogRect MessageBoxW PostMessageA
 user32.dll 5.2 PostQuitMessage ReleaseDC SendMessageA SetDlgItemInt SetDlgItemTextA SetFocus
 user32.dll 5.2 SetWindowPos ShowWindow TranslateAcceleratorA TranslateMessage
+user32.dll 5.2 CreateDialogParamW DialogBoxParamW DrawTextW GetClientRect GetDlgItem
+user32.dll 5.2 GetWindowLongW GetWindowRect GetWindowTextLengthW GetWindowTextW MapWindowPoints
+user32.dll 5.2 SendMessageW SetDlgItemTextW SetWindowTextW
 user32.dll 6.0 SetProcessDPIAware
 gdi32.dll 5.2 CreateFontIndirectW DeleteObject GetDeviceCaps GetObjectW GetTextExtentPoint32W
 gdi32.dll 5.2 GetTextMetricsW SelectObject
@@ -66,7 +69,7 @@ msvcrt.dll 5.2 fread free fseek fsetpos fwrite getc getenv getwc islower isspace
 msvcrt.dll 5.2 localeconv longjmp malloc memchr memcmp memcpy memmove memset printf putc putwc
 msvcrt.dll 5.2 realloc setlocale setvbuf signal strcmp strcoll strerror strftime strlen strncmp
 msvcrt.dll 5.2 strxfrm tolower towlower towupper ungetc ungetwc vfprintf wcscat wcscmp wcscoll
-msvcrt.dll 5.2 wcscpy wcsftime wcslen wcsxfrm
+msvcrt.dll 5.2 wcscpy wcsftime wcslen wcsxfrm _wgetenv isalpha toupper wcschr
 TABLE
 }
 

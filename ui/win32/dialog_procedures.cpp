@@ -5,12 +5,14 @@
 #include <commctrl.h>
 
 #include "ui/control_ids.h"
+#include "ui/control_labels.h"
 #include "ui/main_dialog.h"
 #include "ui/slider_placement.h"
-#include "ui/ui_texts.h"
+#include "ui/translated_labels.h"
 #include "ui/win32/dialog_shell.h"
 #include "ui/world_map_slider.h"
 
+static_assert(ui::kOkButtonId == IDOK, "the About box's OK button is the system's");
 static_assert(kScrollLineUp == TB_LINEUP && kScrollLineDown == TB_LINEDOWN &&
                   kScrollPageUp == TB_PAGEUP && kScrollPageDown == TB_PAGEDOWN &&
                   kScrollThumbPosition == TB_THUMBPOSITION && kScrollThumbTrack == TB_THUMBTRACK,
@@ -42,6 +44,7 @@ INT_PTR CALLBACK mainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     switch (message) {
         case WM_INITDIALOG:
             setIcons(window);
+            showMainDialogLabels(window);
             return TRUE;
         case WM_CLOSE:
             // The window stays; the process ends when the message loop does.
@@ -62,6 +65,8 @@ INT_PTR CALLBACK mainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return FALSE;
         case kPlaceSliderMessage:
             placeWorldMapSlider();
+            // The new font may need other widths for translated labels.
+            showMainDialogLabels(window);
             return TRUE;
     }
     return FALSE;
@@ -70,7 +75,7 @@ INT_PTR CALLBACK mainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
 INT_PTR CALLBACK aboutDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
         case WM_INITDIALOG:
-            SetDlgItemTextA(window, IDC_ABOUT_TEXT, ui::kAboutText);
+            showAboutBoxTexts(window);
             setIcons(window);
             return TRUE;
         case WM_CLOSE:

@@ -4,6 +4,8 @@
 #include <commctrl.h>
 
 #include "files/dll_search_windows.h"
+#include "lang/language_choice.h"
+#include "lang/translation.h"
 #include "ui/control_ids.h"
 #include "ui/main_dialog.h"
 #include "ui/slider_placement.h"
@@ -57,8 +59,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     g_hInstance = instance;
     windowSystem::useProgram(instance, aboutDialogProc);
     declareDpiAwareness();
+    // The player's language: LANGUAGE's list, then the user's preferred UI languages.
+    useLanguage(chooseLanguage(systemPreferredLanguages(), builtInLanguages()));
+    // Wide, so that its controls keep a translation's characters in any code page.
     HWND dialog =
-        CreateDialogParamA(nullptr, MAKEINTRESOURCEA(IDD_MAIN), nullptr, mainDialogProc, 0);
+        CreateDialogParamW(nullptr, MAKEINTRESOURCEW(IDD_MAIN), nullptr, mainDialogProc, 0);
     // Without the dialog the program could never be quit, so end at once. A missing slider
     // or accelerator table only costs the slider or F1.
     if (!dialog) return 0;

@@ -1,5 +1,5 @@
-// The window-system layer over user32 and comctl32. ANSI for the dialog's own texts; wide for
-// messages and the command line, which may hold any name.
+// The window-system layer over user32 and comctl32. ANSI for the dialog's own English texts;
+// wide for translated texts, messages and the command line, which may hold any script.
 #include <windows.h>
 // After windows.h, which they need.
 #include <commctrl.h>
@@ -33,8 +33,7 @@ HWND toWindow(WindowHandle handle) {
 std::wstring programFile() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+        const DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
         if (length == 0) return std::wstring();
         if (length < path.size()) {
             path.resize(length);
@@ -62,6 +61,45 @@ DialogBaseUnits measuredBaseUnits(HFONT font) {
     return {(extent.cx / (kLetters / 2) + 1) / 2, metrics.tmHeight};
 }
 
+// What a control needs around its text, in pixels of its font: a check box's or radio
+// button's box and the gap after it, or a button's or group box's margins on both sides.
+int paddingAroundText(HWND control, const TEXTMETRICW& metrics) {
+    const LONG style = GetWindowLongW(control, GWL_STYLE);
+    switch (style & BS_TYPEMASK) {
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_3STATE:
+        case BS_AUTO3STATE:
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+            if (!(style & BS_PUSHLIKE)) return metrics.tmHeight + 2 * metrics.tmAveCharWidth;
+            break;
+        default:
+            break;
+    }
+    return 4 * metrics.tmAveCharWidth;
+}
+
+// The width of `control`'s text on one line in its font, "&" prefixes taken out, plus its
+// padding; 0 if it cannot be measured.
+int neededWidth(HWND control) {
+    const int length = GetWindowTextLengthW(control);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(control, &text[0], length + 1)));
+    HDC context = GetDC(control);
+    if (!context) return 0;
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    const HGDIOBJ previous = font ? SelectObject(context, font) : nullptr;
+    RECT extent{0, 0, 0, 0};
+    TEXTMETRICW metrics{};
+    const bool measured = DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &extent,
+                                    DT_CALCRECT | DT_SINGLELINE) != 0 &&
+                          GetTextMetricsW(context, &metrics);
+    if (previous) SelectObject(context, previous);
+    ReleaseDC(control, context);
+    return measured ? extent.right - extent.left + paddingAroundText(control, metrics) : 0;
+}
+
 }  // namespace
 
 namespace windowSystem {
@@ -85,6 +123,40 @@ std::string getDlgItemText(WindowHandle dialog, int id, int bufferSize) {
 
 void setDlgItemText(WindowHandle dialog, int id, const char* text) {
     SetDlgItemTextA(toWindow(dialog), id, text);
+}
+
+void setControlText(WindowHandle dialog, int id, const char* utf8) {
+    std::wstring text;
+    if (toWide(utf8, text)) SetDlgItemTextW(toWindow(dialog), id, text.c_str());
+}
+
+void setWindowText(WindowHandle window, const char* utf8) {
+    std::wstring text;
+    if (toWide(utf8, text)) SetWindowTextW(toWindow(window), text.c_str());
+}
+
+void widenToFitText(WindowHandle dialog, int id) {
+    HWND parent = toWindow(dialog);
+    HWND control = GetDlgItem(parent, id);
+    if (!control) return;
+    const int needed = neededWidth(control);
+    RECT place;
+    GetWindowRect(control, &place);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&place), 2);
+    if (place.right - place.left >= needed) return;
+    SetWindowPos(control, nullptr, 0, 0, needed, place.bottom - place.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The dialog keeps its margin of 7 dialog units right of every control.
+    RECT margin{0, 0, 7, 0};
+    MapDialogRect(parent, &margin);
+    RECT client;
+    GetClientRect(parent, &client);
+    const int overshoot = place.left + needed + margin.right - client.right;
+    if (overshoot <= 0) return;
+    RECT frame;
+    GetWindowRect(parent, &frame);
+    SetWindowPos(parent, nullptr, 0, 0, frame.right - frame.left + overshoot,
+                 frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void setDlgItemInt(WindowHandle dialog, int id, std::int32_t value) {
@@ -136,7 +208,8 @@ void postQuitMessage(int exitCode) {
 }
 
 void showAboutBox(WindowHandle owner) {
-    DialogBoxParamA(g_programModule, MAKEINTRESOURCEA(IDD_ABOUT), toWindow(owner),
+    // Wide, so that its controls keep a translation's characters in any code page.
+    DialogBoxParamW(g_programModule, MAKEINTRESOURCEW(IDD_ABOUT), toWindow(owner),
                     g_aboutDialogProc, 0);
 }
 
