@@ -1,6 +1,7 @@
 #include "ui/translated_labels.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "lang/translation.h"
 #include "ui/control_ids.h"
@@ -13,8 +14,8 @@ template <std::size_t count>
 void showLabels(WindowHandle dialog, const ui::ControlLabel (&labels)[count]) {
     for (const ui::ControlLabel& label : labels) {
         const char* text = translated(label.english);
-        // translated() hands back its argument itself where it has no translation.
-        if (text == label.english) continue;
+        // A label that reads the same in the language keeps the template's text and width.
+        if (std::strcmp(text, label.english) == 0) continue;
         windowSystem::setControlText(dialog, label.id, text);
         windowSystem::widenToFitText(dialog, label.id);
     }
@@ -29,6 +30,6 @@ void showMainDialogLabels(WindowHandle dialog) {
 void showAboutBoxTexts(WindowHandle aboutBox) {
     windowSystem::setControlText(aboutBox, IDC_ABOUT_TEXT, translated(ui::kAboutText));
     const char* caption = translated(ui::kAboutCaption);
-    if (caption != ui::kAboutCaption) windowSystem::setWindowText(aboutBox, caption);
+    if (std::strcmp(caption, ui::kAboutCaption) != 0) windowSystem::setWindowText(aboutBox, caption);
     showLabels(aboutBox, ui::kAboutBoxLabels);
 }
