@@ -4,6 +4,7 @@
 
 #include "files/file_open_system.h"
 #include "files/io_faults.h"
+#include "lang/translatable.h"
 
 namespace {
 
@@ -14,9 +15,10 @@ bool injected(IoCall call) {
     return fault != 0;
 }
 
-// The reason shown after the name of something that is there but is not a file to read.
-const char kIsAFolder[] = "is a folder";
-const char kIsNotAFile[] = "is not a file";
+// The reason shown after the name of something that is there but is not a file to read;
+// the job's words translate it where they show it.
+const char kIsAFolder[] = N_("is a folder");
+const char kIsNotAFile[] = N_("is not a file");
 
 std::FILE* openRegularFile(const char* path, fileOpenSystem::NotAFile& found) {
     found = fileOpenSystem::NotAFile::no;

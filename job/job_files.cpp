@@ -3,6 +3,7 @@
 #include "engine/messages.h"
 #include "engine/report.h"
 #include "job/job_messages.h"
+#include "lang/translation.h"
 
 namespace {
 
@@ -68,7 +69,9 @@ std::string fileFailureReason(const JobOutcome& outcome) {
         outcome.fault != JobOutcome::Fault::ioError) {
         return std::string();
     }
-    return formatText(msg::kReadError, outcome.file.c_str(), outcome.status.reason().c_str());
+    // The system's reasons come in its own words; the few of files/'s own are translated.
+    return formatText(msg::kReadError, outcome.file.c_str(),
+                      translated(outcome.status.reason().c_str()));
 }
 
 std::string fileNotOpenedLine(const JobOutcome& outcome) {

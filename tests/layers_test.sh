@@ -23,7 +23,7 @@ set -f
 rooms='
 text
 lang          text
-files         text
+files         text lang
 engine        text lang files
 job           text lang files engine
 maintainer    text lang files engine job
