@@ -29,7 +29,8 @@ IoStatus createStaged(const std::string& besidePath,
 enum class Naming { named, taken, failed };
 
 // Names the staged file `name` atomically, never replacing anything. Returns `taken` if
-// something has that name already; on other failures `status` says why.
+// something has that name already, even a file that another program holds, at once; on other
+// failures `status` says why.
 Naming giveName(std::FILE* stream, const std::string& tempPath, const std::string& name,
                 IoStatus& status, HeldFileWait& wait);
 
@@ -59,7 +60,6 @@ IoStatus removeFile(const std::string& path, HeldFileWait& wait);
 // Returns `path` made absolute against the working folder, without "." and "..", or `path`
 // itself if that fails. For showing where a file was looked for.
 std::string absolutePath(const std::string& path);
-
 
 // True if both paths name the same file, through links, other spellings and letter case
 // where the system ignores it. False if either names nothing.

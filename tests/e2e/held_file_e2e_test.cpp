@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,6 +115,14 @@ protected:
         });
     }
 
+    // A fresh sample game folder, its target as small as the sample makes it.
+    std::string sampleGameFolder() {
+        folders.emplace_back(new TempDir);
+        const std::string folder = folders.back()->path().u8string();
+        EXPECT_TRUE(sample::writeSampleGame(folder, 0));
+        return folder;
+    }
+
     std::vector<std::unique_ptr<TempDir>> folders;
 };
 
@@ -212,6 +221,74 @@ TEST_F(HeldFileTest, AHoldOfTenSecondsFailsTheJobCleanlyAndTheNextJobSucceeds) {
     EXPECT_EQ(after.status, 0) << after.err;
     EXPECT_EQ(after.out, successLines("Kesmora.exe.001.exe"));
     EXPECT_EQ(unfinishedCount(folder), 0u);
+}
+
+// The name that another program holds without sharing is taken, as the names that files have:
+// the dry run names the next free one, and the job makes it.
+TEST_F(HeldFileTest, ANameThatAnotherProgramHoldsIsSkippedByTheDryRunAndTheJob) {
+    const std::string folder = sampleGameFolder();
+    for (const char* name :
+         {kResult, "Kesmora.exe.001.exe", "Kesmora.exe.002.exe", "Kesmora.exe.003.exe"}) {
+        testing_support::writeFile(folder + "\\" + name, "an earlier job's");
+    }
+    const HANDLE held =
+        CreateFileW(std::filesystem::u8path(folder + "\\" + kResult).c_str(), GENERIC_READ, 0,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const ProgramRun dryRun = runProgram(kPatchProgram, {"-E", "us", "-n"}, folder);
+    const Job job = runJob(folder);
+    CloseHandle(held);
+    EXPECT_EQ(dryRun.status, 0) << dryRun.err;
+    EXPECT_NE(dryRun.out.find(" would make Kesmora.exe.004.exe from "), std::string::npos)
+        << dryRun.out;
+    EXPECT_EQ(job.status, 0) << job.err;
+    EXPECT_EQ(job.out, successLines("Kesmora.exe.004.exe"));
+    EXPECT_EQ(readFile(folder + "\\" + kResult), "an earlier job's");
+    EXPECT_EQ(resultNames(folder).size(), 5u);
+}
+
+// Sixteen jobs started together in one folder, in one Wine, round after round: each makes a
+// file of its own under a name of its own, and none fails because another took a name first.
+TEST_F(HeldFileTest, SixteenJobsAtOnceMakeSixteenFilesUnderSixteenNames) {
+    constexpr int kJobs = 16;
+    constexpr int kRounds = 10;
+    std::string expected;
+    {
+        const std::string alone = sampleGameFolder();
+        ASSERT_EQ(runJob(alone).status, 0);
+        expected = readFile(alone + "\\" + kResult);
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string folder = sampleGameFolder();
+        std::vector<std::unique_ptr<ChildProcess>> jobs;
+        for (int job = 0; job < kJobs; ++job) {
+            jobs.emplace_back(new ChildProcess(kPatchProgram, {"-E", "us"}, folder));
+            ASSERT_TRUE(jobs.back()->started());
+        }
+        std::set<std::string> named;
+        for (const auto& job : jobs) {
+            const ProgramRun run = job->finish();
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.err, "");
+            // The last line names the file that the job made.
+            const std::size_t end = run.out.rfind("\r\n");
+            const std::size_t start = run.out.rfind("\r\n", end == 0 ? 0 : end - 1);
+            if (end == std::string::npos || start == std::string::npos) {
+                ADD_FAILURE() << "no name in " << run.out;
+                continue;
+            }
+            named.insert(run.out.substr(start + 2, end - start - 2));
+        }
+        const Names results = resultNames(folder);
+        EXPECT_EQ(results.size(), static_cast<std::size_t>(kJobs));
+        EXPECT_EQ(named, std::set<std::string>(results.begin(), results.end()));
+        for (const std::string& name : results) {
+            EXPECT_EQ(readFile(folder + "\\" + name), expected) << name;
+        }
+        EXPECT_EQ(unfinishedCount(folder), 0u);
+        if (HasFailure()) break;
+    }
 }
 
 }  // namespace
