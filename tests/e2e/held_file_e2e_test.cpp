@@ -247,8 +247,67 @@ TEST_F(HeldFileTest, ANameThatAnotherProgramHoldsIsSkippedByTheDryRunAndTheJob) 
     EXPECT_EQ(resultNames(folder).size(), 5u);
 }
 
-// Sixteen jobs started together in one folder, in one Wine, round after round: each makes a
-// file of its own under a name of its own, and none fails because another took a name first.
+// kesmora-patch.exe -E us in `folder`, made but held before its first instruction so that
+// many can go at the same instant; its output goes to files in `outputs`.
+class HeldBackJob {
+public:
+    HeldBackJob(const std::string& folder, const TempDir& outputs, int number)
+        : out_(outputs.file("out" + std::to_string(number))),
+          err_(outputs.file("err" + std::to_string(number))) {
+        SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+        const auto create = [&](const std::string& path) {
+            return CreateFileW(std::filesystem::u8path(path).c_str(), GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        };
+        const HANDLE out = create(out_);
+        const HANDLE err = create(err_);
+        std::wstring line = commandLineOf(kPatchProgram, {"-E", "us"});
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = out;
+        startup.hStdError = err;
+        if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                            std::filesystem::u8path(folder).c_str(), &startup, &process_)) {
+            process_ = PROCESS_INFORMATION{};
+        }
+        CloseHandle(out);
+        CloseHandle(err);
+    }
+    ~HeldBackJob() {
+        if (!process_.hProcess) return;
+        TerminateProcess(process_.hProcess, 1);
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+    HeldBackJob(const HeldBackJob&) = delete;
+    HeldBackJob& operator=(const HeldBackJob&) = delete;
+
+    bool started() const { return process_.hProcess != nullptr; }
+    void go() const { ResumeThread(process_.hThread); }
+    // Its exit status and output once it has ended; a status of -1 after a minute.
+    ProgramRun finish() const {
+        ProgramRun run;
+        DWORD status = 0;
+        if (WaitForSingleObject(process_.hProcess, 60000) == WAIT_OBJECT_0 &&
+            GetExitCodeProcess(process_.hProcess, &status)) {
+            run.status = static_cast<int>(status);
+        }
+        run.out = readFile(out_);
+        run.err = readFile(err_);
+        return run;
+    }
+
+private:
+    std::string out_, err_;
+    PROCESS_INFORMATION process_{};
+};
+
+// Sixteen jobs started at the same instant in one folder, in one Wine, round after round: each
+// makes a file of its own under a name of its own, and none fails because another took a name
+// first.
 TEST_F(HeldFileTest, SixteenJobsAtOnceMakeSixteenFilesUnderSixteenNames) {
     constexpr int kJobs = 16;
     constexpr int kRounds = 10;
@@ -261,11 +320,14 @@ TEST_F(HeldFileTest, SixteenJobsAtOnceMakeSixteenFilesUnderSixteenNames) {
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::string folder = sampleGameFolder();
-        std::vector<std::unique_ptr<ChildProcess>> jobs;
+        const TempDir outputs;
+        std::vector<std::unique_ptr<HeldBackJob>> jobs;
         for (int job = 0; job < kJobs; ++job) {
-            jobs.emplace_back(new ChildProcess(kPatchProgram, {"-E", "us"}, folder));
+            jobs.emplace_back(new HeldBackJob(folder, outputs, job));
             ASSERT_TRUE(jobs.back()->started());
         }
+        for (const auto& job : jobs)
+            job->go();
         std::set<std::string> named;
         for (const auto& job : jobs) {
             const ProgramRun run = job->finish();
@@ -273,8 +335,9 @@ TEST_F(HeldFileTest, SixteenJobsAtOnceMakeSixteenFilesUnderSixteenNames) {
             EXPECT_EQ(run.err, "");
             // The last line names the file that the job made.
             const std::size_t end = run.out.rfind("\r\n");
-            const std::size_t start = run.out.rfind("\r\n", end == 0 ? 0 : end - 1);
-            if (end == std::string::npos || start == std::string::npos) {
+            const std::size_t start =
+                end == std::string::npos || end == 0 ? end : run.out.rfind("\r\n", end - 1);
+            if (start == std::string::npos) {
                 ADD_FAILURE() << "no name in " << run.out;
                 continue;
             }
