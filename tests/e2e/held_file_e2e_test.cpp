@@ -1,6 +1,7 @@
 // kesmora-patch.exe while another program (tests/e2e/file_holder.cpp) holds its new file
-// without delete sharing, as virus scanners do: under Wine, which checks sharing modes between
-// processes as Windows does. Each job runs in a fresh sample game folder.
+// without delete sharing, as virus scanners do, or holds a file under the name it would take;
+// and many jobs at once in one folder. Under Wine, which checks sharing modes between
+// processes as Windows does. Each test runs in fresh sample game folders.
 #include <gtest/gtest.h>
 #include <windows.h>
 
