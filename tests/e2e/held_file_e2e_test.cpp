@@ -272,6 +272,7 @@ public:
         startup.hStdError = err;
         if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
                             std::filesystem::u8path(folder).c_str(), &startup, &process_)) {
+            startError_ = GetLastError();
             process_ = PROCESS_INFORMATION{};
         }
         CloseHandle(out);
@@ -287,6 +288,8 @@ public:
     HeldBackJob& operator=(const HeldBackJob&) = delete;
 
     bool started() const { return process_.hProcess != nullptr; }
+    // Why it could not be started: the system's error code.
+    DWORD startError() const { return startError_; }
     void go() const { ResumeThread(process_.hThread); }
     // Its exit status and output once it has ended; a status of -1 after a minute.
     ProgramRun finish() const {
@@ -304,6 +307,7 @@ public:
 private:
     std::string out_, err_;
     PROCESS_INFORMATION process_{};
+    DWORD startError_ = 0;
 };
 
 // Sixteen jobs started at the same instant in one folder, in one Wine, round after round: each
