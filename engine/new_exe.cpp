@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/messages.h"
+#include "engine/new_exe_name.h"
 #include "engine/patcher.h"
 #include "files/file_copy.h"
 #include "files/file_system.h"
@@ -15,8 +16,8 @@ bool Patcher::prepareNewExe(const NewExeSlot& slot) {
     }
     newExeName = slot.name;
     newExeSerial = slot.serial;
-    // A name held by something unreadable (a folder) counts as free, but could never be the
-    // new file's: then, as when the folder cannot be written, no file is made.
+    // A name that the system cannot even ask about (one too long) could never be the new
+    // file's: then, as when the folder cannot be written, no file is made.
     const IoStatus made =
         slot.nameError ? IoStatus::fromErrno(slot.nameError) : newExeFile.create(exeName);
     if (!newExeFile.isOpen()) {
@@ -54,8 +55,9 @@ bool Patcher::publishNewExe() {
             case fileSystem::Naming::taken:
                 break;
         }
-        ++serial;
-        name = firstFreeNewExeName(exeName.c_str(), serial);
+        const NewExeSlot next = findNewExeSlot(exeName.c_str(), serial + 1);
+        name = next.name;
+        serial = next.serial;
         if (name.empty()) {
             report(msg::kNoFreeName);
             outcome_ = JobOutcome::stoppedAt(JobOutcome::Step::newFile);

@@ -1,5 +1,6 @@
 #include "engine/new_exe_name.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -11,24 +12,21 @@ constexpr int kLastSerial = 998;
 
 }  // namespace
 
-std::string firstFreeNewExeName(const char* exeName, int& serial) {
+NewExeSlot findNewExeSlot(const char* exeName, int fromSerial) {
+    NewExeSlot slot;
     // ".NNN.exe" and the terminating NUL: every candidate fills the buffer exactly.
     std::string candidate(std::strlen(exeName) + 9, '\0');
-    for (; serial <= kLastSerial; ++serial) {
+    for (int serial = fromSerial; serial <= kLastSerial; ++serial) {
         std::snprintf(&candidate[0], candidate.size(), "%s.%03d.exe", exeName, serial);
-        std::FILE* probe = openForReading(candidate.c_str());
-        if (!probe) {
-            candidate.pop_back();
-            return candidate;
-        }
-        std::fclose(probe);
+        // One question per name, so that a name another job takes meanwhile cannot be seen
+        // both as free and as taken.
+        const int why = newNameError(candidate.c_str());
+        if (why == EEXIST) continue;
+        candidate.pop_back();
+        slot.name = candidate;
+        slot.serial = serial;
+        slot.nameError = why;
+        return slot;
     }
-    return std::string();
-}
-
-NewExeSlot findNewExeSlot(const char* exeName) {
-    NewExeSlot slot;
-    slot.name = firstFreeNewExeName(exeName, slot.serial);
-    if (!slot.name.empty()) slot.nameError = newNameError(slot.name.c_str());
     return slot;
 }

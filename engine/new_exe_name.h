@@ -2,19 +2,19 @@
 
 #include <string>
 
-// The new executable's name, "<exeName>.NNN.exe" with NNN from 000 to 998. A name is taken
-// when it can be opened for reading; a free one may still be held by something unreadable,
-// such as a folder (newNameError in files/file_open.h).
+// The new executable's name, "<exeName>.NNN.exe" with NNN from 000 to 998. A name is free only
+// when nothing has it: a file, even one that another program holds or that cannot be opened,
+// a folder or a link to nowhere all take it (newNameError in files/file_open.h).
 
-// The first free name from `serial` on, which is set to the serial of the name found. Empty
-// when every name from there to 998 is taken.
-std::string firstFreeNewExeName(const char* exeName, int& serial);
-
-// Where a job's new executable goes: the first free name, found once before the file is made.
+// Where a job's new executable goes: the first free name, found once before the file is made
+// and again, from the next serial on, whenever another job or program takes it meanwhile.
 struct NewExeSlot {
     std::string name;   // empty when every name is taken
     int serial = 0;     // its serial
-    int nameError = 0;  // newNameError(name): 0, or why no file can be made under it
+    int nameError = 0;  // 0, or why the system cannot tell whether anything has the name
 };
 
-NewExeSlot findNewExeSlot(const char* exeName);
+// The first free name from `fromSerial` on. When the system cannot tell whether a name is
+// free (the name is too long, say), the search ends there with that name and its error: every
+// other name of the folder would meet the same.
+NewExeSlot findNewExeSlot(const char* exeName, int fromSerial = 0);

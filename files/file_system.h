@@ -24,7 +24,8 @@ IoStatus createStaged(const std::string& besidePath,
 enum class Naming { named, taken, failed };
 
 // Names the staged file `name` atomically, never replacing anything. Returns `taken` if
-// something has that name already; on other failures `status` says why.
+// something has that name already, even a file that another program holds, at once; on other
+// failures `status` says why.
 Naming giveName(std::FILE* stream, const std::string& tempPath, const std::string& name,
                 IoStatus& status, HeldFileWait& wait);
 

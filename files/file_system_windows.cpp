@@ -32,7 +32,9 @@ std::wstring widePath(const std::string& path) {
 }
 
 // Converts a name that a wide call returns back to UTF-8.
-std::string narrowPath(const wchar_t* wide) { return fromWide(wide); }
+std::string narrowPath(const wchar_t* wide) {
+    return fromWide(wide);
+}
 
 // The system's message for an error code, without its trailing line end.
 IoStatus windowsFailure(DWORD code) {
@@ -77,6 +79,22 @@ bool mayBeHeld(DWORD code, const std::wstring& path) {
     return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
 }
 
+// True if Windows's refusal `code` to create or give the name `path` means that something has
+// that name: it exists, or another program holds it. A sharing, lock or access violation may
+// instead be a brief hold on the file being named, which untilNotHeld waits out; only a name
+// that the system knows of is taken.
+bool nameTaken(DWORD code, const std::wstring& path) {
+    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) return true;
+    if (code != ERROR_SHARING_VIOLATION && code != ERROR_LOCK_VIOLATION &&
+        code != ERROR_ACCESS_DENIED) {
+        return false;
+    }
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    // Refusing even this question means a file pending deletion, or one held so.
+    const DWORD why = GetLastError();
+    return why == ERROR_ACCESS_DENIED || why == ERROR_SHARING_VIOLATION;
+}
+
 // Repeats `call`, which returns ERROR_SUCCESS or an error code, until it succeeds, fails in a
 // way waiting cannot change, or the wait is over. Returns the last code.
 template <typename Call>
@@ -109,11 +127,13 @@ IoStatus createStaged(const std::string&, const std::function<std::string()>& un
             file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
                                FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
-            return file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+            if (file != INVALID_HANDLE_VALUE) return static_cast<DWORD>(ERROR_SUCCESS);
+            const DWORD why = GetLastError();
+            return nameTaken(why, path) ? static_cast<DWORD>(ERROR_ALREADY_EXISTS) : why;
         });
         if (file == INVALID_HANDLE_VALUE) {
             tempPath.clear();
-            if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;
+            if (code == ERROR_ALREADY_EXISTS) continue;
             return windowsFailure(code);
         }
         const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDWR | _O_BINARY);
@@ -142,12 +162,17 @@ Naming giveName(std::FILE*, const std::string& tempPath, const std::string& name
     if (injected(IoCall::name, status)) return Naming::failed;
     const std::wstring from = widePath(tempPath);
     const std::wstring to = widePath(name);
+    // A name that another job or program took first is taken at once: only a hold on the
+    // staged file itself is waited out.
     const DWORD code = untilNotHeld(from, wait, [&] {
-        return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? ERROR_SUCCESS
-                                                                             : GetLastError();
+        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            return static_cast<DWORD>(ERROR_SUCCESS);
+        }
+        const DWORD why = GetLastError();
+        return nameTaken(why, to) ? static_cast<DWORD>(ERROR_ALREADY_EXISTS) : why;
     });
     if (code == ERROR_SUCCESS) return Naming::named;
-    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) return Naming::taken;
+    if (code == ERROR_ALREADY_EXISTS) return Naming::taken;
     status = windowsFailure(code);
     return Naming::failed;
 }

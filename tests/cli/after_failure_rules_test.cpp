@@ -383,11 +383,6 @@ std::vector<Rule> fileRules() {
                                 writeFile(name, "");
                             }
                         }));
-    // A name held by a folder is no folder that refuses new files: no offer to start again.
-    rules.push_back(
-        Rule("a folder holds the free name", US, US, {"Error copying data to new executable"},
-             {{{"-E", "us"}, 1, "", "Cannot create Kesmora.exe.000.exe: File exists\n"}})
-            .after([] { fs::create_directory("Kesmora.exe.000.exe"); }));
     return rules;
 }
 

@@ -1,13 +1,17 @@
 // The command line runs the dialog's job: for the same choices, the same bytes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "sample/sample_game.h"
 #include "support/cli_run.h"
 #include "support/dialog_job_fixture.h"
+#include "support/patcher_fixture.h"
 #include "support/test_files.h"
+#include "support/unopenable_file.h"
 
 namespace {
 
@@ -53,6 +57,39 @@ TEST_F(CliDialogParityTest, TheCommandLineWritesTheDialogsBytes) {
         const std::string fromCli = readFile("Kesmora.exe.000.exe");
         EXPECT_EQ(fromCli, fromDialog);
         EXPECT_NE(fromCli, sample::mainPatchedBytes(c.edition));
+    }
+}
+
+// A name that something has, even what cannot be opened, is skipped by both: each names the
+// file that it made, the next free one.
+TEST_F(CliDialogParityTest, BothSkipANameThatSomethingHasAndNameTheFileMade) {
+    namespace fs = std::filesystem;
+    const char kTaken[] = "Kesmora.exe.000.exe";
+    const std::string kMade = "Kesmora.exe.001.exe";
+    for (const bool unopenable : {false, true}) {
+        SCOPED_TRACE(unopenable ? "a file that cannot be opened" : "a folder");
+        const auto takeName = [&] {
+            if (!unopenable) {
+                fs::create_directory(kTaken);
+                return std::unique_ptr<testing_support::UnopenableFile>();
+            }
+            testing_support::writeFile(kTaken, "another program's");
+            return std::make_unique<testing_support::UnopenableFile>(kTaken);
+        };
+        startOver(0);
+        select(0);
+        std::unique_ptr<testing_support::UnopenableFile> holder = takeName();
+        EXPECT_EQ(patch(), std::vector<std::string>{testing_support::successMessageFor(kMade)});
+        holder.reset();
+        const std::string fromDialog = readFile(kMade);
+
+        folder.startOver(0);
+        holder = takeName();
+        const testing_support::CliRun run = testing_support::runKesmoraPatch({"-E", "us"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, testing_support::successMessageFor(kMade) + "\n" + kMade + "\n");
+        holder.reset();
+        EXPECT_EQ(readFile(kMade), fromDialog);
     }
 }
 

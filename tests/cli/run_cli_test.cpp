@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -581,39 +582,65 @@ TEST_F(RunCliTest, APatchFileThatFailsToReadWhileDetectingGivesTheReason) {
     }
 }
 
-// Names that the job's probe takes for free, since they cannot be opened for reading, yet
-// where no file can be created.
-TEST_F(RunCliTest, NeitherADryRunNorARunPromisesANewFileThatCannotBeMade) {
+// A name is free only when nothing has it, even what cannot be opened (on Windows, a file that
+// another program holds without sharing): the dry run names the next free name, and the job
+// then makes that file and names it.
+TEST_F(RunCliTest, ANameThatAnythingHasIsSkippedByTheDryRunAndTheJob) {
     namespace fs = std::filesystem;
+    using testing_support::UnopenableFile;
     const struct {
         const char* what;
-        std::function<void()> takeName;
+        // Takes the names; what it returns holds them for both runs.
+        std::function<std::unique_ptr<UnopenableFile>()> takeNames;
         std::string name;
     } cases[] = {
-        {"a folder of that name", [] { fs::create_directory("Kesmora.exe.000.exe"); },
-         "Kesmora.exe.000.exe"},
+        {"a folder of that name",
+         [] {
+             fs::create_directory("Kesmora.exe.000.exe");
+             return nullptr;
+         },
+         "Kesmora.exe.001.exe"},
         {"a folder at the first free serial",
          [] {
              writeFile("Kesmora.exe.000.exe", "an earlier job's file");
              fs::create_directory("Kesmora.exe.001.exe");
+             return nullptr;
+         },
+         "Kesmora.exe.002.exe"},
+        {"a file that cannot be opened",
+         [] {
+             writeFile("Kesmora.exe.000.exe", "another program's");
+             return std::make_unique<UnopenableFile>("Kesmora.exe.000.exe");
          },
          "Kesmora.exe.001.exe"},
 #if !defined(_WIN32)
-        {"a link to nowhere", [] { fs::create_symlink("nowhere", "Kesmora.exe.000.exe"); },
-         "Kesmora.exe.000.exe"},
+        {"a link to nowhere",
+         [] {
+             fs::create_symlink("nowhere", "Kesmora.exe.000.exe");
+             return nullptr;
+         },
+         "Kesmora.exe.001.exe"},
 #endif
     };
     for (const auto& c : cases) {
-        for (const Args& args : {Args{"--dry-run"}, Args{}}) {
-            SCOPED_TRACE(c.what + ::testing::PrintToString(args));
-            folder.startOver(US);
-            c.takeName();
+        SCOPED_TRACE(c.what);
+        folder.startOver(US);
+        const std::unique_ptr<UnopenableFile> holder = c.takeNames();
 
-            const CliRun run = runChangingNothing(args);
-            EXPECT_EQ(run.status, 1);
-            EXPECT_EQ(run.out, "Detected edition: US 1.02D\n");
-            EXPECT_EQ(run.err, "Cannot create " + c.name + ": File exists\n");
-        }
+        const std::vector<std::string> before = testing_support::namesIn(".");
+        const CliRun dryRun = runKesmoraPatch({"--dry-run"});
+        EXPECT_EQ(testing_support::namesIn("."), before);
+        EXPECT_EQ(dryRun.status, 0);
+        EXPECT_NE(dryRun.out.find(" would make " + c.name + " from Kesmora.exe, "),
+                  std::string::npos)
+            << dryRun.out;
+        EXPECT_EQ(dryRun.err, "");
+
+        const CliRun run = runKesmoraPatch({});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "Detected edition: US 1.02D\n" + successMessage(c.name) + c.name + "\n");
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(readFile(c.name).size(), readFile("Kesmora.exe").size());
     }
 }
 

@@ -1,6 +1,7 @@
 // kesmora-patch.exe while another program (tests/e2e/file_holder.cpp) holds its new file
-// without delete sharing, as virus scanners do: under Wine, which checks sharing modes between
-// processes as Windows does. Each job runs in a fresh sample game folder.
+// without delete sharing, as virus scanners do, or holds a file under the name it would take;
+// and many jobs at once in one folder. Under Wine, which checks sharing modes between
+// processes as Windows does. Each test runs in fresh sample game folders.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,6 +116,14 @@ protected:
         });
     }
 
+    // A fresh sample game folder, its target as small as the sample makes it.
+    std::string sampleGameFolder() {
+        folders.emplace_back(new TempDir);
+        const std::string folder = folders.back()->path().u8string();
+        EXPECT_TRUE(sample::writeSampleGame(folder, 0));
+        return folder;
+    }
+
     std::vector<std::unique_ptr<TempDir>> folders;
 };
 
@@ -212,6 +222,141 @@ TEST_F(HeldFileTest, AHoldOfTenSecondsFailsTheJobCleanlyAndTheNextJobSucceeds) {
     EXPECT_EQ(after.status, 0) << after.err;
     EXPECT_EQ(after.out, successLines("Kesmora.exe.001.exe"));
     EXPECT_EQ(unfinishedCount(folder), 0u);
+}
+
+// The name that another program holds without sharing is taken, as the names that files have:
+// the dry run names the next free one, and the job makes it.
+TEST_F(HeldFileTest, ANameThatAnotherProgramHoldsIsSkippedByTheDryRunAndTheJob) {
+    const std::string folder = sampleGameFolder();
+    for (const char* name :
+         {kResult, "Kesmora.exe.001.exe", "Kesmora.exe.002.exe", "Kesmora.exe.003.exe"}) {
+        testing_support::writeFile(folder + "\\" + name, "an earlier job's");
+    }
+    const HANDLE held =
+        CreateFileW(std::filesystem::u8path(folder + "\\" + kResult).c_str(), GENERIC_READ, 0,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const ProgramRun dryRun = runProgram(kPatchProgram, {"-E", "us", "-n"}, folder);
+    const Job job = runJob(folder);
+    CloseHandle(held);
+    EXPECT_EQ(dryRun.status, 0) << dryRun.err;
+    EXPECT_NE(dryRun.out.find(" would make Kesmora.exe.004.exe from "), std::string::npos)
+        << dryRun.out;
+    EXPECT_EQ(job.status, 0) << job.err;
+    EXPECT_EQ(job.out, successLines("Kesmora.exe.004.exe"));
+    EXPECT_EQ(readFile(folder + "\\" + kResult), "an earlier job's");
+    EXPECT_EQ(resultNames(folder).size(), 5u);
+}
+
+// kesmora-patch.exe -E us in `folder`, made but held before its first instruction so that
+// many can go at the same instant; its output goes to files in `outputs`.
+class HeldBackJob {
+public:
+    HeldBackJob(const std::string& folder, const TempDir& outputs, int number)
+        : out_(outputs.file("out" + std::to_string(number))),
+          err_(outputs.file("err" + std::to_string(number))) {
+        SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+        const auto create = [&](const std::string& path) {
+            return CreateFileW(std::filesystem::u8path(path).c_str(), GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        };
+        const HANDLE out = create(out_);
+        const HANDLE err = create(err_);
+        std::wstring line = commandLineOf(kPatchProgram, {"-E", "us"});
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = out;
+        startup.hStdError = err;
+        if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                            std::filesystem::u8path(folder).c_str(), &startup, &process_)) {
+            startError_ = GetLastError();
+            process_ = PROCESS_INFORMATION{};
+        }
+        CloseHandle(out);
+        CloseHandle(err);
+    }
+    ~HeldBackJob() {
+        if (!process_.hProcess) return;
+        TerminateProcess(process_.hProcess, 1);
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+    HeldBackJob(const HeldBackJob&) = delete;
+    HeldBackJob& operator=(const HeldBackJob&) = delete;
+
+    bool started() const { return process_.hProcess != nullptr; }
+    // Why it could not be started: the system's error code.
+    DWORD startError() const { return startError_; }
+    void go() const { ResumeThread(process_.hThread); }
+    // Its exit status and output once it has ended; a status of -1 after a minute.
+    ProgramRun finish() const {
+        ProgramRun run;
+        DWORD status = 0;
+        if (WaitForSingleObject(process_.hProcess, 60000) == WAIT_OBJECT_0 &&
+            GetExitCodeProcess(process_.hProcess, &status)) {
+            run.status = static_cast<int>(status);
+        }
+        run.out = readFile(out_);
+        run.err = readFile(err_);
+        return run;
+    }
+
+private:
+    std::string out_, err_;
+    PROCESS_INFORMATION process_{};
+    DWORD startError_ = 0;
+};
+
+// Sixteen jobs started at the same instant in one folder, in one Wine, round after round: each
+// makes a file of its own under a name of its own, and none fails because another took a name
+// first.
+TEST_F(HeldFileTest, SixteenJobsAtOnceMakeSixteenFilesUnderSixteenNames) {
+    constexpr int kJobs = 16;
+    constexpr int kRounds = 10;
+    std::string expected;
+    {
+        const std::string alone = sampleGameFolder();
+        ASSERT_EQ(runJob(alone).status, 0);
+        expected = readFile(alone + "\\" + kResult);
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string folder = sampleGameFolder();
+        const TempDir outputs;
+        std::vector<std::unique_ptr<HeldBackJob>> jobs;
+        for (int job = 0; job < kJobs; ++job) {
+            jobs.emplace_back(new HeldBackJob(folder, outputs, job));
+            ASSERT_TRUE(jobs.back()->started());
+        }
+        for (const auto& job : jobs)
+            job->go();
+        std::set<std::string> named;
+        for (const auto& job : jobs) {
+            const ProgramRun run = job->finish();
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.err, "");
+            // The last line names the file that the job made.
+            const std::size_t end = run.out.rfind("\r\n");
+            const std::size_t start =
+                end == std::string::npos || end == 0 ? end : run.out.rfind("\r\n", end - 1);
+            if (start == std::string::npos) {
+                ADD_FAILURE() << "no name in " << run.out;
+                continue;
+            }
+            named.insert(run.out.substr(start + 2, end - start - 2));
+        }
+        const Names results = resultNames(folder);
+        EXPECT_EQ(results.size(), static_cast<std::size_t>(kJobs));
+        EXPECT_EQ(named, std::set<std::string>(results.begin(), results.end()));
+        for (const std::string& name : results) {
+            EXPECT_EQ(readFile(folder + "\\" + name), expected) << name;
+        }
+        EXPECT_EQ(unfinishedCount(folder), 0u);
+        if (HasFailure()) break;
+    }
 }
 
 }  // namespace

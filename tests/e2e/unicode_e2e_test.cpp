@@ -379,62 +379,63 @@ TEST_F(UnicodeFoldersTest, DataFilesInUtf8WithoutAMarkReadAsNotepadReadsThem) {
     EXPECT_EQ(lint.status, 0);
 }
 
-// A name that is free to the job's probe, because it cannot be opened for reading, in which no
-// file can be created; and a folder that takes no new files.
-TEST_F(UnicodeFoldersTest, ADryRunThatCouldNotMakeTheNewFileSaysWhyAndWritesNothing) {
-    enum class Fault { folderOfThatName, lockedFile, readOnlyFolder };
-    struct Case {
-        const char* what;
-        Fault fault;
-        std::string folder;    // where the runs look
-        std::string writable;  // the same folder, where the game can be written
-        std::string reason;
-        bool folderRefuses = false;  // the player is told what to do about the folder
-    };
-    std::vector<Case> cases;
-    for (const auto& [what, fault] :
-         {std::make_pair("a folder of that name", Fault::folderOfThatName),
-          std::make_pair("a file no one may open", Fault::lockedFile)}) {
+// A name that something has, even a file that another program holds without sharing, is
+// taken: the dry run names the next free name, and the job then makes that file.
+TEST_F(UnicodeFoldersTest, ANameThatSomethingHasIsSkippedByTheDryRunAndTheJob) {
+    for (const bool held : {false, true}) {
+        const char* what = held ? "a file no one may open" : "a folder of that name";
+        SCOPED_TRACE(what);
         const std::string where = folder(world, {what});
-        cases.push_back({what, fault, where, where, "File exists"});
-    }
-    const ReadOnlyView view = readOnlyView();
-    if (view.available()) {
-        cases.push_back({"a read-only folder", Fault::readOnlyFolder,
-                         join(view.readOnly, kNameInThreeScripts),
-                         folder(view.writable, {kNameInThreeScripts}), "Permission denied", true});
-    }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        writeGame(c.writable);
-        const std::string newExe = join(c.folder, "Kesmora.exe.000.exe");
+        writeGame(where);
+        const std::string taken = join(where, "Kesmora.exe.000.exe");
+        const std::string newExe = join(where, "Kesmora.exe.001.exe");
         HANDLE locked = INVALID_HANDLE_VALUE;
-        if (c.fault == Fault::folderOfThatName) fs::create_directory(fs::u8path(newExe));
-        if (c.fault == Fault::lockedFile) {
-            writeFile(newExe, "");
-            locked = CreateFileW(wideOf(newExe).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
+        if (!held) fs::create_directory(fs::u8path(taken));
+        if (held) {
+            writeFile(taken, "");
+            locked = CreateFileW(wideOf(taken).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0,
                                  nullptr);
             ASSERT_NE(locked, INVALID_HANDLE_VALUE);
         }
-        const auto before = snapshot(c.folder);
-        for (const Args& more : {Args{"-n"}, Args{}}) {
-            const ProgramRun run =
-                runKesmoraPatch(plus(filesIn(c.folder), more), dir.path().u8string());
-            EXPECT_EQ(run.status, 1);
-            EXPECT_EQ(run.out, "Detected edition: US 1.02D\r\n");
-            const std::string hint =
-                c.folderRefuses
-                    ? "The folder " + c.folder +
-                          " does not accept new files, so the patched copy cannot be made there. "
-                          "Run kesmora-patch as administrator, or keep the game in a folder "
-                          "outside Program Files.\r\n"
-                    : "";
-            EXPECT_EQ(run.err, "Cannot create " + newExe + ": " + c.reason + "\r\n" + hint);
-            EXPECT_EQ(snapshot(c.folder), before);
-        }
+        const auto before = snapshot(where);
+        const ProgramRun dryRun =
+            runKesmoraPatch(plus(filesIn(where), {"-n"}), dir.path().u8string());
+        EXPECT_EQ(dryRun.status, 0) << dryRun.err;
+        EXPECT_NE(dryRun.out.find(" would make " + newExe + " from "), std::string::npos)
+            << dryRun.out;
+        EXPECT_EQ(snapshot(where), before);
+
+        const ProgramRun run = runKesmoraPatch(filesIn(where), dir.path().u8string());
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "Detected edition: US 1.02D\r\n" + successLines(newExe));
         if (locked != INVALID_HANDLE_VALUE) CloseHandle(locked);
+        EXPECT_EQ(readFile(newExe), patched());
+        if (held) EXPECT_EQ(readFile(taken), "");
+        if (!held) EXPECT_TRUE(fs::is_directory(fs::u8path(taken)));
     }
+}
+
+// A folder that takes no new files: nothing is promised, nothing is made.
+TEST_F(UnicodeFoldersTest, ADryRunThatCouldNotMakeTheNewFileSaysWhyAndWritesNothing) {
+    const ReadOnlyView view = readOnlyView();
     if (!view.available()) GTEST_SKIP() << "no read-only folder here (tools/with-read-only-view)";
+    const std::string readOnly = join(view.readOnly, kNameInThreeScripts);
+    writeGame(folder(view.writable, {kNameInThreeScripts}));
+    const std::string newExe = join(readOnly, "Kesmora.exe.000.exe");
+    const auto before = snapshot(readOnly);
+    for (const Args& more : {Args{"-n"}, Args{}}) {
+        SCOPED_TRACE(::testing::PrintToString(more));
+        const ProgramRun run =
+            runKesmoraPatch(plus(filesIn(readOnly), more), dir.path().u8string());
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "Detected edition: US 1.02D\r\n");
+        EXPECT_EQ(run.err, "Cannot create " + newExe + ": Permission denied\r\nThe folder " +
+                               readOnly +
+                               " does not accept new files, so the patched copy cannot be made "
+                               "there. Run kesmora-patch as administrator, or keep the game in a "
+                               "folder outside Program Files.\r\n");
+        EXPECT_EQ(snapshot(readOnly), before);
+    }
 }
 
 // On a console the names are written as UTF-16, which it shows whatever its code page; UTF-8

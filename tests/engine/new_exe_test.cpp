@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "engine/patcher.h"
 #include "support/io_fault_hook.h"
 #include "support/patcher_fixture.h"
+#include "support/unopenable_file.h"
 
 namespace {
 
@@ -32,22 +35,30 @@ TEST_F(NewExeTest, UsesTheLowestFreeSerial) {
         std::vector<int> taken;
         int expected;
     };
-    const Case cases[] = {{{}, 0}, {{0, 1}, 2}, {{1}, 0}, {{0, 1, 2, 3, 4, 5, 6, 7, 8}, 9},
+    const Case cases[] = {{{}, 0},
+                          {{0, 1}, 2},
+                          {{1}, 0},
+                          {{0, 1, 2, 3, 4, 5, 6, 7, 8}, 9},
                           {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 10}};
     for (const Case& c : cases) {
-        for (int serial = 0; serial < 12; ++serial) std::filesystem::remove(newExe(serial));
-        for (int serial : c.taken) take(serial);
+        for (int serial = 0; serial < 12; ++serial)
+            std::filesystem::remove(newExe(serial));
+        for (int serial : c.taken)
+            take(serial);
         EXPECT_EQ(run(), Messages{successMessage(c.expected)});
         EXPECT_EQ(readFile(newExe(c.expected)), patched(0x10, "\x01"));
-        for (int serial : c.taken) EXPECT_EQ(readFile(newExe(serial)), "taken");
+        for (int serial : c.taken)
+            EXPECT_EQ(readFile(newExe(serial)), "taken");
     }
 }
 
 TEST_F(NewExeTest, WritesThreeDigitsUpTo998AndNeverTries999) {
-    for (int serial = 0; serial < 99; ++serial) take(serial);
+    for (int serial = 0; serial < 99; ++serial)
+        take(serial);
     EXPECT_EQ(run(), Messages{successMessage(99)});
     EXPECT_EQ(run(), Messages{successMessage(100)});
-    for (int serial = 101; serial <= 998; ++serial) take(serial);
+    for (int serial = 101; serial <= 998; ++serial)
+        take(serial);
 
     EXPECT_EQ(run(), Messages{"Error creating backup file"});
     EXPECT_FALSE(exists(exe() + ".999.exe"));
@@ -109,11 +120,76 @@ TEST_F(NewExeTest, AnEmptyTargetGivesAnEmptyCopy) {
     EXPECT_EQ(readFile(newExe(0)), "");
 }
 
-TEST_F(NewExeTest, ANameThatCannotBeCreatedStopsTheCopy) {
-    std::filesystem::create_directory(newExe(0));
-    EXPECT_EQ(run(), Messages{"Error copying data to new executable"});
-    EXPECT_TRUE(std::filesystem::is_directory(newExe(0)));
-    EXPECT_FALSE(exists(newExe(1)));
+// A name is free only when nothing has it: what cannot be opened takes its name all the same,
+// and the job makes the next free one, leaving the other as it was.
+TEST_F(NewExeTest, ANameThatAnythingHasIsTakenEvenIfItCannotBeOpened) {
+    namespace fs = std::filesystem;
+    using testing_support::UnopenableFile;
+    struct Case {
+        const char* what;
+        // Takes the names; what it returns holds them for the job's life.
+        std::function<std::unique_ptr<UnopenableFile>()> takeNames;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a folder",
+         [&] {
+             fs::create_directory(newExe(0));
+             return nullptr;
+         },
+         1},
+        // On Windows held open by another program, without sharing.
+        {"a file that cannot be opened",
+         [&] {
+             take(0);
+             return std::make_unique<UnopenableFile>(newExe(0));
+         },
+         1},
+        {"a file that cannot be opened at the next serial",
+         [&] {
+             take(0);
+             take(1);
+             return std::make_unique<UnopenableFile>(newExe(1));
+         },
+         2},
+#if !defined(_WIN32)
+        {"a link to nowhere",
+         [&] {
+             fs::create_symlink("nowhere", newExe(0));
+             return nullptr;
+         },
+         1},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int serial = 0; serial < 4; ++serial)
+            fs::remove_all(newExe(serial));
+        {
+            const std::unique_ptr<UnopenableFile> holder = c.takeNames();
+            EXPECT_EQ(run(), Messages{successMessage(c.expected)});
+        }
+        EXPECT_EQ(readFile(newExe(c.expected)), patched(0x10, "\x01"));
+        for (int serial = 0; serial < c.expected; ++serial) {
+            EXPECT_TRUE(fs::is_directory(newExe(serial)) || fs::is_symlink(newExe(serial)) ||
+                        readFile(newExe(serial)) == "taken");
+        }
+        EXPECT_FALSE(exists(newExe(c.expected + 1)));
+    }
 }
+
+#if !defined(_WIN32)
+// A name that the system cannot even ask about is not taken: every other name would meet the
+// same, so no file is made, as today.
+TEST_F(NewExeTest, ANameTooLongStopsTheCopy) {
+    const std::string longExe = dir.file(std::string(250, 'k') + ".exe");
+    writeFile(longExe, target);
+    testing_support::recordedMessages().clear();
+    const JobOutcome outcome =
+        testing_support::runPatcher(longExe.c_str(), path.c_str(), "S", nullptr, 0);
+    EXPECT_EQ(messages(), Messages{"Error copying data to new executable"});
+    EXPECT_EQ(outcome.newFile, "");
+}
+#endif
 
 }  // namespace

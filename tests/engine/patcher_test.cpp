@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
+#include "support/io_fault_hook.h"
 #include "support/patcher_fixture.h"
 
 namespace {
@@ -173,7 +175,7 @@ TEST_F(PatcherTest, TheOutcomeSaysWhichStepFailedAndWhatTheJobLeft) {
         EXPECT_EQ(exists(newExe(0)), c.leaves);
     }
 
-    // The files themselves: one not there, and a name that a folder holds.
+    // The files themselves: one not there, and a new file that the folder refuses.
     const std::string path = patchFile("[S]\n" + good);
     const JobOutcome noTarget =
         testing_support::runPatcher(dir.file("none.exe").c_str(), path.c_str(), "S");
@@ -181,7 +183,9 @@ TEST_F(PatcherTest, TheOutcomeSaysWhichStepFailedAndWhatTheJobLeft) {
     EXPECT_EQ(noTarget.fault, Fault::notThere);
     EXPECT_EQ(noTarget.file, dir.file("none.exe"));
     std::remove(newExe(0).c_str());
-    std::filesystem::create_directory(newExe(0));
+    const testing_support::ScopedIoFaultHook refuse([](IoCall call) {
+        return call == IoCall::create || call == IoCall::openUnnamed ? EACCES : 0;
+    });
     const JobOutcome held = testing_support::runPatcher(exe().c_str(), path.c_str(), "S");
     EXPECT_EQ(held.step, Step::newFile);
     EXPECT_EQ(held.fault, Fault::cannotOpen);

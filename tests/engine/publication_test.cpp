@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "engine/patcher.h"
 #include "support/io_fault_hook.h"
 #include "support/patcher_fixture.h"
+#include "support/unopenable_file.h"
 
 namespace {
 
@@ -150,6 +153,31 @@ TEST_F(PublicationTest, ANameTakenMeanwhileIsNeverReplaced) {
     EXPECT_EQ(readFile(newExe(0)), "someone else's");
     EXPECT_EQ(readFile(newExe(1)), "and another");
     EXPECT_EQ(readFile(newExe(2)), fullResult());
+}
+
+// Another program takes the chosen name meanwhile and holds its file without sharing: the
+// name is taken at once, with no wait for the hold to end, and the file goes to the next name.
+TEST_F(PublicationTest, ANameThatAnotherProgramHoldsMeanwhileIsSkippedAtOnce) {
+    std::unique_ptr<testing_support::UnopenableFile> holder;
+    ScopedIoFaultHook intrude([&](IoCall call) {
+        if (call == IoCall::name && !holder) {
+            writeFile(newExe(0), "someone else's");
+            holder = std::make_unique<testing_support::UnopenableFile>(newExe(0));
+        }
+        return 0;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const JobOutcome patcher =
+        testing_support::runPatcher(exe().c_str(), path.c_str(), "S", &edit, 1);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(patcher.succeeded());
+    EXPECT_EQ(messages(), Messages{successMessage(1)});
+    EXPECT_EQ(patcher.newFile, newExe(1));
+    // A hold on the job's own file is waited out for about two seconds.
+    EXPECT_LT(took, std::chrono::seconds(1));
+    holder.reset();
+    EXPECT_EQ(readFile(newExe(0)), "someone else's");
+    EXPECT_EQ(readFile(newExe(1)), fullResult());
 }
 
 // Where a call of `kind` stands in `calls`: the first one, or the last one before `end`.
