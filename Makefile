@@ -149,6 +149,8 @@ test-web: web native deps-web-test
 	  --cli build/native/kesmora-patch --sample-maker build/native/sample/make-sample-game \
 	  --dialog-job build/native/tests/dialog-job --screenshots build/web \
 	  --versions build/web/browsers.txt
+	tools/with-xvfb /usr/bin/python3 tests/web/made_up_catalogue_test.py --source . \
+	  --work build/web-made-up-catalogue
 	@cat build/web/browsers.txt
 
 # The README's pictures of the page, light and dark, as its tests leave it after a job, and
