@@ -72,9 +72,8 @@ int listEditions(const PatchJobInputs& inputs, JobFiles& files, Console& console
     EditionDetection detection;
     if (!checkSections(inputs, files, console, detection)) return kExitJobFailed;
     // The listing is what was asked for, so --quiet does not hold it back.
-    for (const JobCheck& check : detection.checks) {
+    for (const JobCheck& check : detection.checks)
         out << sectionLine(check) << std::endl;
-    }
     return kExitSuccess;
 }
 
@@ -82,16 +81,6 @@ int listEditions(const PatchJobInputs& inputs, JobFiles& files, Console& console
 int sayFollowUp(const FollowUp& followUp, Console& console) {
     if (!followUp.text.empty()) console.failure(followUp.text);
     return followUp.patchedBefore ? kExitAlreadyPatched : kExitJobFailed;
-}
-
-// A main patch that does not match: the job's messages, then what the target is, with the
-// --edition to choose where another section fits. Returns the exit status.
-int sayMismatch(const PatchJobInputs& inputs, JobFiles& files, Console& console,
-                const std::vector<std::string>& messages) {
-    for (const std::string& message : messages) {
-        console.failure(message);
-    }
-    return sayFollowUp(explainMismatch(inputs, files, FrontEnd::commandLine), console);
 }
 
 // The target holds the main patch of `sections` already: said with the settings of each copy,
@@ -130,31 +119,23 @@ int chooseDetectedEdition(PatchJobInputs& inputs, JobFiles& files, Console& cons
             break;
     }
     console.failure(formatText(cliMsg::kNoneMatches, inputs.patchFilePath, inputs.exeName));
-    for (const JobCheck& check : detection.checks) {
+    for (const JobCheck& check : detection.checks)
         console.failure("  " + sectionLine(check));
-    }
     return kExitJobFailed;
 }
 
 // Checks the job of the edition given. Tells why and returns the exit status when it would
-// not succeed.
+// not succeed; after a main patch that does not match, also what the target is.
 int checkGivenEdition(const PatchJobInputs& inputs, JobFiles& files, Console& console,
                       JobCheck& chosen) {
     chosen = checkJob(inputs, files);
-    switch (chosen.outcome) {
-        case JobCheck::Outcome::matches:
-            return kExitSuccess;
-        case JobCheck::Outcome::alreadyPatched:
-            return sayPatchedBefore(inputs, files, console, "[" + chosen.data.section + "]");
-        case JobCheck::Outcome::mainMismatch:
-            return sayMismatch(inputs, files, console, chosen.messages);
-        default:
-            break;
-    }
-    for (const std::string& message : chosen.messages) {
+    if (chosen.outcome == JobCheck::Outcome::matches) return kExitSuccess;
+    if (chosen.outcome == JobCheck::Outcome::alreadyPatched)
+        return sayPatchedBefore(inputs, files, console, "[" + chosen.data.section + "]");
+    for (const std::string& message : chosen.messages)
         console.failure(message);
-    }
-    return kExitJobFailed;
+    if (chosen.outcome != JobCheck::Outcome::mainMismatch) return kExitJobFailed;
+    return sayFollowUp(explainMismatch(inputs, files, FrontEnd::commandLine), console);
 }
 
 // Once the check found nothing wrong: the dry run's promise, or the job itself.
