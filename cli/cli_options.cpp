@@ -159,9 +159,8 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
                 return false;
             }
         }
-        for (const MaintainerCommand& row : maintainerCommands()) {
-            if (row.command == options.command && row.check) error = row.check(options);
-        }
+        const MaintainerCommand* row = maintainerCommand(options.command);
+        if (row->check) error = row->check(options);
         return error.empty();
     }
     // The new file's name is made from the target's: from the name the system opens.

@@ -214,21 +214,22 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     CliOptions options;
     std::string usageError;
     const bool parsed = parseCliOptions(argc, argv, options, usageError);
-    const bool maintainer = options.command != CliCommand::patch;
+    const MaintainerCommand* maintainer = maintainerCommand(options.command);
     if (!parsed) {
         err << formatText(cliMsg::kUsageError, usageError.c_str()) << '\n'
-            << (maintainer ? maintainerUsageHint(options.command) : translated(cliMsg::kUsageHint))
+            << (maintainer ? formatText(cliMsg::kCommandUsageHint, maintainer->name)
+                           : translated(cliMsg::kUsageHint))
             << std::endl;
         return kExitUsage;
     }
     if (options.help) {
-        out << (maintainer ? maintainerUsage(options.command) : usage()) << std::flush;
+        out << (maintainer ? maintainer->usage : usage()) << std::flush;
         return kExitSuccess;
     }
     if (maintainer) {
         // The maintainers' commands speak English, the job's readers' messages among theirs.
         useLanguage("");
-        return runMaintainerCommand(options, out, err);
+        return maintainer->run(options, out, err) ? kExitSuccess : kExitJobFailed;
     }
     if (options.version) {
         out << formatText(cliMsg::kVersion, KESMORA_VERSION) << std::endl;
