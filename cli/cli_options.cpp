@@ -183,7 +183,6 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
         error = formatText(msg::kNotInCodePage, "--edition", edition.c_str());
         return false;
     }
-    edition = section;
-    options.edition = parseEdition(edition);
+    options.edition = parseEdition(section);
     return true;
 }

@@ -7,7 +7,6 @@
 #include "cli/cli_messages.h"
 #include "cli/cli_options.h"
 #include "cli/console.h"
-#include "cli/describe_outcome.h"
 #include "cli/maintainer_commands.h"
 #include "cli/missing_file_hints.h"
 #include "cli/terminal_stream.h"
@@ -39,6 +38,24 @@ PatchJobInputs jobInputs(const CliOptions& options, Console& console) {
     inputs.offsetsPath = options.offsetsFile.c_str();
     inputs.report = &console;
     return inputs;
+}
+
+// The check's outcome in a few words, for listings: "matches", "patch 2 of the main patch does
+// not match", or the job's first message.
+std::string describeOutcome(const JobCheck& check) {
+    switch (check.outcome) {
+        case JobCheck::Outcome::matches:
+            return translated(cliMsg::kStatusMatches);
+        case JobCheck::Outcome::alreadyPatched:
+            return translated(cliMsg::kStatusAlreadyPatched);
+        case JobCheck::Outcome::mainMismatch:
+            return formatText(cliMsg::kStatusMainMismatch, check.failingPatch + 1);
+        case JobCheck::Outcome::editMismatch:
+            return formatText(cliMsg::kStatusEditMismatch, check.failingPatch + 1);
+        case JobCheck::Outcome::fails:
+            break;
+    }
+    return check.messages.empty() ? std::string() : check.messages.front();
 }
 
 std::string sectionLine(const JobCheck& check) {
