@@ -35,13 +35,6 @@ CLI::App* addCommand(CLI::App& app, const char* name, CliCommand command, CliOpt
     return sub;
 }
 
-// The subcommands for patch data maintainers. Each has its own options only: the patch job's
-// options before a subcommand's name are refused afterwards.
-void addMaintainerCommands(CLI::App& app, CliOptions& options) {
-    for (const MaintainerCommand& row : maintainerCommands())
-        row.addOptions(*addCommand(app, row.name, row.command, options), options);
-}
-
 // "640x480" (or with a capital X) to 0, ... "1600x1200" to 4; -1 for anything else.
 std::int32_t parseResolution(const std::string& text) {
     std::string lower = text;
@@ -139,7 +132,10 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
     app.add_flag("-q,--quiet", options.quiet);
     app.add_flag("-h,--help", options.help);
     app.add_flag("-V,--version", options.version);
-    addMaintainerCommands(app, options);
+    // The maintainers' subcommands take their own options only: the patch job's options before
+    // a subcommand's name are refused afterwards.
+    for (const MaintainerCommand& row : maintainerCommands())
+        row.addOptions(*addCommand(app, row.name, row.command, options), options);
     app.require_subcommand(0, 1);
 
     try {
