@@ -35,13 +35,6 @@ CLI::App* addCommand(CLI::App& app, const char* name, CliCommand command, CliOpt
     return sub;
 }
 
-// The subcommands for patch data maintainers. Each has its own options only: the patch job's
-// options before a subcommand's name are refused afterwards.
-void addMaintainerCommands(CLI::App& app, CliOptions& options) {
-    for (const MaintainerCommand& row : maintainerCommands())
-        row.addOptions(*addCommand(app, row.name, row.command, options), options);
-}
-
 // "640x480" (or with a capital X) to 0, ... "1600x1200" to 4; -1 for anything else.
 std::int32_t parseResolution(const std::string& text) {
     std::string lower = text;
@@ -139,7 +132,10 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
     app.add_flag("-q,--quiet", options.quiet);
     app.add_flag("-h,--help", options.help);
     app.add_flag("-V,--version", options.version);
-    addMaintainerCommands(app, options);
+    // The maintainers' subcommands take their own options only: the patch job's options before
+    // a subcommand's name are refused afterwards.
+    for (const MaintainerCommand& row : maintainerCommands())
+        row.addOptions(*addCommand(app, row.name, row.command, options), options);
     app.require_subcommand(0, 1);
 
     try {
@@ -159,9 +155,8 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
                 return false;
             }
         }
-        for (const MaintainerCommand& row : maintainerCommands()) {
-            if (row.command == options.command && row.check) error = row.check(options);
-        }
+        const MaintainerCommand* row = maintainerCommand(options.command);
+        if (row->check) error = row->check(options);
         return error.empty();
     }
     // The new file's name is made from the target's: from the name the system opens.
@@ -184,7 +179,6 @@ bool parseCliOptions(int argc, const char* const* argv, CliOptions& options, std
         error = formatText(msg::kNotInCodePage, "--edition", edition.c_str());
         return false;
     }
-    edition = section;
-    options.edition = parseEdition(edition);
+    options.edition = parseEdition(section);
     return true;
 }

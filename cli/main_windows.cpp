@@ -31,11 +31,6 @@ protected:
         return traits_type::not_eof(c);
     }
 
-    std::streamsize xsputn(const char* text, std::streamsize count) override {
-        pending_.append(text, static_cast<std::size_t>(count));
-        return count;
-    }
-
     int sync() override {
         if (pending_.empty()) return 0;
         const std::wstring text = screenTextOf(pending_);

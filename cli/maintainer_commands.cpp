@@ -2,9 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include "cli/cli_messages.h"
-#include "cli/run_cli.h"
-#include "engine/report.h"
 #include "maintainer/diff.h"
 #include "maintainer/identify.h"
 #include "maintainer/lint.h"
@@ -34,13 +31,6 @@ void addIdentifyOptions(CLI::App& identify, CliOptions& options) {
     identify.add_option("-c,--offsets", options.identify.offsetsFile);
 }
 
-const MaintainerCommand* rowOf(CliCommand command) {
-    for (const MaintainerCommand& row : maintainerCommands()) {
-        if (row.command == command) return &row;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 const std::vector<MaintainerCommand>& maintainerCommands() {
@@ -63,18 +53,9 @@ const std::vector<MaintainerCommand>& maintainerCommands() {
     return rows;
 }
 
-const char* maintainerUsage(CliCommand command) {
-    const MaintainerCommand* row = rowOf(command);
-    return row ? row->usage : "";
-}
-
-std::string maintainerUsageHint(CliCommand command) {
-    const MaintainerCommand* row = rowOf(command);
-    return formatText(cliMsg::kCommandUsageHint, row ? row->name : "");
-}
-
-int runMaintainerCommand(const CliOptions& options, std::ostream& out, std::ostream& err) {
-    const MaintainerCommand* row = rowOf(options.command);
-    const bool succeeded = !row || row->run(options, out, err);
-    return succeeded ? kExitSuccess : kExitJobFailed;
+const MaintainerCommand* maintainerCommand(CliCommand command) {
+    for (const MaintainerCommand& row : maintainerCommands()) {
+        if (row.command == command) return &row;
+    }
+    return nullptr;
 }

@@ -20,17 +20,12 @@ struct MaintainerCommand {
     // Returns a one-line usage error that the parser cannot see, or empty. May rewrite the
     // options into the form run takes. Null if there is nothing to check.
     std::string (*check)(CliOptions& options);
-    // Returns true on success.
+    // Returns true if lint's files pass, diff succeeds or identify tells the file.
     bool (*run)(const CliOptions& options, std::ostream& out, std::ostream& err);
 };
 
 // The subcommands, in --help's order.
 const std::vector<MaintainerCommand>& maintainerCommands();
 
-// A subcommand's usage text; empty for the patch job.
-const char* maintainerUsage(CliCommand command);
-// The hint after a usage error: how to see a subcommand's options.
-std::string maintainerUsageHint(CliCommand command);
-// Runs the subcommand that `options` names. Returns kExitJobFailed if lint's files do not
-// pass, diff fails or identify cannot tell the file, else kExitSuccess.
-int runMaintainerCommand(const CliOptions& options, std::ostream& out, std::ostream& err);
+// The row of `command`, or null for the patch job.
+const MaintainerCommand* maintainerCommand(CliCommand command);

@@ -7,7 +7,6 @@
 #include "cli/cli_messages.h"
 #include "cli/cli_options.h"
 #include "cli/console.h"
-#include "cli/describe_outcome.h"
 #include "cli/maintainer_commands.h"
 #include "cli/missing_file_hints.h"
 #include "cli/terminal_stream.h"
@@ -41,6 +40,24 @@ PatchJobInputs jobInputs(const CliOptions& options, Console& console) {
     return inputs;
 }
 
+// The check's outcome in a few words, for listings: "matches", "patch 2 of the main patch does
+// not match", or the job's first message.
+std::string describeOutcome(const JobCheck& check) {
+    switch (check.outcome) {
+        case JobCheck::Outcome::matches:
+            return translated(cliMsg::kStatusMatches);
+        case JobCheck::Outcome::alreadyPatched:
+            return translated(cliMsg::kStatusAlreadyPatched);
+        case JobCheck::Outcome::mainMismatch:
+            return formatText(cliMsg::kStatusMainMismatch, check.failingPatch + 1);
+        case JobCheck::Outcome::editMismatch:
+            return formatText(cliMsg::kStatusEditMismatch, check.failingPatch + 1);
+        case JobCheck::Outcome::fails:
+            break;
+    }
+    return check.messages.empty() ? std::string() : check.messages.front();
+}
+
 std::string sectionLine(const JobCheck& check) {
     return formatText(cliMsg::kSectionLine, check.data.section.c_str(),
                       describeOutcome(check).c_str());
@@ -72,9 +89,8 @@ int listEditions(const PatchJobInputs& inputs, JobFiles& files, Console& console
     EditionDetection detection;
     if (!checkSections(inputs, files, console, detection)) return kExitJobFailed;
     // The listing is what was asked for, so --quiet does not hold it back.
-    for (const JobCheck& check : detection.checks) {
+    for (const JobCheck& check : detection.checks)
         out << sectionLine(check) << std::endl;
-    }
     return kExitSuccess;
 }
 
@@ -82,16 +98,6 @@ int listEditions(const PatchJobInputs& inputs, JobFiles& files, Console& console
 int sayFollowUp(const FollowUp& followUp, Console& console) {
     if (!followUp.text.empty()) console.failure(followUp.text);
     return followUp.patchedBefore ? kExitAlreadyPatched : kExitJobFailed;
-}
-
-// A main patch that does not match: the job's messages, then what the target is, with the
-// --edition to choose where another section fits. Returns the exit status.
-int sayMismatch(const PatchJobInputs& inputs, JobFiles& files, Console& console,
-                const std::vector<std::string>& messages) {
-    for (const std::string& message : messages) {
-        console.failure(message);
-    }
-    return sayFollowUp(explainMismatch(inputs, files, FrontEnd::commandLine), console);
 }
 
 // The target holds the main patch of `sections` already: said with the settings of each copy,
@@ -130,31 +136,23 @@ int chooseDetectedEdition(PatchJobInputs& inputs, JobFiles& files, Console& cons
             break;
     }
     console.failure(formatText(cliMsg::kNoneMatches, inputs.patchFilePath, inputs.exeName));
-    for (const JobCheck& check : detection.checks) {
+    for (const JobCheck& check : detection.checks)
         console.failure("  " + sectionLine(check));
-    }
     return kExitJobFailed;
 }
 
 // Checks the job of the edition given. Tells why and returns the exit status when it would
-// not succeed.
+// not succeed; after a main patch that does not match, also what the target is.
 int checkGivenEdition(const PatchJobInputs& inputs, JobFiles& files, Console& console,
                       JobCheck& chosen) {
     chosen = checkJob(inputs, files);
-    switch (chosen.outcome) {
-        case JobCheck::Outcome::matches:
-            return kExitSuccess;
-        case JobCheck::Outcome::alreadyPatched:
-            return sayPatchedBefore(inputs, files, console, "[" + chosen.data.section + "]");
-        case JobCheck::Outcome::mainMismatch:
-            return sayMismatch(inputs, files, console, chosen.messages);
-        default:
-            break;
-    }
-    for (const std::string& message : chosen.messages) {
+    if (chosen.outcome == JobCheck::Outcome::matches) return kExitSuccess;
+    if (chosen.outcome == JobCheck::Outcome::alreadyPatched)
+        return sayPatchedBefore(inputs, files, console, "[" + chosen.data.section + "]");
+    for (const std::string& message : chosen.messages)
         console.failure(message);
-    }
-    return kExitJobFailed;
+    if (chosen.outcome != JobCheck::Outcome::mainMismatch) return kExitJobFailed;
+    return sayFollowUp(explainMismatch(inputs, files, FrontEnd::commandLine), console);
 }
 
 // Once the check found nothing wrong: the dry run's promise, or the job itself.
@@ -233,21 +231,22 @@ int runCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     CliOptions options;
     std::string usageError;
     const bool parsed = parseCliOptions(argc, argv, options, usageError);
-    const bool maintainer = options.command != CliCommand::patch;
+    const MaintainerCommand* maintainer = maintainerCommand(options.command);
     if (!parsed) {
         err << formatText(cliMsg::kUsageError, usageError.c_str()) << '\n'
-            << (maintainer ? maintainerUsageHint(options.command) : translated(cliMsg::kUsageHint))
+            << (maintainer ? formatText(cliMsg::kCommandUsageHint, maintainer->name)
+                           : translated(cliMsg::kUsageHint))
             << std::endl;
         return kExitUsage;
     }
     if (options.help) {
-        out << (maintainer ? maintainerUsage(options.command) : usage()) << std::flush;
+        out << (maintainer ? maintainer->usage : usage()) << std::flush;
         return kExitSuccess;
     }
     if (maintainer) {
         // The maintainers' commands speak English, the job's readers' messages among theirs.
         useLanguage("");
-        return runMaintainerCommand(options, out, err);
+        return maintainer->run(options, out, err) ? kExitSuccess : kExitJobFailed;
     }
     if (options.version) {
         out << formatText(cliMsg::kVersion, KESMORA_VERSION) << std::endl;

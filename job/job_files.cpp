@@ -99,3 +99,10 @@ std::vector<std::string> fileFailureLines(const JobOutcome& outcome) {
     if (!reason.empty()) lines.push_back(reason);
     return lines;
 }
+
+std::string fileFailureText(const JobOutcome& outcome, const char* separator) {
+    std::string text;
+    for (const std::string& line : fileFailureLines(outcome))
+        text += (text.empty() ? "" : separator) + line;
+    return text;
+}

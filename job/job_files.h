@@ -55,6 +55,8 @@ std::string fileNotOpenedLine(const JobOutcome& outcome);
 // The file that failed in `outcome`: fileNotOpenedLine for one not opened, then, for one that is
 // there, fileFailureReason.
 std::vector<std::string> fileFailureLines(const JobOutcome& outcome);
+// The same lines joined by `separator`.
+std::string fileFailureText(const JobOutcome& outcome, const char* separator);
 
 // The reason alone, "Error reading <file>: <reason>"; empty unless the file is there.
 std::string fileFailureReason(const JobOutcome& outcome);

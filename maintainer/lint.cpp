@@ -83,11 +83,8 @@ bool runLint(const LintOptions& options, std::ostream& out) {
             file.findings.error(0, unread);
             continue;
         }
-        file.read = true;
-        if (!lintEncoding(file.data, file.findings)) {
-            file.read = false;
-            continue;
-        }
+        file.read = lintEncoding(file.data, file.findings);
+        if (!file.read) continue;
         lintSectionRules(file.data, file.findings);
         if (file.offsets) {
             lintOffsetsFile(file.data, file.findings);

@@ -39,14 +39,6 @@ struct PageResults {
     ParsedSections sections;
 };
 
-// Lines as one line of the page.
-std::string joinedLine(const std::vector<std::string>& lines) {
-    std::string line;
-    for (const std::string& part : lines)
-        line += (line.empty() ? "" : " ") + part;
-    return line;
-}
-
 PageResults& results() {
     static PageResults pageResults;
     return pageResults;
@@ -133,7 +125,7 @@ EMSCRIPTEN_KEEPALIVE int pageDetect() {
                                                     sectionList(detection).c_str());
                     break;
                 case EditionDetection::Kind::failed:
-                    page.detectionLine = joinedLine(fileFailureLines(detection.failure));
+                    page.detectionLine = fileFailureText(detection.failure, " ");
                     break;
                 case EditionDetection::Kind::noneMatches:
                 case EditionDetection::Kind::noSections:

@@ -29,15 +29,6 @@ std::string identifyCommand(const PatchJobInputs& inputs) {
     return command;
 }
 
-// One per line. Two lines come only from a file never opened, which only the command line's
-// check meets.
-std::string joinedLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines)
-        text += (text.empty() ? "" : "\n") + line;
-    return text;
-}
-
 std::string describeCopy(const std::string& name, const EditSetting& setting) {
     const char* section = name.c_str();
     if (!setting.known()) return formatText(msg::kCopyUnknownSetting, section);
@@ -153,7 +144,7 @@ FollowUp explanationOf(const PatchJobInputs& inputs, JobFiles& files, FrontEnd f
     }
     if (failure) {
         followUp.kind = FollowUp::Kind::readError;
-        followUp.text = joinedLines(fileFailureLines(*failure));
+        followUp.text = fileFailureText(*failure, "\n");
         followUp.patchedBefore = false;
     }
     return followUp;

@@ -186,3 +186,16 @@ TEST_F(JobCheckTest, AFailedReadOfTheTargetIsNoData) {
 }
 
 }  // namespace
+
+// A file that is there but cannot be opened gives two lines, joined in order by the separator;
+// a file that is not there gives one, with no separator.
+TEST(FileFailureTextTest, JoinsTheLinesWithTheSeparatorBetweenThem) {
+    const JobOutcome refused = JobOutcome::fileFailed(JobOutcome::Step::patchFile, "p.ini",
+                                                      IoStatus::fromErrno(EACCES), false);
+    const std::vector<std::string> lines = fileFailureLines(refused);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(fileFailureText(refused, " | "), lines[0] + " | " + lines[1]);
+    const JobOutcome missing = JobOutcome::fileFailed(JobOutcome::Step::patchFile, "p.ini",
+                                                      IoStatus::fromErrno(ENOENT), false);
+    EXPECT_EQ(fileFailureText(missing, " | "), fileFailureLines(missing).front());
+}

@@ -26,10 +26,10 @@ namespace {
 constexpr UINT kPlaceSliderMessage = WM_APP + 1;
 
 void setIcons(HWND window) {
-    SendMessageA(window, WM_SETICON, ICON_BIG,
-                 reinterpret_cast<LPARAM>(LoadIconA(g_hInstance, MAKEINTRESOURCEA(IDI_APP_ICON))));
-    SendMessageA(window, WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(LoadIconA(g_hInstance, MAKEINTRESOURCEA(IDI_APP_ICON))));
+    const auto icon =
+        reinterpret_cast<LPARAM>(LoadIconA(g_hInstance, MAKEINTRESOURCEA(IDI_APP_ICON)));
+    SendMessageA(window, WM_SETICON, ICON_BIG, icon);
+    SendMessageA(window, WM_SETICON, ICON_SMALL, icon);
 }
 
 void takeSuggestedRectangle(HWND window, LPARAM suggestion) {

@@ -39,15 +39,16 @@ void initCommonControls() {
     if (init) init();
 }
 
-// Creates the world-map slider: a disabled horizontal trackbar with no identifier, at the
-// given client pixels of `parent`, range [minimum, maximum], page size kSliderPageSize. It
-// takes the keyboard focus.
-HWND createTrackbar(HWND parent, int x, int y, int width, int height, WORD minimum, WORD maximum) {
+// Creates the world-map slider: a disabled horizontal trackbar with no identifier, at its
+// 96-DPI place in `parent`, over the slider's range, page size kSliderPageSize. It takes the
+// keyboard focus.
+HWND createTrackbar(HWND parent) {
     initCommonControls();
-    HWND trackbar =
-        CreateWindowExA(0, TRACKBAR_CLASSA, "Trackbar Control", WS_CHILD | WS_VISIBLE | WS_DISABLED,
-                        x, y, width, height, parent, nullptr, g_hInstance, nullptr);
-    SendMessageA(trackbar, TBM_SETRANGE, TRUE, MAKELPARAM(minimum, maximum));
+    const PixelRect& place = kSliderPlaceAt96Dpi;
+    HWND trackbar = CreateWindowExA(
+        0, TRACKBAR_CLASSA, "Trackbar Control", WS_CHILD | WS_VISIBLE | WS_DISABLED, place.x,
+        place.y, place.width, place.height, parent, nullptr, g_hInstance, nullptr);
+    SendMessageA(trackbar, TBM_SETRANGE, TRUE, MAKELPARAM(kSliderMinimum, kSliderMaximum));
     SendMessageA(trackbar, TBM_SETPAGESIZE, 0, kSliderPageSize);
     SetFocus(trackbar);
     return trackbar;
@@ -69,9 +70,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     if (!dialog) return 0;
     g_hDialog = dialog;
     // Created at its 96-DPI place, then moved to its place at the dialog's DPI.
-    HWND trackbar = createTrackbar(dialog, kSliderPlaceAt96Dpi.x, kSliderPlaceAt96Dpi.y,
-                                   kSliderPlaceAt96Dpi.width, kSliderPlaceAt96Dpi.height,
-                                   kSliderMinimum, kSliderMaximum);
+    HWND trackbar = createTrackbar(dialog);
     keepOutOfDialogRelayout(trackbar);
     g_hTrackbar = trackbar;
     placeWorldMapSlider();
