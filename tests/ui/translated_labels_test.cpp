@@ -53,6 +53,8 @@ TEST_F(TranslatedLabelsTest, EachLanguageShowsTheTranslatedLabels) {
                 translatedControls.push_back({g_hDialog, label.id});
             }
         }
+        if (translated(ui::kAboutText) != std::string(ui::kAboutText))
+            translatedControls.push_back({&about, IDC_ABOUT_TEXT});
         for (const ui::ControlLabel& label : ui::kAboutBoxLabels) {
             if (translated(label.english) != std::string(label.english)) {
                 EXPECT_EQ(textOf(&about, label.id), translated(label.english));
