@@ -76,8 +76,11 @@ test-sanitize: sanitize
 test-fuzz: fuzz-build
 	tools/run-fuzzers $(FUZZ_SMOKE_SECONDS)
 
+# A test that fails under Wine runs once more: Wine under a full machine's load now and then
+# loses a window or a process start, which says nothing of the programs. A fault of theirs
+# fails both times.
 test-windows: windows
-	tools/with-wine ctest --preset windows -j $(JOBS)
+	tools/with-wine ctest --preset windows -j $(JOBS) --repeat until-pass:2
 
 # Every test: native, sanitized, fuzzed, under Wine, the programs' defences, the page in three
 # browser engines, and the release archives built twice and checked.

@@ -51,8 +51,8 @@ void setControlText(WindowHandle dialog, int id, const char* utf8);
 void setWindowText(WindowHandle window, const char* utf8);
 
 // Widens the control, and its dialog where the control would then reach past the dialog's
-// margin, so that its text fits on one line in the control's font. Leaves a control whose
-// text fits as it is.
+// margin, so that its text fits on one line in the control's font (each of its lines, for a
+// multiline edit). Leaves a control whose text fits as it is.
 void widenToFitText(WindowHandle dialog, int id);
 
 // SetDlgItemInt, signed.

@@ -37,9 +37,10 @@ constexpr int kGlyphOnlyControls[] = {IDC_CUSTOM_VERSION};
 enum class Dialog { Main, About };
 
 // Texts of today's English dialogs that pass their room under Wine, by at most this many
-// pixels, while the English layout stays as it is. The check box's label shows whole, as Wine's
-// buttons draw Tahoma about 6% narrower than GetTextExtentPoint32W measures it; the About text's
-// first line loses its last letter, as edits draw it as measured.
+// pixels, while the English layout stays as it is; a translated dialog has no such allowance. The
+// check box's label shows whole, as Wine's buttons draw Tahoma about 6% narrower than
+// GetTextExtentPoint32W measures it; the About text's first line loses its last letter, as edits
+// draw it as measured.
 struct KnownOverflow {
     Dialog dialog;
     int id;
@@ -55,6 +56,12 @@ constexpr KnownOverflow kKnownOverflows[] = {
 int screenDpi() {
     const char* dpi = std::getenv("KESMORA_DPI");
     return dpi ? std::atoi(dpi) : 96;
+}
+
+// The language that the run's locale chooses (KESMORA_EXPECTED_LANGUAGE), or "" for English.
+std::string expectedLanguage() {
+    const char* language = std::getenv("KESMORA_EXPECTED_LANGUAGE");
+    return language && std::string(language) != "en" ? language : "";
 }
 
 // How a control draws its text, as far as the room it leaves the text goes.
@@ -201,6 +208,7 @@ struct Fit {
 };
 
 long allowedOverflow(Dialog dialog, int id) {
+    if (!expectedLanguage().empty()) return 0;
     for (const KnownOverflow& known : kKnownOverflows) {
         if (known.dialog == dialog && known.id == id && known.dpi == screenDpi())
             return known.pixels;
@@ -329,6 +337,16 @@ EditFixture* DialogFitE2eTest::game = nullptr;
 PatcherDriver* DialogFitE2eTest::driver = nullptr;
 TextMeter* DialogFitE2eTest::meter = nullptr;
 
+TEST_F(DialogFitE2eTest, TheDialogIsInTheRunsLanguage) {
+    wchar_t patch[64] = {};
+    GetWindowTextW(driver->control(IDC_PATCH), patch, 64);
+    if (expectedLanguage().empty()) {
+        EXPECT_STREQ(patch, L"&Patch");
+    } else {
+        EXPECT_STRNE(patch, L"&Patch") << "the dialog is in English, not " << expectedLanguage();
+    }
+}
+
 TEST_F(DialogFitE2eTest, EveryControlOfTheMainDialogHasRoomForItsText) {
     expectEachFits(fitsIn(driver->dialog(), Dialog::Main), "the main dialog");
 }
@@ -355,8 +373,13 @@ TEST_F(DialogFitE2eTest, TheCustomSectionsRadioButtonShowsItsWholeGlyphAndNoText
     const SIZE glyph = glyphSize(font->dpi);
     EXPECT_LE(glyph.cx, client.right) << "the glyph is cut";
     EXPECT_LE(glyph.cy, client.bottom) << "the glyph is cut";
-    EXPECT_GE(checkBoxTextStart(*font), client.right)
-        << "a part of \"" << utf8Of(font->text) << "\" shows beside the glyph";
+    // A translated dialog clears the text; the English one keeps it out of the room.
+    if (!expectedLanguage().empty()) {
+        EXPECT_STREQ(font->text, L"") << "the radio button holds text in " << expectedLanguage();
+    } else {
+        EXPECT_GE(checkBoxTextStart(*font), client.right)
+            << "a part of \"" << utf8Of(font->text) << "\" shows beside the glyph";
+    }
 }
 
 TEST_F(DialogFitE2eTest, EveryControlOfTheAboutBoxHasRoomForItsText) {

@@ -53,6 +53,8 @@ TEST_F(TranslatedLabelsTest, EachLanguageShowsTheTranslatedLabels) {
                 translatedControls.push_back({g_hDialog, label.id});
             }
         }
+        if (translated(ui::kAboutText) != std::string(ui::kAboutText))
+            translatedControls.push_back({&about, IDC_ABOUT_TEXT});
         for (const ui::ControlLabel& label : ui::kAboutBoxLabels) {
             if (translated(label.english) != std::string(label.english)) {
                 EXPECT_EQ(textOf(&about, label.id), translated(label.english));
@@ -60,6 +62,9 @@ TEST_F(TranslatedLabelsTest, EachLanguageShowsTheTranslatedLabels) {
             }
         }
         EXPECT_EQ(state().widened, translatedControls);
+        // The custom section's radio button shows its glyph only, whatever the font's width.
+        ASSERT_EQ(state().texts.count({g_hDialog, IDC_CUSTOM_VERSION}), 1u);
+        EXPECT_EQ(textOf(g_hDialog, IDC_CUSTOM_VERSION), "");
         EXPECT_EQ(textOf(&about, IDC_ABOUT_TEXT), translated(ui::kAboutText));
         const std::string caption = translated(ui::kAboutCaption);
         EXPECT_EQ(state().windowTexts.count(&about), caption == ui::kAboutCaption ? 0u : 1u);

@@ -80,8 +80,27 @@ int paddingAroundText(HWND control, const TEXTMETRICW& metrics) {
     return 4 * metrics.tmAveCharWidth;
 }
 
-// The width of `control`'s text on one line in its font, "&" prefixes taken out, plus its
-// padding; 0 if it cannot be measured.
+bool isMultilineEdit(HWND control) {
+    wchar_t name[16] = {};
+    GetClassNameW(control, name, 16);
+    return lstrcmpiW(name, L"Edit") == 0 && (GetWindowLongW(control, GWL_STYLE) & ES_MULTILINE);
+}
+
+// What a multiline edit needs around its longest line: its border and scroll bar, its margins,
+// and a character's width of slack.
+int paddingAroundLines(HWND control, const TEXTMETRICW& metrics) {
+    RECT frame;
+    RECT client;
+    GetWindowRect(control, &frame);
+    GetClientRect(control, &client);
+    const auto margins = static_cast<DWORD>(SendMessageW(control, EM_GETMARGINS, 0, 0));
+    return (frame.right - frame.left) - (client.right - client.left) + LOWORD(margins) +
+           HIWORD(margins) + metrics.tmAveCharWidth;
+}
+
+// The width of `control`'s text in its font, plus its padding; 0 if it cannot be measured.
+// A multiline edit's text is measured line by line, as it holds it; any other control's on
+// one line, "&" prefixes taken out.
 int neededWidth(HWND control) {
     const int length = GetWindowTextLengthW(control);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
@@ -92,12 +111,17 @@ int neededWidth(HWND control) {
     const HGDIOBJ previous = font ? SelectObject(context, font) : nullptr;
     RECT extent{0, 0, 0, 0};
     TEXTMETRICW metrics{};
+    const bool lines = isMultilineEdit(control);
+    const UINT format = lines ? DT_NOPREFIX | DT_EXPANDTABS : DT_SINGLELINE;
     const bool measured = DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &extent,
-                                    DT_CALCRECT | DT_SINGLELINE) != 0 &&
+                                    DT_CALCRECT | format) != 0 &&
                           GetTextMetricsW(context, &metrics);
     if (previous) SelectObject(context, previous);
     ReleaseDC(control, context);
-    return measured ? extent.right - extent.left + paddingAroundText(control, metrics) : 0;
+    if (!measured) return 0;
+    const int padding =
+        lines ? paddingAroundLines(control, metrics) : paddingAroundText(control, metrics);
+    return extent.right - extent.left + padding;
 }
 
 }  // namespace
