@@ -40,7 +40,7 @@ kernel32.dll 5.2 SetEndOfFile SetEvent SetFilePointer SetLastError SetProcessAff
 kernel32.dll 5.2 SetSystemTime SetThreadContext SetThreadPriority SetUnhandledExceptionFilter
 kernel32.dll 5.2 Sleep SuspendThread TlsAlloc TlsGetValue TlsSetValue TryEnterCriticalSection
 kernel32.dll 5.2 VirtualProtect VirtualQuery WaitForMultipleObjects WaitForSingleObject
-kernel32.dll 5.2 WideCharToMultiByte WriteConsoleW WriteFile __C_specific_handler
+kernel32.dll 5.2 WideCharToMultiByte WriteConsoleW WriteFile __C_specific_handler lstrcmpiW
 kernel32.dll 6.0 GetFinalPathNameByHandleW GetTickCount64 GetUserPreferredUILanguages
 kernel32.dll 6.2 SetDefaultDllDirectories AddDllDirectory GetSystemTimePreciseAsFileTime
 kernel32.dll 6.2 CreateFile2
@@ -51,7 +51,7 @@ user32.dll 5.2 PostQuitMessage ReleaseDC SendMessageA SetDlgItemInt SetDlgItemTe
 user32.dll 5.2 SetWindowPos ShowWindow TranslateAcceleratorA TranslateMessage
 user32.dll 5.2 CreateDialogParamW DialogBoxParamW DrawTextW GetClientRect GetDlgItem
 user32.dll 5.2 GetWindowLongW GetWindowRect GetWindowTextLengthW GetWindowTextW MapWindowPoints
-user32.dll 5.2 SendMessageW SetDlgItemTextW SetWindowTextW
+user32.dll 5.2 GetClassNameW SendMessageW SetDlgItemTextW SetWindowTextW
 user32.dll 6.0 SetProcessDPIAware
 gdi32.dll 5.2 CreateFontIndirectW DeleteObject GetDeviceCaps GetObjectW GetTextExtentPoint32W
 gdi32.dll 5.2 GetTextMetricsW SelectObject
