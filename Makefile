@@ -17,6 +17,9 @@ WINDOWS_PACKAGES := $(MINGW_PACKAGES) wine64
 E2E_PACKAGES := xvfb fonts-wine
 # Names in any script under Wine: the Big5 locale is built from the locales' sources.
 E2E_PACKAGES += locales
+# Chinese under Wine: a font with Latin and Han letters behind "MS Shell Dlg" in a zh_TW locale, as
+# Windows has one there; without it Wine falls back to a font that has no Latin letters.
+E2E_PACKAGES += fonts-wqy-microhei
 # kesmora-patch's manual page, written from its --help, and the tests that read it.
 MANUAL_PACKAGES := help2man man-db
 
